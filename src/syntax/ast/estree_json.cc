@@ -1,0 +1,201 @@
+#include "syntax/ast/estree_json.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "syntax/ast/visitor.h"
+
+namespace jsxc::syntax {
+
+void append_json_string(std::string& out, std::string_view s) {
+  static const char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  auto* e = p + s.size();
+  auto escape_unit = [&](unsigned u) {
+    out += "\\u";
+    out.push_back(kHex[(u >> 12) & 15]);
+    out.push_back(kHex[(u >> 8) & 15]);
+    out.push_back(kHex[(u >> 4) & 15]);
+    out.push_back(kHex[u & 15]);
+  };
+  while (p < e) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+          if (c < 0x20) escape_unit(c);
+          else out.push_back(static_cast<char>(c));
+      }
+      ++p;
+      continue;
+    }
+    int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+    bool ok = len > 0 && p + len <= e;
+    for (int i = 1; ok && i < len; ++i) ok = (p[i] & 0xC0) == 0x80;
+    if (!ok) {
+      out += "\\ufffd";
+      ++p;
+      continue;
+    }
+    if (len == 3 && c == 0xED && p[1] >= 0xA0) {
+      // An encoded surrogate (WTF-8): write it as an escape so the JSON stays valid UTF-8.
+      unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+      escape_unit(u);
+    } else {
+      out.append(reinterpret_cast<const char*>(p), len);
+    }
+    p += len;
+  }
+  out.push_back('"');
+}
+
+namespace {
+
+class JsonWriter {
+ public:
+  JsonWriter(std::string& out, std::string_view source, const EstreeJsonOptions& options)
+      : out_(out), source_(source) {
+    if (options.utf16_offsets) {
+      utf16_.resize(source.size() + 1);
+      uint32_t units = 0;
+      for (size_t i = 0; i < source.size(); ++i) {
+        utf16_[i] = units;
+        auto c = static_cast<unsigned char>(source[i]);
+        if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+      }
+      utf16_[source.size()] = units;
+    }
+  }
+
+  bool ok() const { return ok_; }
+
+  void node(const Node* n) {
+    if (!n) {
+      out_ += "null";
+      return;
+    }
+    if (depth_ >= kMaxWalkDepth) {
+      ok_ = false;
+      out_ += "null";
+      return;
+    }
+    ++depth_;
+    out_ += "{\"type\":";
+    append_json_string(out_, estree_type_name(n->kind));
+    out_ += ",\"start\":";
+    number_u(offset(n->start));
+    out_ += ",\"end\":";
+    number_u(offset(n->end));
+    fields(n);
+    out_.push_back('}');
+    --depth_;
+  }
+
+ private:
+  uint32_t offset(uint32_t o) const {
+    if (utf16_.empty() || o >= utf16_.size()) return o;
+    return utf16_[o];
+  }
+  void number_u(uint32_t v) { out_ += std::to_string(v); }
+  void key(const char* k) {
+    out_ += ",\"";
+    out_ += k;
+    out_ += "\":";
+  }
+  void list(const NodeList& l) {
+    out_.push_back('[');
+    for (uint32_t i = 0; i < l.size(); ++i) {
+      if (i) out_.push_back(',');
+      node(l[i]);
+    }
+    out_.push_back(']');
+  }
+  void str(std::string_view s) {
+    if (s.data() == nullptr) out_ += "null";
+    else append_json_string(out_, s);
+  }
+  void num(double v) {
+    if (!std::isfinite(v)) {
+      out_ += "null";
+      return;
+    }
+    char buf[40];
+    // %.17g round-trips every double; trim to the shortest text that reads back the same.
+    for (int prec = 1; prec <= 17; ++prec) {
+      std::snprintf(buf, sizeof buf, "%.*g", prec, v);
+      if (std::strtod(buf, nullptr) == v) break;
+    }
+    out_ += buf;
+  }
+
+  void fields(const Node* node) {
+    switch (node->kind) {
+#define JSXC_JSON_Node(k, x) key(k); this->node(x);
+#define JSXC_JSON_Opt(k, x) if (x) { key(k); this->node(x); }
+#define JSXC_JSON_List(k, x) key(k); list(x);
+#define JSXC_JSON_Stmts(k, x) key(k); list(x);
+#define JSXC_JSON_Members(k, x) key(k); list(x);
+#define JSXC_JSON_Str(k, x) key(k); str(x);
+#define JSXC_JSON_OptStr(k, x) if ((x).data()) { key(k); str(x); }
+#define JSXC_JSON_Bool(k, x) key(k); out_ += (x) ? "true" : "false";
+#define JSXC_JSON_Num(k, x) key(k); num(x);
+#define JSXC_JSON_Null(k, x) key(k); out_ += "null";
+#define JSXC_JSON_Regex(k, x) key(k); out_ += "{\"pattern\":"; str((x).pattern); out_ += ",\"flags\":"; str((x).flags); out_ += "}";
+#define JSXC_JSON_TplValue(k, x) key(k); out_ += "{\"raw\":"; str((x).raw); out_ += ",\"cooked\":"; str((x).cooked); out_ += "}";
+#define JSXC_JSON_Op(k, x) key(k); str(op_text(x));
+#define JSXC_JSON_VarKind(k, x) key(k); str(to_text(x));
+#define JSXC_JSON_PropKind(k, x) key(k); str(to_text(x));
+#define JSXC_JSON_MethodKind(k, x) key(k); str(to_text(x));
+#define JSXC_JSON_Access(k, x) if ((x) != Access::None) { key(k); str(to_text(x)); }
+#define JSXC_JSON_ValueKind(k, x) key(k); str(to_text(x));
+#define JSXC_JSON_SourceKind(k, x) key(k); str(to_text(x));
+#define JSXC_JSON_ModuleDeclKind(k, x) key(k); str(to_text(x));
+#define JSXC_JSON_TypeOp(k, x) key(k); str(to_text(x));
+#define JSXC_JSON_MappedMod(k, x)                                      \
+  switch (x) {                                                         \
+    case MappedMod::None: break;                                       \
+    case MappedMod::True: key(k); out_ += "true"; break;               \
+    case MappedMod::Plus: key(k); out_ += "\"+\""; break;              \
+    case MappedMod::Minus: key(k); out_ += "\"-\""; break;             \
+  }
+#define NODE(K, T, C)     \
+  case NodeKind::K: {     \
+    [[maybe_unused]] auto* n = static_cast<const K*>(node);
+#define FIELD(T, N, J) JSXC_JSON_##T(J, n->N)
+#define INTERNAL(T, N)
+#define END(K) \
+  break;       \
+  }
+#include "syntax/ast/nodes.def"
+#undef NODE
+#undef FIELD
+#undef INTERNAL
+#undef END
+    }
+  }
+
+  std::string& out_;
+  std::string_view source_;
+  std::vector<uint32_t> utf16_;
+  uint32_t depth_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+bool dump_estree_json(std::string& out, const Node* node, std::string_view source, const EstreeJsonOptions& options) {
+  JsonWriter w(out, source, options);
+  w.node(node);
+  return w.ok();
+}
+
+}  // namespace jsxc::syntax

@@ -1,0 +1,109 @@
+// A mutable visitor over the syntax tree.
+//
+// The default walk visits every child in source order (the field order of nodes.def). A derived
+// class (CRTP) overrides any of the visiting points; each receives the slot that holds the node, so
+// it can replace the node in place:
+//   visit_expression(Node*&)     every expression (JSX elements and fragments included)
+//   visit_class_element(Node*&)  every class member
+//   visit_statement_list(NodeList&)  every statement list: program, block and function bodies,
+//                                    switch-case consequents, static blocks, namespace bodies
+//   visit_other(Node*&)          every other node (statements, patterns, types, ...)
+// Call `walk_children(node)` from an override to continue with the default walk below it.
+//
+// Recursion is bounded: past kMaxWalkDepth nested nodes the walk stops descending and
+// `too_deep()` becomes true; the caller reports it.
+#pragma once
+
+#include "syntax/ast/ast.h"
+
+namespace jsxc::syntax {
+
+inline constexpr uint32_t kMaxWalkDepth = 20000;
+
+template <class Derived>
+class MutableVisitor {
+ public:
+  void visit(Node*& slot) {
+    if (!slot) return;
+    Derived& d = static_cast<Derived&>(*this);
+    switch (category(slot->kind)) {
+      case Category::Expression:
+        d.visit_expression(slot);
+        break;
+      case Category::ClassElement:
+        d.visit_class_element(slot);
+        break;
+      default:
+        d.visit_other(slot);
+        break;
+    }
+  }
+
+  void visit_expression(Node*& slot) { walk_children(slot); }
+  void visit_class_element(Node*& slot) { walk_children(slot); }
+  void visit_other(Node*& slot) { walk_children(slot); }
+
+  void visit_list(NodeList& list) {
+    // Indexing, not iterators: an override may grow the list (and so move its storage).
+    for (uint32_t i = 0; i < list.size(); ++i) visit(list[i]);
+  }
+  void visit_statement_list(NodeList& list) { visit_list(list); }
+  void visit_class_members(NodeList& list) { visit_list(list); }
+
+  bool too_deep() const { return too_deep_; }
+
+  // Visits every child of `node` in source order.
+  void walk_children(Node* node) {
+    if (!node) return;
+    if (depth_ >= kMaxWalkDepth) {
+      too_deep_ = true;
+      return;
+    }
+    ++depth_;
+    Derived& d = static_cast<Derived&>(*this);
+    switch (node->kind) {
+#define JSXC_WALK_Node(x) d.visit(x);
+#define JSXC_WALK_Opt(x) d.visit(x);
+#define JSXC_WALK_List(x) d.visit_list(x);
+#define JSXC_WALK_Stmts(x) d.visit_statement_list(x);
+#define JSXC_WALK_Members(x) d.visit_class_members(x);
+#define JSXC_WALK_Str(x)
+#define JSXC_WALK_OptStr(x)
+#define JSXC_WALK_Bool(x)
+#define JSXC_WALK_Num(x)
+#define JSXC_WALK_Null(x)
+#define JSXC_WALK_Regex(x)
+#define JSXC_WALK_TplValue(x)
+#define JSXC_WALK_Op(x)
+#define JSXC_WALK_VarKind(x)
+#define JSXC_WALK_PropKind(x)
+#define JSXC_WALK_MethodKind(x)
+#define JSXC_WALK_Access(x)
+#define JSXC_WALK_ValueKind(x)
+#define JSXC_WALK_SourceKind(x)
+#define JSXC_WALK_ModuleDeclKind(x)
+#define JSXC_WALK_TypeOp(x)
+#define JSXC_WALK_MappedMod(x)
+#define NODE(K, T, C)               \
+  case NodeKind::K: {               \
+    [[maybe_unused]] auto* n = static_cast<K*>(node);
+#define FIELD(T, N, J) JSXC_WALK_##T(n->N)
+#define INTERNAL(T, N)
+#define END(K) \
+  break;       \
+  }
+#include "syntax/ast/nodes.def"
+#undef NODE
+#undef FIELD
+#undef INTERNAL
+#undef END
+    }
+    --depth_;
+  }
+
+ private:
+  uint32_t depth_ = 0;
+  bool too_deep_ = false;
+};
+
+}  // namespace jsxc::syntax

@@ -1,0 +1,79 @@
+// The public face of the parser: source types, comments, diagnostics and `parse`.
+//
+// `parse` builds the tree in the caller's arena. The first error ends the parse: the result then
+// holds a diagnostic (a short message and the span it refers to) and no program.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "syntax/arena.h"
+#include "syntax/ast/ast.h"
+
+namespace jsxc::syntax {
+
+enum class Language : uint8_t { JavaScript, TypeScript };
+enum class ModuleKind : uint8_t { Module, Script, CommonJS };
+
+struct SourceType {
+  Language language = Language::TypeScript;
+  ModuleKind module_kind = ModuleKind::Module;
+  bool jsx = true;
+  bool declaration = false;  // a ".d.ts" file
+
+  bool typescript() const { return language == Language::TypeScript; }
+  bool module() const { return module_kind == ModuleKind::Module; }
+
+  static constexpr SourceType tsx() { return {Language::TypeScript, ModuleKind::Module, true, false}; }
+  static constexpr SourceType ts() { return {Language::TypeScript, ModuleKind::Module, false, false}; }
+  static constexpr SourceType jsx_module() { return {Language::JavaScript, ModuleKind::Module, true, false}; }
+  static constexpr SourceType js_module() { return {Language::JavaScript, ModuleKind::Module, false, false}; }
+  static constexpr SourceType js_script() { return {Language::JavaScript, ModuleKind::Script, false, false}; }
+};
+
+enum class PathError : uint8_t { None, InvalidName, InvalidExtension };
+
+struct SourceTypeForPath {
+  SourceType type;
+  PathError error = PathError::None;
+};
+
+// The file-name rules: ".js", ".mjs", ".jsx" (module), ".cjs" (CommonJS), ".ts", ".mts", ".tsx",
+// ".cts" (CommonJS), and ".d.ts" / ".d.mts" / ".d.cts" (declaration files). JSX only for ".jsx" and
+// ".tsx". A path whose last component is empty or not valid UTF-8 is an InvalidName; any other
+// extension (or none) is an InvalidExtension.
+SourceTypeForPath source_type_for_path(std::string_view path);
+
+struct Comment {
+  uint32_t start = 0;  // at "//" or "/*"
+  uint32_t end = 0;    // after the last character of the comment (line terminator not included)
+  bool block = false;
+  // A block comment whose text is "@__PURE__" or "#__PURE__" (surrounding blanks allowed).
+  bool pure = false;
+  // The comment is preceded by a line break (or is at the start of the file) with only white space
+  // between; printers use it to keep comments on their own lines.
+  bool own_line = false;
+};
+
+struct Diagnostic {
+  std::string_view message;  // lives in the arena, or is static text
+  uint32_t start = 0;
+  uint32_t end = 0;
+};
+
+struct ParseResult {
+  Program* program = nullptr;      // null when `ok` is false
+  ArenaVec<Comment> comments;      // in source order
+  bool ok = false;
+  Diagnostic diagnostic;           // set when `ok` is false
+};
+
+struct ParseOptions {
+  // Nesting depth (parentheses, brackets, braces, functions, JSX, types, ...) past which the parse
+  // fails with "too deeply nested" instead of recursing further.
+  uint32_t max_nesting = 5000;
+};
+
+ParseResult parse(Arena& arena, std::string_view source, SourceType type, const ParseOptions& options = {});
+
+}  // namespace jsxc::syntax

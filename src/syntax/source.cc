@@ -1,0 +1,63 @@
+#include "syntax/source.h"
+
+#include <algorithm>
+
+namespace jsxc::syntax {
+
+uint32_t utf16_length(const char* begin, const char* end) {
+  uint32_t units = 0;
+  auto* p = reinterpret_cast<const unsigned char*>(begin);
+  auto* e = reinterpret_cast<const unsigned char*>(end);
+  while (p < e) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      ++units;
+      continue;
+    }
+    int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+    if (c >= 0xF8) len = 1;
+    // A truncated or malformed sequence counts its lead byte as one unit.
+    int ok = 1;
+    for (int i = 1; i < len; ++i) {
+      if (p + i >= e || (p[i] & 0xC0) != 0x80) {
+        ok = 0;
+        break;
+      }
+    }
+    if (!ok) len = 1;
+    units += (len == 4) ? 2 : 1;
+    p += len;
+  }
+  return units;
+}
+
+LineTable::LineTable(std::string_view text) : text_(text) {
+  line_starts_.push_back(0);
+  const char* s = text.data();
+  uint32_t n = static_cast<uint32_t>(text.size());
+  for (uint32_t i = 0; i < n; ++i) {
+    char c = s[i];
+    if (c == '\n') {
+      line_starts_.push_back(i + 1);
+    } else if (c == '\r') {
+      if (i + 1 < n && s[i + 1] == '\n') ++i;
+      line_starts_.push_back(i + 1);
+    } else if (c == '\xE2' && i + 2 < n && s[i + 1] == '\x80' && (s[i + 2] == '\xA8' || s[i + 2] == '\xA9')) {
+      i += 2;
+      line_starts_.push_back(i + 1);
+    }
+  }
+}
+
+LineColumn LineTable::locate(uint32_t offset) const {
+  if (offset > text_.size()) offset = static_cast<uint32_t>(text_.size());
+  auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+  uint32_t line = static_cast<uint32_t>(it - line_starts_.begin()) - 1;
+  uint32_t start = line_starts_[line];
+  // Step back to the start of the character that `offset` falls into.
+  while (offset > start && (static_cast<unsigned char>(text_[offset]) & 0xC0) == 0x80 && offset < text_.size()) --offset;
+  return {line, utf16_length(text_.data() + start, text_.data() + offset)};
+}
+
+}  // namespace jsxc::syntax
