@@ -1,0 +1,121 @@
+#include "shared/ast.h"
+
+#include "shared/utils.h"
+
+namespace jsxc::shared {
+
+using namespace syntax;
+
+namespace {
+
+template <class T>
+T* make(Arena& arena, Span span) {
+  T* node = make_node<T>(arena, span.start, span.end);
+  node->flags |= kFlagGenerated;
+  return node;
+}
+
+ArrowFunctionExpression* arrow_with_body(Arena& arena, Span span, NodeList statements) {
+  auto* arrow = make<ArrowFunctionExpression>(arena, span);
+  arrow->body = make_block(arena, span, statements);
+  return arrow;
+}
+
+}  // namespace
+
+Identifier* make_identifier(Arena& arena, Span span, std::string_view name) {
+  auto* id = make<Identifier>(arena, span);
+  id->name = name;
+  return id;
+}
+
+StringLiteral* make_string_literal(Arena& arena, Span span, std::string_view value) {
+  auto* literal = make<StringLiteral>(arena, span);
+  literal->value = value;
+  return literal;
+}
+
+NumericLiteral* make_number_literal(Arena& arena, Span span, double value) {
+  auto* literal = make<NumericLiteral>(arena, span);
+  literal->value = value;
+  return literal;
+}
+
+ReturnStatement* make_return_statement(Arena& arena, Span span, Node* argument) {
+  auto* ret = make<ReturnStatement>(arena, span);
+  ret->argument = argument;
+  return ret;
+}
+
+ExpressionStatement* make_expression_statement(Arena& arena, Span span, Node* expression) {
+  auto* stmt = make<ExpressionStatement>(arena, span);
+  stmt->expression = expression;
+  return stmt;
+}
+
+BlockStatement* make_block(Arena& arena, Span span, NodeList body) {
+  auto* block = make<BlockStatement>(arena, span);
+  block->body = body;
+  return block;
+}
+
+NodeList make_list(Arena& arena, std::initializer_list<Node*> items) {
+  NodeList list;
+  list.assign(arena, items.begin(), static_cast<uint32_t>(items.size()));
+  return list;
+}
+
+ArrowFunctionExpression* arrow_iife(Arena& arena, Span span, NodeList statements) { return arrow_with_body(arena, span, statements); }
+
+ImportDeclaration* import_named(Arena& arena, std::string_view module, std::string_view imported, std::string_view local) {
+  auto* spec = make<ImportSpecifier>(arena, kNoSpan);
+  spec->imported = make_identifier(arena, kNoSpan, imported);
+  spec->local = make_identifier(arena, kNoSpan, local);
+  auto* decl = make<ImportDeclaration>(arena, kNoSpan);
+  decl->specifiers = make_list(arena, {spec});
+  decl->source = make_string_literal(arena, kNoSpan, module);
+  return decl;
+}
+
+Node* property_key(Arena& arena, Span span, std::string_view key) {
+  if (is_identifier_key(key)) return make_identifier(arena, span, key);
+  return make_string_literal(arena, span, key);
+}
+
+Property* object_property(Arena& arena, Span span, std::string_view key, Node* value) {
+  auto* prop = make<Property>(arena, span);
+  prop->key = property_key(arena, span, key);
+  prop->value = value;
+  prop->prop_kind = PropKind::Init;
+  return prop;
+}
+
+VariableDeclaration* variable_statement(Arena& arena, Span span, VarKind kind, std::string_view name, Node* value) {
+  auto* declarator = make<VariableDeclarator>(arena, span);
+  declarator->id = make_identifier(arena, span, name);
+  declarator->init = value;
+  auto* decl = make<VariableDeclaration>(arena, span);
+  decl->declarations = make_list(arena, {declarator});
+  decl->var_kind = kind;
+  return decl;
+}
+
+ArrowFunctionExpression* arrow_return_expression(Arena& arena, Span span, Node* expression) {
+  return arrow_with_body(arena, span, make_list(arena, {make_return_statement(arena, span, expression)}));
+}
+
+Property* object_getter_property_with_setup(Arena& arena, Span span, std::string_view key, NodeList setup, Node* expression) {
+  NodeList body;
+  body.reserve(arena, setup.size() + 1);
+  for (Node* stmt : setup) body.push_back(arena, stmt);
+  body.push_back(arena, make_return_statement(arena, span, expression));
+  auto* fn = make<FunctionExpression>(arena, span);
+  fn->body = make_block(arena, span, body);
+  auto* prop = make<Property>(arena, span);
+  prop->key = property_key(arena, span, key);
+  prop->value = fn;
+  prop->prop_kind = PropKind::Get;
+  return prop;
+}
+
+}  // namespace jsxc::shared

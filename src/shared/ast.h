@@ -1,0 +1,53 @@
+// Builders of the plain JavaScript that replaces JSX, shared by every renderer so that all of them
+// produce the same shapes.
+//
+// Every builder allocates in the call's arena and stamps the given span on each node it creates
+// (the source map then points back at the JSX that was replaced). Names and values passed as views
+// must live at least as long as the arena (source slices, static texts or arena copies: use
+// `Arena::copy` for a temporary string). Arrow functions built here have no parameters and a block
+// body, never the concise form.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "syntax/ast/ast.h"
+
+namespace jsxc::shared {
+
+using syntax::Arena;
+using syntax::Node;
+using syntax::NodeList;
+using syntax::Span;
+
+// The span of nodes that stand for no source position (the hoisted imports and templates).
+inline constexpr Span kNoSpan{syntax::kNoPos, syntax::kNoPos};
+
+// ---- Small pieces ------------------------------------------------------------------------------
+syntax::Identifier* make_identifier(Arena& arena, Span span, std::string_view name);
+// A string literal without raw text: the printer writes it in double quotes.
+syntax::StringLiteral* make_string_literal(Arena& arena, Span span, std::string_view value);
+syntax::NumericLiteral* make_number_literal(Arena& arena, Span span, double value);
+syntax::ReturnStatement* make_return_statement(Arena& arena, Span span, Node* argument);
+syntax::ExpressionStatement* make_expression_statement(Arena& arena, Span span, Node* expression);
+syntax::BlockStatement* make_block(Arena& arena, Span span, NodeList body);
+NodeList make_list(Arena& arena, std::initializer_list<Node*> items);
+
+// ---- The shared constructors -------------------------------------------------------------------
+// `() => { <statements> }`; callers wrap it in a call with no arguments to run it at once.
+syntax::ArrowFunctionExpression* arrow_iife(Arena& arena, Span span, NodeList statements);
+// `import { imported as local } from "module";`, one specifier per declaration.
+syntax::ImportDeclaration* import_named(Arena& arena, std::string_view module, std::string_view imported, std::string_view local);
+// `key: value`, the key bare when `is_identifier_key` allows it and quoted otherwise.
+syntax::Property* object_property(Arena& arena, Span span, std::string_view key, Node* value);
+// `<kind> name = value;` with one declarator.
+syntax::VariableDeclaration* variable_statement(Arena& arena, Span span, syntax::VarKind kind, std::string_view name, Node* value);
+// `() => { return expression; }`.
+syntax::ArrowFunctionExpression* arrow_return_expression(Arena& arena, Span span, Node* expression);
+// `get key() { <setup> return expression; }`.
+syntax::Property* object_getter_property_with_setup(Arena& arena, Span span, std::string_view key, NodeList setup, Node* expression);
+
+// The key node of a generated object member (shared with the DOM's method properties).
+Node* property_key(Arena& arena, Span span, std::string_view key);
+
+}  // namespace jsxc::shared

@@ -1,0 +1,58 @@
+#include "shared/bindings.h"
+
+namespace jsxc::shared {
+
+using namespace syntax;
+
+void collect_binding_names(const Node* pattern, NameList& names) {
+  // Patterns nest no deeper than the parser allows, so plain recursion is bounded.
+  if (!pattern) return;
+  switch (pattern->kind) {
+    case NodeKind::Identifier:
+      names.push_unique(pattern->as<Identifier>()->name);
+      break;
+    case NodeKind::ObjectPattern:
+      for (const Node* member : pattern->as<ObjectPattern>()->properties) {
+        if (auto* prop = member->as<Property>())
+          collect_binding_names(prop->value, names);
+        else
+          collect_binding_names(member, names);  // the rest element
+      }
+      break;
+    case NodeKind::ArrayPattern:
+      for (const Node* element : pattern->as<ArrayPattern>()->elements) collect_binding_names(element, names);
+      break;
+    case NodeKind::RestElement:
+      collect_binding_names(pattern->as<RestElement>()->argument, names);
+      break;
+    case NodeKind::AssignmentPattern:
+      collect_binding_names(pattern->as<AssignmentPattern>()->left, names);
+      break;
+    default:
+      break;
+  }
+}
+
+void collect_static_bindings(const Node* statement, StaticBindings& bindings) {
+  if (auto* decl = statement->as<VariableDeclaration>()) {
+    for (const Node* item : decl->declarations) {
+      auto* declarator = item->as<VariableDeclarator>();
+      if (decl->var_kind == VarKind::Const) collect_binding_names(declarator->id, bindings.constant_names);
+      auto* id = declarator->id->as<Identifier>();
+      if (!id || !declarator->init) continue;
+      if (auto value = static_expression(declarator->init, bindings.static_values)) bindings.static_values.set(id->name, std::move(*value));
+    }
+  } else if (auto* fn = statement->as<FunctionDeclaration>()) {
+    if (fn->id) bindings.function_names.push_unique(fn->id->as<Identifier>()->name);
+  } else if (auto* import = statement->as<ImportDeclaration>()) {
+    for (const Node* spec : import->specifiers) {
+      const Node* local = nullptr;
+      if (auto* named = spec->as<ImportSpecifier>()) local = named->local;
+      else if (auto* def = spec->as<ImportDefaultSpecifier>()) local = def->local;
+      else if (auto* ns = spec->as<ImportNamespaceSpecifier>()) local = ns->local;
+      if (local) bindings.constant_names.push_unique(local->as<Identifier>()->name);
+    }
+  }
+}
+
+}  // namespace jsxc::shared

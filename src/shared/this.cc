@@ -1,0 +1,24 @@
+#include "shared/this.h"
+
+#include "shared/utils.h"
+
+namespace jsxc::shared {
+
+syntax::Identifier* ThisCapture::capture_this_expression(Arena& arena, Span span) {
+  if (!current_) {
+    if (!pending_) pending_ = arena.copy(indexed_local("_self", ++counter_));
+    current_ = pending_;
+  }
+  return make_identifier(arena, span, *current_);
+}
+
+syntax::VariableDeclaration* ThisCapture::take_this_capture_statement(Arena& arena, Span span) {
+  if (!pending_) return nullptr;
+  std::string_view name = *pending_;
+  pending_.reset();
+  auto* self = make_node<syntax::ThisExpression>(arena, span.start, span.end);
+  self->flags |= syntax::kFlagGenerated;
+  return variable_statement(arena, span, syntax::VarKind::Const, name, self);
+}
+
+}  // namespace jsxc::shared

@@ -1,0 +1,32 @@
+// `this` capture: lowering moves some user expressions into functions of their own (a getter on a
+// props object), where `this` would mean something else. Each such `this` becomes a generated
+// local ("_self$", "_self$2", ...) and a `const _self$ = this;` declaration is emitted before the
+// statement that needed it (statement processing decides where).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "shared/ast.h"
+
+namespace jsxc::shared {
+
+class ThisCapture {
+ public:
+  // The identifier that replaces one `this`. Uses of one statement share one name.
+  syntax::Identifier* capture_this_expression(Arena& arena, Span span);
+  // `const <name> = this;` when a name is pending (it is then no longer pending), otherwise null.
+  syntax::VariableDeclaration* take_this_capture_statement(Arena& arena, Span span);
+  // Ends the capture context: the next capture creates a new name.
+  void clear_this_capture_context() { current_.reset(); }
+
+  bool pending() const { return pending_.has_value(); }
+
+ private:
+  uint32_t counter_ = 0;
+  std::optional<std::string_view> pending_;  // names live in the arena
+  std::optional<std::string_view> current_;
+};
+
+}  // namespace jsxc::shared

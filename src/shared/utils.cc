@@ -1,0 +1,214 @@
+#include "shared/utils.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace jsxc::shared {
+
+using namespace syntax;
+
+std::string indexed_local(std::string_view prefix, uint32_t k) {
+  std::string name(prefix);
+  name += '$';
+  if (k >= 2) name += std::to_string(k);
+  return name;
+}
+
+std::string template_id(uint32_t index) { return indexed_local("_tmpl", index + 1); }
+
+Expected<std::string_view> element_name(Arena& arena, const Node* name) {
+  if (auto* id = name->as<JSXIdentifier>()) {
+    if (id->name == "this") return fail(kOnlySimpleElementNames);
+    return id->name;
+  }
+  if (auto* ns = name->as<JSXNamespacedName>()) {
+    std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
+    return arena.concat(arena.concat(prefix, ":"), ns->name->as<JSXIdentifier>()->name);
+  }
+  return fail(kOnlySimpleElementNames);
+}
+
+uint32_t whitespace_length(std::string_view text, size_t i) {
+  auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+  unsigned c = byte(i);
+  if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+  if (c < 0x80) return 0;
+  unsigned c1 = byte(i + 1), c2 = byte(i + 2);
+  if (c == 0xC2) return (c1 == 0x85 || c1 == 0xA0) ? 2 : 0;
+  if (c == 0xE1) return (c1 == 0x9A && c2 == 0x80) ? 3 : 0;
+  if (c == 0xE2) {
+    if (c1 == 0x80) return (c2 <= 0x8A && c2 >= 0x80) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF ? 3 : 0;
+    if (c1 == 0x81) return c2 == 0x9F ? 3 : 0;
+    return 0;
+  }
+  if (c == 0xE3) return (c1 == 0x80 && c2 == 0x80) ? 3 : 0;
+  return 0;
+}
+
+std::string trim_jsx_text(std::string_view raw) {
+  std::string core;
+  core.reserve(raw.size());
+  bool has_line_feed = false;
+  bool pending_blank = false;
+  bool starts_blank = false;
+  bool ends_blank = false;
+  for (size_t i = 0; i < raw.size();) {
+    if (uint32_t n = whitespace_length(raw, i)) {
+      if (raw[i] == '\n') has_line_feed = true;
+      if (i == 0) starts_blank = true;
+      pending_blank = !core.empty();
+      i += n;
+      ends_blank = true;
+      continue;
+    }
+    if (pending_blank) core += ' ';
+    pending_blank = false;
+    ends_blank = false;
+    core += raw[i++];
+  }
+  if (core.empty()) return (raw.empty() || has_line_feed) ? std::string() : std::string(" ");
+  if (has_line_feed) return core;
+  std::string out;
+  out.reserve(core.size() + 2);
+  if (starts_blank) out += ' ';
+  out += core;
+  if (ends_blank) out += ' ';
+  return out;
+}
+
+namespace {
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  if (text.find(from) == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  size_t at = 0;
+  for (size_t hit; (hit = text.find(from, at)) != std::string::npos; at = hit + from.size()) {
+    out.append(text, at, hit - at);
+    out += to;
+  }
+  out.append(text, at, std::string::npos);
+  text = std::move(out);
+}
+
+// ECMAScript's Number::toString for finite non-zero values, from the shortest round-trip digits.
+std::string js_number_text(double x) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";
+  if (x == 0) return "0";
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));  // "d.ddde+XX"
+  size_t e = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, e))
+    if (c != '.') digits += c;
+  int exponent = 0;
+  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+  int k = static_cast<int>(digits.size());
+  int n = exponent + 1;  // the decimal point sits after n digits
+  std::string out = x < 0 ? "-" : "";
+  if (k <= n && n <= 21) {
+    out += digits;
+    out.append(static_cast<size_t>(n - k), '0');
+  } else if (0 < n && n <= 21) {
+    out.append(digits, 0, static_cast<size_t>(n)).append(".").append(digits, static_cast<size_t>(n), std::string::npos);
+  } else if (-6 < n && n <= 0) {
+    out.append("0.").append(static_cast<size_t>(-n), '0').append(digits);
+  } else {
+    out += digits[0];
+    if (k > 1) out.append(".").append(digits, 1, std::string::npos);
+    out += n - 1 >= 0 ? "e+" : "e-";
+    out += std::to_string(std::abs(n - 1));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string decode_html_entities(std::string_view text) {
+  std::string out(text);
+  if (out.find('&') == std::string::npos) return out;
+  replace_all(out, "&nbsp;", "\xC2\xA0");
+  replace_all(out, "&lt;", "<");
+  replace_all(out, "&gt;", ">");
+  replace_all(out, "&hellip;", "\xE2\x80\xA6");
+  replace_all(out, "&amp;", "&");
+  return out;
+}
+
+std::string format_number(double x) {
+  if (std::isnan(x)) return "NaN";
+  constexpr double kTwo63 = 9223372036854775808.0;
+  if (std::isinf(x) || std::fabs(x) >= kTwo63) return js_number_text(x);
+  if (x - std::trunc(x) == 0) return std::to_string(static_cast<int64_t>(x));
+  char buf[512];  // the longest fixed shortest form of a double below 2^63 is well under this
+  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+  return std::string(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+std::string format_attribute_value_with_quotes(std::string_view value, bool omit_quotes) {
+  if (omit_quotes && !value.empty() && value.find_first_of("\t\n\r \"'=<>`") == std::string_view::npos) return std::string(value);
+  std::string out;
+  out.reserve(value.size() + 2);
+  out += '"';
+  for (char c : value) {
+    if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
+  }
+  out += '"';
+  return out;
+}
+
+bool is_identifier_key(std::string_view text) {
+  if (text.empty() || (text[0] >= '0' && text[0] <= '9')) return false;
+  for (char c : text) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string static_value_text(const StaticValue& value) {
+  if (auto* text = std::get_if<std::string>(&value)) return *text;
+  return format_number(std::get<double>(value));
+}
+
+std::optional<StaticValue> static_expression(const Node* e, const StaticValueTable& bindings) {
+  switch (e->kind) {
+    case NodeKind::NumericLiteral:
+      return StaticValue(e->as<NumericLiteral>()->value);
+    case NodeKind::StringLiteral:
+      return StaticValue(std::string(e->as<StringLiteral>()->value));
+    case NodeKind::Identifier:
+      if (const StaticValue* v = bindings.find(e->as<Identifier>()->name)) return *v;
+      return std::nullopt;
+    case NodeKind::BinaryExpression: {
+      auto* b = e->as<BinaryExpression>();
+      return static_binary_expression(b->left, b->operator_, b->right, bindings);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<StaticValue> static_jsx_expression(const Node* e, const StaticValueTable& bindings) {
+  if (auto* b = e->as<BooleanLiteral>()) return StaticValue(std::string(b->value ? "true" : "false"));
+  if (e->is<NullLiteral>()) return StaticValue(std::string("null"));
+  return static_expression(e, bindings);
+}
+
+std::optional<StaticValue> static_binary_expression(const Node* left, Op op, const Node* right, const StaticValueTable& bindings) {
+  auto l = static_expression(left, bindings);
+  if (!l) return std::nullopt;
+  auto r = static_expression(right, bindings);
+  if (!r || op != Op::Add) return std::nullopt;
+  if (auto* a = std::get_if<double>(&*l))
+    if (auto* b = std::get_if<double>(&*r)) return StaticValue(*a + *b);
+  return StaticValue(static_value_text(*l) + static_value_text(*r));
+}
+
+}  // namespace jsxc::shared

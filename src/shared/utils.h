@@ -1,0 +1,92 @@
+// Text and static-value rules that every renderer applies the same way: the numbering of generated
+// locals and template ids, tag names of JSX elements, JSX text trimming, the five decoded HTML
+// entities, numbers in markup, attribute quoting, bare property keys and compile-time values.
+//
+// Everything here is a pure function of its arguments. Texts returned as `std::string` are owned by
+// the caller; nothing here allocates in an arena.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+#include "shared/failure.h"
+#include "syntax/ast/ast.h"
+
+namespace jsxc::shared {
+
+// The k-th generated name of a prefix, k >= 1: "_el$", "_el$2", "_el$3", ... (never "_el$1").
+std::string indexed_local(std::string_view prefix, uint32_t k);
+// The id of template number `index` (0-based): "_tmpl$", "_tmpl$2", ...
+std::string template_id(uint32_t index);
+
+// The tag text of a JSX element name: "div", "my-el", "svg:rect". Member names (`a.b`) and `this`
+// are refused; callers route them to component lowering first. A namespaced name is joined in the
+// arena; every other result is a view of the name node's text.
+Expected<std::string_view> element_name(syntax::Arena& arena, const syntax::Node* name);
+inline constexpr std::string_view kOnlySimpleElementNames =
+    "Only simple JSX element names are implemented in the AST-native milestone";
+
+// Byte length of the Unicode White_Space character at `text[i]` (UTF-8), or 0 when there is none.
+uint32_t whitespace_length(std::string_view text, size_t i);
+
+// Collapses JSX text the way markup sees it: every whitespace run becomes one blank; text spread over
+// several lines loses its outer blanks, text on one line keeps one on each side.
+// "  a  " -> " a ", "\n  a\n" -> "a", "   " -> " ", "\n   " -> "".
+std::string trim_jsx_text(std::string_view raw);
+
+// Decodes exactly "&nbsp;", "&lt;", "&gt;", "&hellip;" and "&amp;" (in that order, so "&amp;lt;"
+// becomes "&lt;"); every other entity stays as written.
+std::string decode_html_entities(std::string_view text);
+
+// A number as markup shows it: integral values as integers ("1" for 1.0, "0" for -0), other values
+// in positional notation with the shortest digits that read back ("0.0000001" for 1e-7). Integral
+// values of magnitude 2^63 and more, and infinities, are written as JavaScript writes them
+// ("1e+21", "Infinity") so that markup matches what the same value shows at run time.
+std::string format_number(double x);
+
+// The text after "=" in template markup: bare when allowed and safe, otherwise double-quoted with
+// inner double quotes written as "&quot;".
+std::string format_attribute_value_with_quotes(std::string_view value, bool omit_quotes);
+
+// True for a non-empty ASCII identifier ([A-Za-z_$][A-Za-z0-9_$]*); reserved words included.
+bool is_identifier_key(std::string_view text);
+
+// A compile-time value: text or number. Booleans and null are the texts "true", "false", "null".
+using StaticValue = std::variant<std::string, double>;
+
+// Text of a static value as markup writes it (numbers through `format_number`).
+std::string static_value_text(const StaticValue& value);
+
+// The known static bindings: names with compile-time values, unique by name. Filled by
+// `collect_static_bindings` (shared/bindings.h); the names are views into the source.
+class StaticValueTable {
+ public:
+  const StaticValue* find(std::string_view name) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? nullptr : &it->second;
+  }
+  // Replaces any earlier value of the name.
+  void set(std::string_view name, StaticValue value) { values_.insert_or_assign(name, std::move(value)); }
+  bool empty() const { return values_.empty(); }
+
+  // The empty table, for the child tests that look at literals only.
+  static const StaticValueTable& none() {
+    static const StaticValueTable kNone;
+    return kNone;
+  }
+
+ private:
+  std::unordered_map<std::string_view, StaticValue> values_;
+};
+
+std::optional<StaticValue> static_expression(const syntax::Node* expression, const StaticValueTable& bindings);
+// As `static_expression`, plus booleans and null as their texts.
+std::optional<StaticValue> static_jsx_expression(const syntax::Node* expression, const StaticValueTable& bindings);
+std::optional<StaticValue> static_binary_expression(const syntax::Node* left, syntax::Op op, const syntax::Node* right,
+                                                    const StaticValueTable& bindings);
+
+}  // namespace jsxc::shared

@@ -1,0 +1,154 @@
+// `this` capture naming and the file-wide static bindings, on hand-built statements.
+#include <gtest/gtest.h>
+
+#include "shared/ast.h"
+#include "shared/bindings.h"
+#include "shared/this.h"
+
+using namespace jsxc;
+using namespace jsxc::shared;
+using syntax::Arena;
+using syntax::Node;
+using syntax::VarKind;
+
+namespace {
+
+TEST(SharedThis, OneNamePerStatementAndANewOneAfterTheDeclaration) {
+  Arena arena;
+  ThisCapture capture;
+  EXPECT_EQ(capture.take_this_capture_statement(arena, {}), nullptr);
+  EXPECT_EQ(capture.capture_this_expression(arena, {})->name, "_self$");
+  EXPECT_EQ(capture.capture_this_expression(arena, {})->name, "_self$");
+  auto* decl = capture.take_this_capture_statement(arena, {});
+  ASSERT_NE(decl, nullptr);
+  EXPECT_EQ(decl->var_kind, VarKind::Const);
+  auto* declarator = decl->declarations[0]->as<syntax::VariableDeclarator>();
+  EXPECT_EQ(declarator->id->as<syntax::Identifier>()->name, "_self$");
+  EXPECT_TRUE(declarator->init->is<syntax::ThisExpression>());
+  EXPECT_EQ(capture.take_this_capture_statement(arena, {}), nullptr);
+  // Until the context is cleared, later uses still refer to the declared name.
+  EXPECT_EQ(capture.capture_this_expression(arena, {})->name, "_self$");
+  EXPECT_FALSE(capture.pending());
+  capture.clear_this_capture_context();
+  EXPECT_EQ(capture.capture_this_expression(arena, {})->name, "_self$2");
+  EXPECT_TRUE(capture.pending());
+}
+
+struct Stmts {
+  Arena arena;
+  Node* id(const char* name) { return make_identifier(arena, {}, name); }
+  Node* decl(VarKind kind, Node* pattern, Node* init) {
+    auto* d = variable_statement(arena, {}, kind, "", init);
+    d->declarations[0]->as<syntax::VariableDeclarator>()->id = pattern;
+    return d;
+  }
+  Node* prop(Node* key, Node* value) {
+    auto* p = syntax::make_node<syntax::Property>(arena, 0, 0);
+    p->key = key;
+    p->value = value;
+    return p;
+  }
+  Node* rest(Node* arg) {
+    auto* r = syntax::make_node<syntax::RestElement>(arena, 0, 0);
+    r->argument = arg;
+    return r;
+  }
+  Node* array(std::initializer_list<Node*> items) {
+    auto* a = syntax::make_node<syntax::ArrayPattern>(arena, 0, 0);
+    a->elements = make_list(arena, items);
+    return a;
+  }
+  Node* object(std::initializer_list<Node*> items) {
+    auto* o = syntax::make_node<syntax::ObjectPattern>(arena, 0, 0);
+    o->properties = make_list(arena, items);
+    return o;
+  }
+  Node* with_default(Node* left, Node* right) {
+    auto* a = syntax::make_node<syntax::AssignmentPattern>(arena, 0, 0);
+    a->left = left;
+    a->right = right;
+    return a;
+  }
+  Node* sum(Node* l, Node* r) {
+    auto* b = syntax::make_node<syntax::BinaryExpression>(arena, 0, 0);
+    b->left = l;
+    b->operator_ = syntax::Op::Add;
+    b->right = r;
+    return b;
+  }
+  Node* num(double v) { return make_number_literal(arena, {}, v); }
+  Node* str(const char* v) { return make_string_literal(arena, {}, v); }
+};
+
+std::string names(const NameList& list) {
+  std::string out;
+  for (auto n : list.names()) out.append(out.empty() ? "" : ",").append(n);
+  return out;
+}
+
+std::string value_of(const StaticBindings& b, const char* name) {
+  const StaticValue* v = b.static_values.find(name);
+  return v ? static_value_text(*v) : "none";
+}
+
+TEST(SharedBindings, DeclarationsRecordValuesAndConstNames) {
+  Stmts s;
+  StaticBindings b;
+  collect_static_bindings(s.decl(VarKind::Const, s.id("title"), s.str("Hello")), b);
+  collect_static_bindings(s.decl(VarKind::Let, s.id("size"), s.sum(s.num(1), s.num(2))), b);
+  collect_static_bindings(s.decl(VarKind::Var, s.id("label"), s.sum(s.id("title"), s.str("!"))), b);
+  EXPECT_EQ(value_of(b, "title"), "Hello");
+  EXPECT_EQ(value_of(b, "size"), "3");
+  EXPECT_EQ(value_of(b, "label"), "Hello!");
+  // A non-static initializer keeps the earlier value; a static one replaces it.
+  collect_static_bindings(s.decl(VarKind::Let, s.id("size"), s.id("unknown")), b);
+  EXPECT_EQ(value_of(b, "size"), "3");
+  collect_static_bindings(s.decl(VarKind::Let, s.id("size"), s.num(7)), b);
+  EXPECT_EQ(value_of(b, "size"), "7");
+  collect_static_bindings(s.decl(VarKind::Let, s.id("empty"), nullptr), b);
+  EXPECT_EQ(value_of(b, "empty"), "none");
+  EXPECT_EQ(names(b.constant_names), "title");
+}
+
+TEST(SharedBindings, PatternsBindEveryName) {
+  Stmts s;
+  StaticBindings b;
+  // const {a, b: [c, , d = 1], ...e} = obj;
+  Node* pattern = s.object({s.prop(s.id("a"), s.id("a")),
+                            s.prop(s.id("b"), s.array({s.id("c"), nullptr, s.with_default(s.id("d"), s.num(1))})),
+                            s.rest(s.id("e"))});
+  collect_static_bindings(s.decl(VarKind::Const, pattern, s.str("x")), b);
+  EXPECT_EQ(names(b.constant_names), "a,c,d,e");
+  EXPECT_TRUE(b.static_values.empty());
+  // let [f, ...g] = ... binds no constant names.
+  collect_static_bindings(s.decl(VarKind::Let, s.array({s.id("f"), s.rest(s.id("g"))}), nullptr), b);
+  EXPECT_EQ(names(b.constant_names), "a,c,d,e");
+  NameList list;
+  collect_binding_names(s.array({s.id("x"), s.id("x"), s.rest(s.id("y"))}), list);
+  EXPECT_EQ(names(list), "x,y");
+}
+
+TEST(SharedBindings, ImportsFunctionsAndExports) {
+  Stmts s;
+  StaticBindings b;
+  auto* def = syntax::make_node<syntax::ImportDefaultSpecifier>(s.arena, 0, 0);
+  def->local = s.id("React");
+  auto* named = syntax::make_node<syntax::ImportSpecifier>(s.arena, 0, 0);
+  named->imported = s.id("a");
+  named->local = s.id("alias");
+  auto* import = syntax::make_node<syntax::ImportDeclaration>(s.arena, 0, 0);
+  import->specifiers = make_list(s.arena, {def, named});
+  collect_static_bindings(import, b);
+  auto* fn = syntax::make_node<syntax::FunctionDeclaration>(s.arena, 0, 0);
+  fn->id = s.id("App");
+  collect_static_bindings(fn, b);
+  collect_static_bindings(fn, b);
+  auto* exported = syntax::make_node<syntax::ExportNamedDeclaration>(s.arena, 0, 0);
+  exported->declaration = s.decl(VarKind::Const, s.id("x"), s.num(1));
+  collect_static_bindings(exported, b);
+  EXPECT_EQ(names(b.constant_names), "React,alias");
+  EXPECT_EQ(names(b.function_names), "App");
+  EXPECT_EQ(value_of(b, "x"), "none");
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// Text and static-value rules, on literal inputs and hand-built expressions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "shared/ast.h"
+#include "shared/constants.h"
+#include "shared/utils.h"
+
+using namespace jsxc;
+using namespace jsxc::shared;
+using syntax::Arena;
+using syntax::Node;
+
+namespace {
+
+TEST(SharedUtils, GeneratedNamesSkipTheOne) {
+  EXPECT_EQ(indexed_local("_el", 1), "_el$");
+  EXPECT_EQ(indexed_local("_el", 2), "_el$2");
+  EXPECT_EQ(indexed_local("_self", 12), "_self$12");
+  EXPECT_EQ(template_id(0), "_tmpl$");
+  EXPECT_EQ(template_id(1), "_tmpl$2");
+  EXPECT_EQ(template_id(9), "_tmpl$10");
+}
+
+TEST(SharedUtils, TrimJsxText) {
+  struct Case {
+    const char* raw;
+    const char* trimmed;
+  } cases[] = {
+      {"  a  ", " a "},
+      {"  a\n  ", "a"},
+      {"\n  a", "a"},
+      {"   ", " "},
+      {"\n    ", ""},
+      {"", ""},
+      {"a    b", "a b"},
+      {"a \n\t b", "a b"},
+      {" a\tb", " a b"},
+      {"x\r\ny", "x y"},
+      {"\xC2\xA0" "a", " a"},          // U+00A0 is white space
+      {"a\xE3\x80\x80" "b", "a b"},     // U+3000
+      {"a\xE2\x80\xA8" "b", "a b"},     // U+2028 is not a line feed: the outer rule stays "one line"
+      {"\xE2\x80\x8B" "a", "\xE2\x80\x8B" "a"},  // U+200B is not white space
+      {"\r", " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    EXPECT_EQ(trim_jsx_text(c.raw), c.trimmed);
+  }
+}
+
+TEST(SharedUtils, DecodeHtmlEntities) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a &amp; b", "a & b"},
+      {"&lt;p&gt;", "<p>"},
+      {"x&nbsp;y", "x\xC2\xA0y"},
+      {"wait&hellip;", "wait\xE2\x80\xA6"},
+      {"&amp;lt;", "&lt;"},
+      {"&quot;&copy;&#169;&#xA9;", "&quot;&copy;&#169;&#xA9;"},
+      {"&amp", "&amp"},
+      {"no entities", "no entities"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(decode_html_entities(c.in), c.out);
+  }
+}
+
+TEST(SharedUtils, FormatNumber) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1.0, "1"},
+      {0.5, "0.5"},
+      {1e-7, "0.0000001"},
+      {-0.0, "0"},
+      {-42.0, "-42"},
+      {1.5, "1.5"},
+      {-0.25, "-0.25"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {123456789012.0, "123456789012"},
+      {9007199254740993.0, "9007199254740992"},
+      {4611686018427387904.0, "4611686018427387904"},  // 2^62: still the 64-bit integer digits
+      // From 2^63 on, JavaScript's own conversion.
+      {9223372036854775808.0, "9223372036854776000"},
+      {-9223372036854775808.0, "-9223372036854776000"},
+      {1e20, "100000000000000000000"},
+      {1e21, "1e+21"},
+      {1.5e300, "1.5e+300"},
+      {std::numeric_limits<double>::infinity(), "Infinity"},
+      {-std::numeric_limits<double>::infinity(), "-Infinity"},
+      {std::nan(""), "NaN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(format_number(c.value), c.text);
+  }
+}
+
+TEST(SharedUtils, FormatAttributeValueWithQuotes) {
+  struct Case {
+    const char* value;
+    bool omit;
+    const char* text;
+  } cases[] = {
+      {"main", true, "main"},       {"main", false, "\"main\""},  {"a b", true, "\"a b\""},
+      {"", true, "\"\""},           {"a\"b", true, "\"a&quot;b\""}, {"a'b", true, "\"a'b\""},
+      {"a=b", true, "\"a=b\""},     {"a<b", true, "\"a<b\""},     {"a>b", true, "\"a>b\""},
+      {"a`b", true, "\"a`b\""},     {"a\tb", true, "\"a\tb\""},   {"a&b", true, "a&b"},
+      {"x/y.png", true, "x/y.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(format_attribute_value_with_quotes(c.value, c.omit), c.text);
+  }
+}
+
+TEST(SharedUtils, IdentifierKeys) {
+  for (const char* yes : {"class", "a", "$x", "_y", "a1", "A_$"}) EXPECT_TRUE(is_identifier_key(yes)) << yes;
+  for (const char* no : {"", "1a", "data-x", "a b", "\xC3\xA9t\xC3\xA9"}) EXPECT_FALSE(is_identifier_key(no)) << no;
+}
+
+// Expression builders for the folding tests.
+struct Exprs {
+  Arena arena;
+  Node* num(double v) { return make_number_literal(arena, {}, v); }
+  Node* str(const char* v) { return make_string_literal(arena, {}, v); }
+  Node* id(const char* v) { return make_identifier(arena, {}, v); }
+  Node* boolean(bool v) {
+    auto* n = syntax::make_node<syntax::BooleanLiteral>(arena, 0, 0);
+    n->value = v;
+    return n;
+  }
+  Node* null() { return syntax::make_node<syntax::NullLiteral>(arena, 0, 0); }
+  Node* bin(Node* l, syntax::Op op, Node* r) {
+    auto* n = syntax::make_node<syntax::BinaryExpression>(arena, 0, 0);
+    n->left = l;
+    n->operator_ = op;
+    n->right = r;
+    return n;
+  }
+  Node* paren(Node* e) {
+    auto* n = syntax::make_node<syntax::ParenthesizedExpression>(arena, 0, 0);
+    n->expression = e;
+    return n;
+  }
+};
+
+std::string show(const std::optional<StaticValue>& v) {
+  if (!v) return "none";
+  if (auto* s = std::get_if<std::string>(&*v)) return "text:" + *s;
+  return "number:" + format_number(std::get<double>(*v));
+}
+
+TEST(SharedUtils, StaticValues) {
+  using syntax::Op;
+  Exprs x;
+  StaticValueTable bindings;
+  bindings.set("title", std::string("Hi"));
+  bindings.set("n", 2.0);
+  struct Case {
+    const char* what;
+    Node* expr;
+    const char* value;      // static_expression
+    const char* jsx_value;  // static_jsx_expression
+  } cases[] = {
+      {"number", x.num(1.5), "number:1.5", "number:1.5"},
+      {"string", x.str("a"), "text:a", "text:a"},
+      {"known identifier", x.id("title"), "text:Hi", "text:Hi"},
+      {"unknown identifier", x.id("other"), "none", "none"},
+      {"1 + 2", x.bin(x.num(1), Op::Add, x.num(2)), "number:3", "number:3"},
+      {"1 + 'px'", x.bin(x.num(1), Op::Add, x.str("px")), "text:1px", "text:1px"},
+      {"'a' + n + 1", x.bin(x.bin(x.str("a"), Op::Add, x.id("n")), Op::Add, x.num(1)), "text:a21", "text:a21"},
+      {"n + 1 + 'a'", x.bin(x.bin(x.id("n"), Op::Add, x.num(1)), Op::Add, x.str("a")), "text:3a", "text:3a"},
+      {"0.5 + 'x'", x.bin(x.num(0.5), Op::Add, x.str("x")), "text:0.5x", "text:0.5x"},
+      {"3 - 1", x.bin(x.num(3), Op::Sub, x.num(1)), "none", "none"},
+      {"true + 1", x.bin(x.boolean(true), Op::Add, x.num(1)), "none", "none"},
+      {"1 + other", x.bin(x.num(1), Op::Add, x.id("other")), "none", "none"},
+      {"true", x.boolean(true), "none", "text:true"},
+      {"false", x.boolean(false), "none", "text:false"},
+      {"null", x.null(), "none", "text:null"},
+      {"(1)", x.paren(x.num(1)), "none", "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(show(static_expression(c.expr, bindings)), c.value);
+    EXPECT_EQ(show(static_jsx_expression(c.expr, bindings)), c.jsx_value);
+  }
+}
+
+TEST(SharedUtils, ElementNames) {
+  Arena arena;
+  auto ident = [&](const char* name) {
+    auto* n = syntax::make_node<syntax::JSXIdentifier>(arena, 0, 0);
+    n->name = name;
+    return n;
+  };
+  EXPECT_EQ(*element_name(arena, ident("div")), "div");
+  EXPECT_EQ(*element_name(arena, ident("my-el")), "my-el");
+  auto* ns = syntax::make_node<syntax::JSXNamespacedName>(arena, 0, 0);
+  ns->namespace_ = ident("svg");
+  ns->name = ident("rect");
+  EXPECT_EQ(*element_name(arena, ns), "svg:rect");
+  auto* member = syntax::make_node<syntax::JSXMemberExpression>(arena, 0, 0);
+  member->object = ident("a");
+  member->property = ident("b");
+  for (Node* refused : {static_cast<Node*>(member), static_cast<Node*>(ident("this"))}) {
+    auto name = element_name(arena, refused);
+    ASSERT_FALSE(name.ok());
+    EXPECT_EQ(name.failure().slot_text(), "GenericFailure, Only simple JSX element names are implemented in the AST-native milestone");
+  }
+}
+
+TEST(SharedConstants, Tables) {
+  for (const char* t : {"area", "br", "img", "input", "wbr", "source"}) EXPECT_TRUE(void_elements(t)) << t;
+  for (const char* t : {"BR", "Img", "keygen", "div", ""}) EXPECT_FALSE(void_elements(t)) << t;
+  for (const char* e : {"click", "beforeinput", "focusin", "touchstart", "pointerup"}) EXPECT_TRUE(delegated_events(e)) << e;
+  for (const char* e : {"Click", "submit", "change", "scroll", "onclick"}) EXPECT_FALSE(delegated_events(e)) << e;
+  for (const char* a : {"xlink:href", "xml:lang", "svg:x", "mathml:y", "xml:"}) EXPECT_TRUE(has_namespace(a)) << a;
+  for (const char* a : {"xmlns:xlink", "on:click", "href", "XML:lang", "x:xml:a"}) EXPECT_FALSE(has_namespace(a)) << a;
+  struct Pair {
+    const char* tag;
+    const char* attribute;
+    bool stateful;
+  } pairs[] = {
+      {"select", "value", true},      {"VIDEO", "defaultMuted", true}, {"Input", "checked", true},
+      {"option", "defaultSelected", true}, {"textarea", "defaultValue", true}, {"audio", "muted", true},
+      {"select", "selected", false},  {"input", "Value", false},       {"div", "value", false},
+      {"", "value", false},           {"input", "", false},            {"inputs", "value", false},
+  };
+  for (const Pair& p : pairs) EXPECT_EQ(dom_with_state(p.tag, p.attribute), p.stateful) << p.tag << " " << p.attribute;
+}
+
+}  // namespace
