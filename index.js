@@ -1,0 +1,7 @@
+'use strict';
+// Loads the native add-on that `npm install` built (cmake-js puts it in build/Release).
+const path = require('node:path');
+
+const addon = require(path.join(__dirname, 'build', 'Release', 'jsxc.node'));
+
+module.exports = { transform: addon.transform };

@@ -1,0 +1,74 @@
+#include "addon/napi_values.h"
+
+namespace jsxc::addon {
+
+std::string_view status_name(napi_status status) {
+  switch (status) {
+    case napi_ok: return "Ok";
+    case napi_invalid_arg: return "InvalidArg";
+    case napi_object_expected: return "ObjectExpected";
+    case napi_string_expected: return "StringExpected";
+    case napi_name_expected: return "NameExpected";
+    case napi_function_expected: return "FunctionExpected";
+    case napi_number_expected: return "NumberExpected";
+    case napi_boolean_expected: return "BooleanExpected";
+    case napi_array_expected: return "ArrayExpected";
+    case napi_generic_failure: return "GenericFailure";
+    case napi_pending_exception: return kPendingException;
+    case napi_cancelled: return "Cancelled";
+    case napi_escape_called_twice: return "EscapeCalledTwice";
+    case napi_handle_scope_mismatch: return "HandleScopeMismatch";
+    case napi_callback_scope_mismatch: return "CallbackScopeMismatch";
+    case napi_queue_full: return "QueueFull";
+    case napi_closing: return "Closing";
+    case napi_bigint_expected: return "BigintExpected";
+    case napi_date_expected: return "DateExpected";
+    case napi_arraybuffer_expected: return "ArrayBufferExpected";
+    case napi_detachable_arraybuffer_expected: return "DetachableArraybufferExpected";
+    case napi_would_deadlock: return "WouldDeadlock";
+    default: return "GenericFailure";
+  }
+}
+
+std::optional<ErrorRecord> check(napi_env env, napi_status status) {
+  if (status == napi_ok) return std::nullopt;
+  bool pending = false;
+  napi_is_exception_pending(env, &pending);
+  if (status == napi_pending_exception || pending) return ErrorRecord{std::string(kPendingException), "", std::nullopt};
+  const napi_extended_error_info* info = nullptr;
+  std::string message = "Node-API call failed";
+  if (napi_get_last_error_info(env, &info) == napi_ok && info && info->error_message) message = info->error_message;
+  return ErrorRecord{std::string(status_name(status)), std::move(message), std::nullopt};
+}
+
+std::string_view type_name(napi_valuetype type) {
+  switch (type) {
+    case napi_undefined: return "undefined";
+    case napi_null: return "null";
+    case napi_boolean: return "boolean";
+    case napi_number: return "number";
+    case napi_string: return "string";
+    case napi_symbol: return "symbol";
+    case napi_object: return "object";
+    case napi_function: return "function";
+    case napi_external: return "external";
+    case napi_bigint: return "bigint";
+  }
+  return "unknown";
+}
+
+ErrorRecord type_mismatch(std::string_view status, std::string_view expected, napi_valuetype got) {
+  std::string message = "Expected ";
+  message.append(expected).append(", got ").append(type_name(got));
+  return ErrorRecord{std::string(status), std::move(message), std::nullopt};
+}
+
+std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, std::string& out) {
+  size_t length = 0;
+  if (auto failure = check(env, napi_get_value_string_utf8(env, value, nullptr, 0, &length))) return failure;
+  out.resize(length);
+  // The buffer size counts the terminating NUL, which lands on out[length] (std::string keeps one).
+  return check(env, napi_get_value_string_utf8(env, value, out.data(), length + 1, &length));
+}
+
+}  // namespace jsxc::addon

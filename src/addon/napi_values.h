@@ -1,0 +1,36 @@
+// Small Node-API helpers shared by the add-on's files: statuses as failures, type names, strings.
+//
+// Every helper returns an ErrorRecord instead of throwing; the callback throws at most once, at the end.
+#pragma once
+
+#include <node_api.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "error_record.h"
+
+namespace jsxc::addon {
+
+inline constexpr std::string_view kPendingException = "PendingException";
+
+// The name of a Node-API status as the `code` of a thrown Error ("InvalidArg", "StringExpected", ...).
+std::string_view status_name(napi_status status);
+
+// Null for napi_ok; otherwise a failure named after the status. A pending JavaScript exception
+// (a getter that threw, for example) becomes "PendingException", which throws nothing new.
+std::optional<ErrorRecord> check(napi_env env, napi_status status);
+
+// "undefined", "null", "boolean", "number", "string", "symbol", "object", "function", "external",
+// "bigint": the word used in conversion messages.
+std::string_view type_name(napi_valuetype type);
+
+// The failure for a value of the wrong JavaScript type, e.g. status "BooleanExpected" with
+// "Expected a boolean, got number".
+ErrorRecord type_mismatch(std::string_view status, std::string_view expected, napi_valuetype got);
+
+// Reads a JavaScript string as UTF-8 (lone surrogates become U+FFFD). The caller has checked the type.
+std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, std::string& out);
+
+}  // namespace jsxc::addon

@@ -1,0 +1,84 @@
+// How a renderer transform plugs into the pipeline.
+//
+// Each mode builds one renderer transform per call and drives it through three operations:
+//   process_statements(body)  rewrites the program's top-level statements in place (the JSX
+//                             traversal); records a failure in the error slot instead of failing
+//   prepend_helpers(body)     inserts the helper imports and hoisted declarations at the top of the
+//                             program (and any trailing registration call at its end); cannot fail
+//   error_slot()              the first failure, if any
+// The universal transform in its dynamic form also exposes `embedded_dom_error_slot()`, the slot of
+// the DOM transform it embeds. The pipeline is a template over this contract, so the calls are
+// direct (no virtual dispatch).
+#pragma once
+
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "error_record.h"
+#include "syntax/ast/ast.h"
+
+namespace jsxc {
+
+// Holds the first failure of a traversal as "Status, reason" (for example
+// "GenericFailure, <reason>"); later failures are dropped. The pipeline throws that whole text as
+// the message of a "GenericFailure".
+class ErrorSlot {
+ public:
+  void set(std::string_view status, std::string_view reason) {
+    if (text_) return;
+    text_.emplace();
+    text_->reserve(status.size() + 2 + reason.size());
+    text_->append(status).append(", ").append(reason);
+  }
+  void set(const ErrorRecord& failure) { set(failure.status, failure.message); }
+  bool is_set() const { return text_.has_value(); }
+  const std::string& text() const { return *text_; }
+
+ private:
+  std::optional<std::string> text_;
+};
+
+// Any slot type with `is_set()` and `text()` serves (ErrorSlot above is one).
+template <class T>
+concept RendererTransform = requires(T& renderer, const T& const_renderer, syntax::NodeList& body) {
+  renderer.process_statements(body);
+  renderer.prepend_helpers(body);
+  { const_renderer.error_slot().is_set() } -> std::convertible_to<bool>;
+  { const_renderer.error_slot().text() } -> std::convertible_to<std::string_view>;
+};
+
+// The stand-in for a mode whose renderer has not been written yet: it lowers nothing, so the
+// program is printed back as parsed (JSX included). It accepts whatever the real renderer's
+// constructor takes, so the pipeline already builds each mode's configuration.
+class PassThroughTransform {
+ public:
+  template <class... Args>
+  explicit PassThroughTransform(Args&&...) {}
+  template <class... Args>
+  static PassThroughTransform new_dynamic(Args&&...) { return PassThroughTransform(); }
+
+  void process_statements(syntax::NodeList&) {}
+  void prepend_helpers(syntax::NodeList&) {}
+  const ErrorSlot& error_slot() const { return slot_; }
+
+ private:
+  ErrorSlot slot_;
+};
+
+// The renderer transform of each mode, with the constructor arguments the pipeline passes:
+//   DomRenderer(DomTransformConfig, module_name, source, arena)
+//   SsrRenderer(module_name, built_ins, hydratable, static_marker, source, arena)
+//   UniversalRenderer(module_name, built_ins, static_marker, source, arena)
+//   UniversalRenderer::new_dynamic(source, module_name, built_ins, DynamicDomConfig, arena)
+// `module_name` and `source` are views that outlive the renderer; the arena is the call's.
+using DomRenderer = PassThroughTransform;
+using SsrRenderer = PassThroughTransform;
+using UniversalRenderer = PassThroughTransform;
+
+static_assert(RendererTransform<DomRenderer>);
+static_assert(RendererTransform<SsrRenderer>);
+static_assert(RendererTransform<UniversalRenderer>);
+
+}  // namespace jsxc

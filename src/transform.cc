@@ -1,0 +1,144 @@
+#include "transform.h"
+
+#include <utility>
+#include <vector>
+
+#include "config/renderer_config.h"
+#include "config/source_type.h"
+#include "renderer.h"
+#include "syntax/arena.h"
+#include "syntax/parser.h"
+#include "syntax/printer.h"
+#include "syntax/source.h"
+#include "syntax/stack.h"
+
+namespace jsxc {
+namespace {
+
+using config::TransformOptions;
+
+// What every mode's renderer is built from. Views into the call's arguments, which outlive it.
+struct Call {
+  std::string_view source;
+  const TransformOptions& options;
+  std::string_view module_name;
+  syntax::Arena& arena;
+};
+
+ErrorRecord syntax_failure(std::string_view source, const syntax::Diagnostic& diagnostic) {
+  syntax::LineColumn at = syntax::LineTable(source).locate(diagnostic.start);
+  ErrorRecord failure = ErrorRecord::generic(std::string(diagnostic.message));
+  failure.location = SourceLocation{at.line + 1, at.column + 1};
+  return failure;
+}
+
+std::vector<std::string> built_ins(const TransformOptions& options) {
+  return options.built_ins.value_or(std::vector<std::string>{});
+}
+
+// "dom" and "ssr": helpers are prepended only after a clean traversal.
+template <RendererTransform R>
+std::optional<ErrorRecord> run_then_prepend(R& renderer, syntax::NodeList& body) {
+  renderer.process_statements(body);
+  if (renderer.error_slot().is_set()) return ErrorRecord::generic(std::string(renderer.error_slot().text()));
+  renderer.prepend_helpers(body);
+  return std::nullopt;
+}
+
+// "universal" and "dynamic": the slot is checked once more after prepend_helpers, and in the
+// dynamic form the embedded DOM transform's slot comes after the universal one.
+template <RendererTransform R>
+std::optional<ErrorRecord> run_universal(R& renderer, syntax::NodeList& body) {
+  renderer.process_statements(body);
+  if (!renderer.error_slot().is_set()) renderer.prepend_helpers(body);
+  if (renderer.error_slot().is_set()) return ErrorRecord::generic(std::string(renderer.error_slot().text()));
+  if constexpr (requires { renderer.embedded_dom_error_slot(); }) {
+    const auto* dom_slot = renderer.embedded_dom_error_slot();
+    if (dom_slot && dom_slot->is_set()) return ErrorRecord::generic(std::string(dom_slot->text()));
+  }
+  return std::nullopt;
+}
+
+std::optional<ErrorRecord> run_dom(const Call& call, syntax::NodeList& body) {
+  DomRenderer renderer(config::dom_transform_config(call.options, built_ins(call.options)), call.module_name, call.source, call.arena);
+  return run_then_prepend(renderer, body);
+}
+
+std::optional<ErrorRecord> run_ssr(const Call& call, syntax::NodeList& body) {
+  SsrRenderer renderer(call.module_name, built_ins(call.options), call.options.hydratable.value_or(false),
+                       config::static_marker(call.options), call.source, call.arena);
+  return run_then_prepend(renderer, body);
+}
+
+std::optional<ErrorRecord> run_universal_mode(const Call& call, syntax::NodeList& body) {
+  UniversalRenderer renderer(call.module_name, built_ins(call.options), config::static_marker(call.options), call.source, call.arena);
+  return run_universal(renderer, body);
+}
+
+// Without an entry named "dom", "dynamic" is exactly "universal".
+std::optional<ErrorRecord> run_dynamic(const Call& call, syntax::NodeList& body) {
+  const config::RendererOption* dom_entry = config::dom_renderer(call.options.renderers);
+  if (!dom_entry) return run_universal_mode(call, body);
+  UniversalRenderer renderer = UniversalRenderer::new_dynamic(
+      call.source, call.module_name, built_ins(call.options), config::dynamic_dom_config(call.options, *dom_entry, call.module_name),
+      call.arena);
+  return run_universal(renderer, body);
+}
+
+std::optional<ErrorRecord> run_renderer(Mode mode, const Call& call, syntax::NodeList& body) {
+  switch (mode) {
+    case Mode::Dom:
+      return run_dom(call, body);
+    case Mode::Ssr:
+      return run_ssr(call, body);
+    case Mode::Universal:
+      return run_universal_mode(call, body);
+    case Mode::Dynamic:
+      return run_dynamic(call, body);
+  }
+  return std::nullopt;
+}
+
+Result<config::TransformResult> run_pipeline(std::string_view code, const TransformOptions& options) {
+  Result<syntax::SourceType> type = config::source_type_for_filename(options.filename);
+  if (!type) return std::move(type.error());
+
+  syntax::Arena arena;
+  syntax::ParseResult parsed = syntax::parse(arena, code, *type);
+  if (!parsed.ok) return syntax_failure(code, parsed.diagnostic);
+
+  if (!options.module_name) return ErrorRecord::generic(std::string(kMissingModuleNameMessage));
+  std::optional<Mode> mode = mode_for_generate(options.generate);
+  if (!mode) return ErrorRecord::generic(std::string(kUnsupportedModeMessage));
+
+  Call call{code, options, *options.module_name, arena};
+  if (std::optional<ErrorRecord> failure = run_renderer(*mode, call, parsed.program->body)) return std::move(*failure);
+
+  syntax::PrintOptions print_options;
+  print_options.source_map = options.source_map.value_or(false);
+  print_options.source_name = options.filename ? std::string_view(*options.filename) : kDefaultSourceMapName;
+  syntax::PrintResult printed = syntax::print_program(*parsed.program, parsed.comments, code, print_options);
+  if (!printed.ok) return ErrorRecord::generic(std::string(printed.error));
+
+  config::TransformResult result;
+  result.code = std::move(printed.code);
+  if (print_options.source_map) result.map = std::move(printed.map);
+  return result;
+}
+
+}  // namespace
+
+std::optional<Mode> mode_for_generate(const std::optional<std::string>& generate) {
+  if (!generate) return Mode::Dom;
+  if (*generate == "dom") return Mode::Dom;
+  if (*generate == "ssr") return Mode::Ssr;
+  if (*generate == "dynamic") return Mode::Dynamic;
+  if (*generate == "universal") return Mode::Universal;
+  return std::nullopt;
+}
+
+Result<config::TransformResult> transform(std::string_view code, const TransformOptions& options) {
+  return syntax::run_with_large_stack([&] { return run_pipeline(code, options); });
+}
+
+}  // namespace jsxc

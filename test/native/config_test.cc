@@ -1,0 +1,122 @@
+// The option records and the renderer configurations derived from them.
+#include <gtest/gtest.h>
+
+#include "config/renderer_config.h"
+
+namespace {
+
+using jsxc::config::DomFlags;
+using jsxc::config::RendererOption;
+using jsxc::config::TransformOptions;
+
+// Each DOM switch: the option that sets it, the flag it lands in, and its value when absent.
+struct FlagRow {
+  const char* key;
+  std::optional<bool> TransformOptions::*option;
+  bool DomFlags::*flag;
+  bool absent;
+};
+
+const FlagRow kFlagRows[] = {
+    {"hydratable", &TransformOptions::hydratable, &DomFlags::hydratable, false},
+    {"dev", &TransformOptions::dev, &DomFlags::dev, false},
+    {"contextToCustomElements", &TransformOptions::context_to_custom_elements, &DomFlags::context_to_custom_elements, true},
+    {"delegateEvents", &TransformOptions::delegate_events, &DomFlags::delegate_events, true},
+    {"omitQuotes", &TransformOptions::omit_quotes, &DomFlags::omit_quotes, true},
+    {"omitAttributeSpacing", &TransformOptions::omit_attribute_spacing, &DomFlags::omit_attribute_spacing, true},
+    {"inlineStyles", &TransformOptions::inline_styles, &DomFlags::inline_styles, true},
+    {"effectWrapper", &TransformOptions::effect_wrapper, &DomFlags::effect_wrapper, true},
+    {"wrapConditionals", &TransformOptions::wrap_conditionals, &DomFlags::wrap_conditionals, true},
+    {"memoWrapper", &TransformOptions::memo_wrapper, &DomFlags::memo_wrapper, true},
+    {"omitNestedClosingTags", &TransformOptions::omit_nested_closing_tags, &DomFlags::omit_nested_closing_tags, false},
+    {"omitLastClosingTag", &TransformOptions::omit_last_closing_tag, &DomFlags::omit_last_closing_tag, true},
+};
+
+TEST(DomTransformConfig, DefaultsWithoutOptions) {
+  auto config = jsxc::config::dom_transform_config(TransformOptions{}, {});
+  EXPECT_TRUE(config.delegated_events.empty());
+  EXPECT_EQ(config.static_marker, "@static");
+  EXPECT_TRUE(config.built_ins.empty());
+  for (const FlagRow& row : kFlagRows) EXPECT_EQ(config.flags.*row.flag, row.absent) << row.key;
+}
+
+// Every switch, set to the opposite of its default and to its default, moves only its own flag.
+TEST(DomTransformConfig, EachOptionSetsItsOwnFlag) {
+  for (const FlagRow& row : kFlagRows) {
+    for (bool value : {!row.absent, row.absent}) {
+      TransformOptions options;
+      options.*row.option = value;
+      DomFlags flags = jsxc::config::dom_transform_config(options, {}).flags;
+      for (const FlagRow& other : kFlagRows) {
+        EXPECT_EQ(flags.*other.flag, &other == &row ? value : other.absent) << row.key << "=" << value << " -> " << other.key;
+      }
+    }
+  }
+}
+
+TEST(DomTransformConfig, ListsAndMarker) {
+  TransformOptions options;
+  options.delegated_events = std::vector<std::string>{"pointerdown", "focusin"};
+  options.built_ins = std::vector<std::string>{"For"};
+  options.static_marker = "@once";
+  auto dom = jsxc::config::dom_transform_config(options, {"Show", "For"});
+  EXPECT_EQ(dom.delegated_events, (std::vector<std::string>{"pointerdown", "focusin"}));
+  EXPECT_EQ(dom.static_marker, "@once");
+  EXPECT_EQ(dom.built_ins, (std::vector<std::string>{"Show", "For"}));  // the list given, not `builtIns`
+}
+
+TEST(StaticMarker, DefaultOnlyWhenAbsent) {
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {std::nullopt, "@static"},
+      {"", ""},
+      {"@keep", "@keep"},
+  };
+  for (const auto& [given, expected] : cases) {
+    TransformOptions options;
+    options.static_marker = given;
+    EXPECT_EQ(jsxc::config::static_marker(options), expected);
+  }
+}
+
+RendererOption entry(std::string name, std::vector<std::string> elements, std::optional<std::string> module_name = std::nullopt) {
+  return RendererOption{std::move(name), std::move(module_name), std::move(elements)};
+}
+
+TEST(DomRenderer, FirstEntryNamedExactlyDom) {
+  using List = std::optional<std::vector<RendererOption>>;
+  EXPECT_EQ(jsxc::config::dom_renderer(std::nullopt), nullptr);
+  EXPECT_EQ(jsxc::config::dom_renderer(List(std::vector<RendererOption>{})), nullptr);
+  List upper(std::vector<RendererOption>{entry("DOM", {"div"}), entry(" dom", {"p"}), entry("universal", {})});
+  EXPECT_EQ(jsxc::config::dom_renderer(upper), nullptr);
+  List two(std::vector<RendererOption>{entry("canvas", {"rect"}), entry("dom", {"div"}), entry("dom", {"span"})});
+  const RendererOption* found = jsxc::config::dom_renderer(two);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found, &(*two)[1]);
+}
+
+TEST(DynamicDomConfig, TakesTheEntryAndTheDomSwitches) {
+  TransformOptions options;
+  options.module_name = "r-universal";
+  options.built_ins = std::vector<std::string>{"For"};
+  options.delegated_events = std::vector<std::string>{"wheel"};
+  options.hydratable = true;
+  options.omit_quotes = false;
+  std::string top = *options.module_name;
+
+  RendererOption own = entry("dom", {"div", "span"}, "r-dom");
+  auto config = jsxc::config::dynamic_dom_config(options, own, top);
+  EXPECT_EQ(config.dom_elements, (std::vector<std::string>{"div", "span"}));
+  EXPECT_EQ(config.delegated_events, (std::vector<std::string>{"wheel"}));
+  EXPECT_EQ(config.static_marker, "@static");
+  EXPECT_EQ(config.module_name, "r-dom");
+  EXPECT_EQ(config.flags, jsxc::config::dom_flags(options));
+  EXPECT_TRUE(config.flags.hydratable);
+  EXPECT_FALSE(config.flags.omit_quotes);
+
+  RendererOption borrowed = entry("dom", {});
+  auto fallback = jsxc::config::dynamic_dom_config(options, borrowed, top);
+  EXPECT_EQ(fallback.module_name, "r-universal");
+  EXPECT_EQ(fallback.module_name.data(), top.data());  // borrowed, not copied
+}
+
+}  // namespace
