@@ -73,7 +73,7 @@ Result<napi_value> make_result(napi_env env, const config::TransformResult& resu
 std::optional<ErrorRecord> read_source(napi_env env, napi_value value, std::string& out) {
   napi_valuetype type;
   if (auto failure = check(env, napi_typeof(env, value, &type))) return failure;
-  if (type != napi_string) return type_mismatch("StringExpected", "a string for the source text", type);
+  if (type != napi_string) return config::type_mismatch("StringExpected", "a string for the source text", value_type(type));
   return read_utf8(env, value, out);
 }
 

@@ -41,26 +41,21 @@ std::optional<ErrorRecord> check(napi_env env, napi_status status) {
   return ErrorRecord{std::string(status_name(status)), std::move(message), std::nullopt};
 }
 
-std::string_view type_name(napi_valuetype type) {
+config::ValueType value_type(napi_valuetype type) {
+  using config::ValueType;
   switch (type) {
-    case napi_undefined: return "undefined";
-    case napi_null: return "null";
-    case napi_boolean: return "boolean";
-    case napi_number: return "number";
-    case napi_string: return "string";
-    case napi_symbol: return "symbol";
-    case napi_object: return "object";
-    case napi_function: return "function";
-    case napi_external: return "external";
-    case napi_bigint: return "bigint";
+    case napi_undefined: return ValueType::Undefined;
+    case napi_null: return ValueType::Null;
+    case napi_boolean: return ValueType::Boolean;
+    case napi_number: return ValueType::Number;
+    case napi_string: return ValueType::String;
+    case napi_symbol: return ValueType::Symbol;
+    case napi_object: return ValueType::Object;
+    case napi_function: return ValueType::Function;
+    case napi_external: return ValueType::External;
+    case napi_bigint: return ValueType::BigInt;
   }
-  return "unknown";
-}
-
-ErrorRecord type_mismatch(std::string_view status, std::string_view expected, napi_valuetype got) {
-  std::string message = "Expected ";
-  message.append(expected).append(", got ").append(type_name(got));
-  return ErrorRecord{std::string(status), std::move(message), std::nullopt};
+  return ValueType::External;
 }
 
 std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, std::string& out) {

@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "config/read_options.h"
 #include "error_record.h"
 
 namespace jsxc::addon {
 
-inline constexpr std::string_view kPendingException = "PendingException";
+using config::kPendingException;
 
 // The name of a Node-API status as the `code` of a thrown Error ("InvalidArg", "StringExpected", ...).
 std::string_view status_name(napi_status status);
@@ -22,13 +23,8 @@ std::string_view status_name(napi_status status);
 // (a getter that threw, for example) becomes "PendingException", which throws nothing new.
 std::optional<ErrorRecord> check(napi_env env, napi_status status);
 
-// "undefined", "null", "boolean", "number", "string", "symbol", "object", "function", "external",
-// "bigint": the word used in conversion messages.
-std::string_view type_name(napi_valuetype type);
-
-// The failure for a value of the wrong JavaScript type, e.g. status "BooleanExpected" with
-// "Expected a boolean, got number".
-ErrorRecord type_mismatch(std::string_view status, std::string_view expected, napi_valuetype got);
+// The type of a JavaScript value, in the words of the option messages.
+config::ValueType value_type(napi_valuetype type);
 
 // Reads a JavaScript string as UTF-8 (lone surrogates become U+FFFD). The caller has checked the type.
 std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, std::string& out);
