@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "dom/transform.h"
 #include "error_record.h"
 #include "syntax/ast/ast.h"
 
@@ -73,7 +74,7 @@ class PassThroughTransform {
 //   UniversalRenderer(module_name, built_ins, static_marker, source, arena)
 //   UniversalRenderer::new_dynamic(source, module_name, built_ins, DynamicDomConfig, arena)
 // `module_name` and `source` are views that outlive the renderer; the arena is the call's.
-using DomRenderer = PassThroughTransform;
+using DomRenderer = dom::AstDomTransform;
 using SsrRenderer = PassThroughTransform;
 using UniversalRenderer = PassThroughTransform;
 

@@ -1,10 +1,11 @@
-// Failures of the lowering, as values.
+// Failures of the lowering, as values, and the transform's error slot.
 //
-// Every lowering returns `Expected<T>`: either its result or a `Failure` (a status name and a reason).
-// Nothing throws. The traversal stores the first failure in the transform's error slot as
-// "<status>, <reason>" and stops lowering; the pipeline reports that text.
+// Every lowering returns `Expected<T>`: either its result or a `Failure` (a status name and a
+// message). Nothing throws. The traversal stores the first failure in the transform's error slot
+// as "<status>, <message>" and stops lowering; the pipeline reports that text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,35 +16,30 @@ namespace jsxc::shared {
 inline constexpr std::string_view kGenericFailure = "GenericFailure";
 
 struct Failure {
-  std::string_view status = kGenericFailure;
-  std::string_view reason;  // static text: every message the compiler raises is a fixed sentence
+  std::string status;
+  std::string message;
 
-  // The error-slot form: "GenericFailure, <reason>".
-  std::string slot_text() const {
-    std::string text(status);
-    text += ", ";
-    text += reason;
-    return text;
-  }
+  static Failure generic(std::string_view message) { return Failure{std::string(kGenericFailure), std::string(message)}; }
 };
 
-inline Failure fail(std::string_view reason) { return Failure{kGenericFailure, reason}; }
+inline Failure fail(std::string_view message) { return Failure::generic(message); }
 
-// A result or a failure. Small on purpose: the lowering only needs construction, a test, access to
-// the value and access to the failure.
 template <class T>
 class [[nodiscard]] Expected {
  public:
   Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Expected(Failure failure) : state_(std::in_place_index<1>, failure) {}
+  Expected(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
   T& value() { return *std::get_if<0>(&state_); }
   const T& value() const { return *std::get_if<0>(&state_); }
   T& operator*() { return value(); }
+  const T& operator*() const { return value(); }
   T* operator->() { return &value(); }
-  const Failure& failure() const { return *std::get_if<1>(&state_); }
+  const T* operator->() const { return &value(); }
+  Failure& error() { return *std::get_if<1>(&state_); }
+  const Failure& error() const { return *std::get_if<1>(&state_); }
 
  private:
   std::variant<T, Failure> state_;
@@ -53,5 +49,19 @@ class [[nodiscard]] Expected {
 struct Done {};
 using Status = Expected<Done>;
 inline Status success() { return Done{}; }
+
+// The first failure of a traversal as "Status, message"; later failures are dropped.
+class ErrorSlot {
+ public:
+  void set(const Failure& failure) {
+    if (text_) return;
+    text_.emplace(failure.status).append(", ").append(failure.message);
+  }
+  bool is_set() const { return text_.has_value(); }
+  const std::string& text() const { return *text_; }
+
+ private:
+  std::optional<std::string> text_;
+};
 
 }  // namespace jsxc::shared

@@ -213,7 +213,7 @@ TEST(SharedUtils, ElementNames) {
   for (Node* refused : {static_cast<Node*>(member), static_cast<Node*>(ident("this"))}) {
     auto name = element_name(arena, refused);
     ASSERT_FALSE(name.ok());
-    EXPECT_EQ(name.failure().slot_text(), "GenericFailure, Only simple JSX element names are implemented in the AST-native milestone");
+    EXPECT_EQ(std::string(name.error().status) + ", " + name.error().message, "GenericFailure, Only simple JSX element names are implemented in the AST-native milestone");
   }
 }
 

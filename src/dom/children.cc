@@ -1,0 +1,279 @@
+#include "dom/children.h"
+
+#include "dom/condition.h"
+#include "dom/static_template.h"
+#include "shared/utils.h"
+
+namespace jsxc::dom {
+
+using namespace syntax;
+using shared::StaticValueTable;
+
+namespace {
+
+bool is_empty_container(const Node* child) {
+  auto* container = child->as<JSXExpressionContainer>();
+  return container && container->expression->is<JSXEmptyExpression>();
+}
+
+bool is_nonempty_text(const Node* child) {
+  auto* text = child->as<JSXText>();
+  return text && !shared::trim_jsx_text(text->raw).empty();
+}
+
+// A container whose value is a literal (no bindings consulted).
+bool is_literal_container(const Node* child) {
+  auto* container = child->as<JSXExpressionContainer>();
+  return container && !container->expression->is<JSXEmptyExpression>() &&
+         shared::static_jsx_expression(container->expression, StaticValueTable::none()).has_value();
+}
+
+bool is_native_element(const Node* child) {
+  auto* element = child->as<JSXElement>();
+  return element && !is_component_name(element->openingElement->as<JSXOpeningElement>()->name);
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+}
+
+// The state of one children pass: where the next node goes in the parsed template.
+class ChildrenPass {
+ public:
+  ChildrenPass(AstDomTransform& t, JSXElement* element, const ElementParts& parts, const CloseTagContext& context, std::string& markup,
+               NodeList& statements)
+      : t_(t),
+        arena_(t.arena()),
+        children_(element->children),
+        parts_(parts),
+        child_close_list_(child_close_context(t, parts.tag, context)),
+        markup_(markup),
+        statements_(statements) {}
+
+  Status run();
+
+ private:
+  void append_text(std::string_view text) {
+    if (text.empty()) return;
+    markup_ += text;
+    if (!text_open_) ++position_;
+    text_open_ = true;
+  }
+  void append_node(std::string_view node_markup) {
+    markup_ += node_markup;
+    ++position_;
+    text_open_ = false;
+  }
+  // The marker of an insert at the current position: the next template node when static content
+  // follows from `from` on, otherwise none (the value is appended at the end).
+  Node* marker_before_following(uint32_t from, Span span) {
+    return following_[from] ? child_node_expression(arena_, span, parts_.local, position_) : nullptr;
+  }
+  void insert(Span span, Node* value, Node* marker) {
+    t_.use(Helper::Insert);
+    statements_.push_back(arena_, insert_statement(arena_, span, parts_.local, value, marker));
+  }
+
+  Status lower_run(uint32_t& i);
+  Status lower_component(JSXElement* child, uint32_t i);
+  Status lower_native(JSXElement* child, uint32_t i);
+  void lower_spread(const JSXSpreadChild* child, uint32_t i);
+  Node* node_reference(Span span, std::string_view tag);
+
+  AstDomTransform& t_;
+  Arena& arena_;
+  NodeList& children_;
+  const ElementParts& parts_;
+  std::optional<std::vector<std::string_view>> child_close_list_;
+  std::string& markup_;
+  NodeList& statements_;
+  std::vector<bool> following_;      // following_static_content(children_)
+  std::vector<bool> text_before_;    // text_before_[k]: static text among children[0..k)
+  std::vector<bool> text_after_;     // text_after_[k]: static text among children[k..]
+  int64_t last_element_ = -1;
+  uint32_t position_ = 0;
+  bool text_open_ = false;
+};
+
+Status ChildrenPass::run() {
+  const uint32_t n = children_.size();
+  following_ = following_static_content(children_);
+  text_before_.assign(n + 1, false);
+  text_after_.assign(n + 1, false);
+  for (uint32_t k = 0; k < n; ++k) {
+    bool text = is_nonempty_text(children_[k]) || is_literal_container(children_[k]);
+    text_before_[k + 1] = text_before_[k] || text;
+    if (children_[k]->is<JSXElement>()) last_element_ = k;
+  }
+  for (uint32_t k = n; k-- > 0;) text_after_[k] = text_after_[k + 1] || is_nonempty_text(children_[k]) || is_literal_container(children_[k]);
+
+  for (uint32_t i = 0; i < n;) {
+    Node* child = children_[i];
+    switch (child->kind) {
+      case NodeKind::JSXText: {
+        std::string text = shared::trim_jsx_text(child->as<JSXText>()->raw);
+        replace_all(text, "<", "&lt;");
+        append_text(text);
+        ++i;
+        break;
+      }
+      case NodeKind::JSXExpressionContainer: {
+        const Node* expression = child->as<JSXExpressionContainer>()->expression;
+        if (expression->is<JSXEmptyExpression>()) {
+          ++i;
+          break;
+        }
+        if (auto known = shared::static_jsx_expression(expression, t_.static_values())) {
+          std::string text = shared::static_value_text(*known);
+          replace_all(text, "&", "&amp;");
+          replace_all(text, "<", "&lt;");
+          append_text(text);
+          ++i;
+          break;
+        }
+        if (Status lowered = lower_run(i); !lowered) return lowered;
+        break;
+      }
+      case NodeKind::JSXElement: {
+        auto* element = child->as<JSXElement>();
+        Status lowered = is_native_element(element) ? lower_native(element, i) : lower_component(element, i);
+        if (!lowered) return lowered;
+        ++i;
+        break;
+      }
+      case NodeKind::JSXSpreadChild:
+        lower_spread(child->as<JSXSpreadChild>(), i);
+        ++i;
+        break;
+      default:  // JSXFragment
+        return shared::fail(kChildFragments);
+    }
+  }
+  return shared::success();
+}
+
+// A run of dynamic expression children shares one marker. Between two pieces of static text it gets
+// a comment placeholder of its own, so that the texts stay separate nodes: `a{x}b` is `a<!>b`.
+Status ChildrenPass::lower_run(uint32_t& i) {
+  const uint32_t start = i;
+  uint32_t end = i + 1;
+  while (end < children_.size() && children_[end]->is<JSXExpressionContainer>() && !is_empty_container(children_[end]) &&
+         !is_literal_container(children_[end]))
+    ++end;
+  Span span = children_[start]->span();
+  std::string_view placeholder;
+  if (text_before_[start] && text_after_[end]) {
+    placeholder = t_.next_element_local();
+    statements_.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, placeholder,
+                                                             child_node_expression(arena_, span, parts_.local, position_)));
+    append_node("<!>");
+  }
+  const bool has_marker = !placeholder.empty() || following_[end];
+  const uint32_t marker_position = position_;
+  for (uint32_t k = start; k < end; ++k) {
+    auto* container = children_[k]->as<JSXExpressionContainer>();
+    if (!container) return shared::fail(kDynamicRunNonExpression);
+    Span child_span = container->span();
+    Node* value = t_.jsx_expression_to_expression(container);
+    t_.visit_expression(value);
+    if (t_.failed()) return shared::Failure::generic("");  // already in the error slot, which keeps the first
+    if (auto* call = value->as<CallExpression>()) {
+      if (call->callee->is<ArrowFunctionExpression>()) {
+        // an immediately invoked arrow (a lowered element with setup) is inserted as it is
+      } else if (call->arguments.empty() && call->callee->is<Identifier>()) {
+        value = call->callee;  // `count()` -> `count`: the runtime calls it
+      } else {
+        value = shared::arrow_return_expression(arena_, child_span, value);
+      }
+    } else if (is_dynamic_expression(value)) {
+      value = shared::arrow_return_expression(arena_, child_span, value);
+    }
+    Node* marker = nullptr;
+    if (!placeholder.empty())
+      marker = shared::make_identifier(arena_, child_span, placeholder);
+    else if (has_marker)
+      marker = child_node_expression(arena_, child_span, parts_.local, marker_position);
+    insert(child_span, value, marker);
+  }
+  i = end;
+  return shared::success();
+}
+
+Status ChildrenPass::lower_component(JSXElement* child, uint32_t i) {
+  auto lowered = t_.lower_element(child);
+  if (!lowered) return lowered.error();
+  insert(child->span(), *lowered, marker_before_following(i + 1, child->span()));
+  return shared::success();
+}
+
+void ChildrenPass::lower_spread(const JSXSpreadChild* child, uint32_t i) {
+  Node* value = clone_tree(arena_, child->expression);
+  if (value->is<ChainExpression>() || value->is<MemberExpression>()) value = shared::arrow_return_expression(arena_, child->span(), value);
+  insert(child->span(), value, marker_before_following(i + 1, child->span()));
+}
+
+// How the variable of a nested element reaches its node: a member chain from the parent, or, for
+// hydration in development, the checking walkers that name the expected tag.
+Node* ChildrenPass::node_reference(Span span, std::string_view tag) {
+  if (!(t_.flags().hydratable && t_.flags().dev)) return child_node_expression(arena_, span, parts_.local, position_);
+  Node* tag_name = shared::make_string_literal(arena_, span, tag);
+  if (position_ == 0) {
+    t_.use(Helper::GetFirstChild);
+    return call_identifier(arena_, span, helper_local(Helper::GetFirstChild),
+                           shared::make_list(arena_, {shared::make_identifier(arena_, span, parts_.local), tag_name}));
+  }
+  t_.use(Helper::GetNextSibling);
+  return call_identifier(arena_, span, helper_local(Helper::GetNextSibling),
+                         shared::make_list(arena_, {child_node_expression(arena_, span, parts_.local, position_ - 1), tag_name}));
+}
+
+Status ChildrenPass::lower_native(JSXElement* child, uint32_t i) {
+  CloseTagContext context{child_close_list_, static_cast<int64_t>(i) == last_element_ && !following_[i + 1]};
+  auto static_markup = lower_static_native_template(t_, child, context);
+  if (!static_markup) return static_markup.error();
+  if (*static_markup) {
+    append_node(**static_markup);
+    return shared::success();
+  }
+  auto* opening = child->openingElement->as<JSXOpeningElement>();
+  auto tag = shared::element_name(arena_, opening->name);
+  if (!tag) return tag.error();
+  ElementParts parts{*tag, t_.next_element_local(), !child->children.empty()};
+  std::string child_markup;
+  NodeList child_statements;
+  if (Status built = lower_native_element_markup(t_, child, parts, context, child_markup, child_statements); !built) return built;
+  statements_.push_back(arena_, shared::variable_statement(arena_, child->span(), VarKind::Var, parts.local, node_reference(child->span(), *tag)));
+  for (Node* stmt : child_statements) statements_.push_back(arena_, stmt);
+  append_node(child_markup);
+  return shared::success();
+}
+
+}  // namespace
+
+std::vector<bool> following_static_content(const NodeList& children) {
+  std::vector<bool> following(children.size() + 1, false);
+  for (uint32_t k = children.size(); k-- > 0;) {
+    const Node* child = children[k];
+    following[k] = following[k + 1] || is_nonempty_text(child) || is_literal_container(child) || is_native_element(child);
+  }
+  return following;
+}
+
+Status lower_dom_children(AstDomTransform& t, JSXElement* element, const ElementParts& parts, const CloseTagContext& context,
+                          std::string& markup, NodeList& statements) {
+  return ChildrenPass(t, element, parts, context, markup, statements).run();
+}
+
+Status lower_native_element_markup(AstDomTransform& t, JSXElement* element, const ElementParts& parts, const CloseTagContext& context,
+                                   std::string& markup, NodeList& statements) {
+  markup.append("<").append(parts.tag);
+  if (Status attributes = lower_template_attributes(t, element->openingElement->as<JSXOpeningElement>()->attributes, parts, markup, statements);
+      !attributes)
+    return attributes;
+  markup += '>';
+  if (Status children = lower_dom_children(t, element, parts, context, markup, statements); !children) return children;
+  if (should_close_tag(t, parts.tag, context)) markup.append("</").append(parts.tag).append(">");
+  return shared::success();
+}
+
+}  // namespace jsxc::dom

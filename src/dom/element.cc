@@ -1,0 +1,96 @@
+// Element lowering: routing to component lowering, the outermost element's template, its
+// instantiation and the setup statements handed back to the caller.
+#include "dom/children.h"
+#include "shared/utils.h"
+
+namespace jsxc::dom {
+
+using namespace syntax;
+
+namespace {
+
+inline constexpr std::string_view kComponentsPending = "Components are not implemented in the AST-native milestone yet";
+
+bool has_is_attribute(const JSXOpeningElement* opening) {
+  for (const Node* item : opening->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    auto* id = attribute ? attribute->name->as<JSXIdentifier>() : nullptr;
+    if (id && id->name == "is") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool is_component_name(const Node* name) {
+  if (name->is<JSXMemberExpression>()) return true;
+  auto* id = name->as<JSXIdentifier>();
+  if (!id || id->name.empty()) return false;
+  if (id->name == "this") return true;
+  char first = id->name[0];
+  return id->name.find('-') == std::string_view::npos && ((first >= 'A' && first <= 'Z') || first == '$' || first == '_');
+}
+
+Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* element) {
+  auto* opening = element->openingElement->as<JSXOpeningElement>();
+  if (is_component_name(opening->name)) return shared::fail(kComponentsPending);
+  auto tag = shared::element_name(arena_, opening->name);
+  if (!tag) return tag.error();
+  ElementParts parts{*tag, next_element_local(), !element->children.empty()};
+  std::string markup;
+  NodeList setup;
+  // The outermost element ends its template: no close list yet, and it is "last".
+  if (Status built = lower_native_element_markup(*this, element, parts, CloseTagContext{std::nullopt, true}, markup, setup); !built)
+    return built.error();
+
+  const bool hyphenated = tag->find('-') != std::string_view::npos;
+  const bool custom_element = hyphenated || has_is_attribute(opening);
+  const bool needs_owner = config_.flags.context_to_custom_elements && (custom_element || *tag == "slot");
+  use(Helper::Template);
+  std::string_view id = arena_.copy(shared::template_id(templates_.register_template(markup, custom_element)));
+  Span span = element->span();
+  if (setup.empty() && !needs_owner) return ElementLowering{template_call(span, id), {}};
+  NodeList statements;
+  statements.reserve(arena_, setup.size() + 2);
+  statements.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, parts.local, template_call(span, id)));
+  for (Node* stmt : setup) statements.push_back(arena_, stmt);
+  if (needs_owner) statements.push_back(arena_, custom_element_context_statement(span, parts.local));
+  return ElementLowering{shared::make_identifier(arena_, span, parts.local), statements};
+}
+
+Expected<Node*> AstDomTransform::lower_element(JSXElement* element) {
+  auto lowered = lower_element_with_setup(element);
+  if (!lowered) return lowered.error();
+  if (lowered->setup.empty()) return lowered->expression;
+  Span span = element->span();
+  NodeList body = lowered->setup;
+  body.push_back(arena_, shared::make_return_statement(arena_, span, lowered->expression));
+  return static_cast<Node*>(call_expression(arena_, span, shared::arrow_iife(arena_, span, body), {}));
+}
+
+Node* AstDomTransform::template_call(Span span, std::string_view template_id) {
+  if (config_.flags.hydratable) {
+    use(Helper::GetNextElement);
+    return call_identifier(arena_, span, helper_local(Helper::GetNextElement),
+                           shared::make_list(arena_, {shared::make_identifier(arena_, span, template_id)}));
+  }
+  return call_identifier(arena_, span, template_id, {});
+}
+
+Node* AstDomTransform::custom_element_context_statement(Span span, std::string_view local) {
+  use(Helper::GetOwner);
+  auto* assign = make_node<AssignmentExpression>(arena_, span.start, span.end);
+  assign->flags |= kFlagGenerated;
+  assign->left = static_member_expression(arena_, span, local, "_$owner");
+  assign->operator_ = Op::Assign;
+  assign->right = call_identifier(arena_, span, helper_local(Helper::GetOwner), {});
+  return shared::make_expression_statement(arena_, span, assign);
+}
+
+Node* AstDomTransform::jsx_expression_to_expression(const JSXExpressionContainer* container) {
+  return clone_tree(arena_, container->expression);
+}
+
+std::string_view AstDomTransform::next_element_local() { return arena_.copy(shared::indexed_local("_el", ++element_counter_)); }
+
+}  // namespace jsxc::dom

@@ -1,0 +1,51 @@
+// How attributes and closing tags enter template markup.
+//
+// The element path writes "<tag", lets the attributes append their text, writes ">", lets the
+// children append theirs, and writes "</tag>" when `should_close_tag` says so. Closing tags are
+// left out where the HTML parser closes the element by itself: at the end of the template and, with
+// `omitNestedClosingTags`, inside an element whose own closing tag is written, unless the tag is in
+// the close list handed down from the parent.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dom/transform.h"
+
+namespace jsxc::dom {
+
+enum class AttributeStatus : uint8_t { Static, Dynamic, Spread };
+
+// The closing-tag situation of one element, handed down by its parent.
+struct CloseTagContext {
+  // Tags that must still be closed inside the parent; absent for the outermost element (and below
+  // elements whose closing tag is left out).
+  std::optional<std::vector<std::string_view>> close_list;
+  // The element is its parent's last element with no static content after it.
+  bool last = true;
+};
+
+// Appends ` name=value` (quoted by the omit-quotes rule). "class" and "style" values have their
+// whitespace runs collapsed; "style" also loses the blanks after ";" and ":".
+void append_static_attribute_value(std::string& markup, std::string_view name, std::string_view value, bool omit_quotes,
+                                   bool omit_attribute_spacing);
+
+// Writes one attribute into the markup when its value is known at compile time.
+Expected<AttributeStatus> append_static_template_attribute(AstDomTransform& t, const syntax::Node* attribute, std::string& markup);
+
+bool should_close_tag(const AstDomTransform& t, std::string_view tag, const CloseTagContext& context);
+// The close list that every child element of `tag` receives.
+std::optional<std::vector<std::string_view>> child_close_context(const AstDomTransform& t, std::string_view tag,
+                                                                 const CloseTagContext& context);
+
+// ---- Static style text ---------------------------------------------------------------------------
+// The markup text of a style object literal whose entries are all static: `{color: "red", "font-size":
+// 12, border: null}` -> "color:red;font-size:12". Null for anything else.
+std::optional<std::string> static_style_object_value(const syntax::Node* expression);
+
+inline constexpr std::string_view kNamespacedAttributes = "Namespaced attributes are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kJsxAttributeValues = "JSX attribute element values are not implemented in the AST-native milestone yet";
+
+}  // namespace jsxc::dom

@@ -1,0 +1,84 @@
+#include "dom/static_template.h"
+
+#include "dom/children.h"
+#include "shared/utils.h"
+
+namespace jsxc::dom {
+
+using namespace syntax;
+
+namespace {
+
+using Markup = std::optional<std::string>;
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+}
+
+bool is_property_attribute(const Node* item) {
+  auto* attribute = item->as<JSXAttribute>();
+  auto* id = attribute ? attribute->name->as<JSXIdentifier>() : nullptr;
+  if (!id) return false;
+  return id->name == "children" || id->name == "textContent" || id->name == "innerHTML" || id->name == "innerText";
+}
+
+// Appends the subtree's markup; false as soon as something in it is not static.
+Expected<bool> append_static_element(AstDomTransform& t, const JSXElement* element, const CloseTagContext& context, std::string& out) {
+  auto* opening = element->openingElement->as<JSXOpeningElement>();
+  if (is_component_name(opening->name)) return false;
+  auto tag = shared::element_name(t.arena(), opening->name);
+  if (!tag) return tag.error();
+  out.append("<").append(*tag);
+  for (const Node* attribute : opening->attributes) {
+    if (is_property_attribute(attribute)) return false;
+    auto status = append_static_template_attribute(t, attribute, out);
+    if (!status) return status.error();
+    if (*status != AttributeStatus::Static) return false;
+  }
+  out += '>';
+  const bool closes = should_close_tag(t, *tag, context);
+  if (*tag != "noscript") {
+    const NodeList& children = element->children;
+    std::optional<std::vector<std::string_view>> close_list = child_close_context(t, *tag, context);
+    std::vector<bool> following = following_static_content(children);
+    int64_t last_element = -1;
+    for (uint32_t k = 0; k < children.size(); ++k)
+      if (children[k]->is<JSXElement>()) last_element = k;
+    for (uint32_t k = 0; k < children.size(); ++k) {
+      const Node* child = children[k];
+      if (auto* text = child->as<JSXText>()) {
+        std::string trimmed = shared::trim_jsx_text(text->raw);
+        replace_all(trimmed, "<", "&lt;");
+        out += trimmed;
+      } else if (auto* container = child->as<JSXExpressionContainer>()) {
+        if (container->expression->is<JSXEmptyExpression>()) continue;
+        auto known = shared::static_jsx_expression(container->expression, t.static_values());
+        if (!known) return false;
+        std::string value = shared::static_value_text(*known);
+        replace_all(value, "&", "&amp;");
+        replace_all(value, "<", "&lt;");
+        out += value;
+      } else if (auto* nested = child->as<JSXElement>()) {
+        CloseTagContext nested_context{close_list, static_cast<int64_t>(k) == last_element && !following[k + 1]};
+        auto appended = append_static_element(t, nested, nested_context, out);
+        if (!appended || !*appended) return appended;
+      } else {
+        return false;  // fragments and spread children
+      }
+    }
+  }
+  if (closes) out.append("</").append(*tag).append(">");
+  return true;
+}
+
+}  // namespace
+
+Expected<Markup> lower_static_native_template(AstDomTransform& t, const JSXElement* element, const CloseTagContext& context) {
+  std::string markup;
+  auto appended = append_static_element(t, element, context, markup);
+  if (!appended) return appended.error();
+  if (!*appended) return Markup();
+  return Markup(std::move(markup));
+}
+
+}  // namespace jsxc::dom

@@ -1,0 +1,163 @@
+#include "dom/template.h"
+
+#include "shared/utils.h"
+
+namespace jsxc::dom {
+
+using namespace syntax;
+using shared::kNoSpan;
+using shared::make_identifier;
+using shared::make_list;
+
+namespace {
+
+struct HelperNames {
+  std::string_view name;
+  std::string_view local;
+};
+constexpr HelperNames kHelpers[kHelperCount] = {
+    {"template", "_$template"},
+    {"getNextElement", "_$getNextElement"},
+    {"getFirstChild", "_$getFirstChild"},
+    {"getNextSibling", "_$getNextSibling"},
+    {"getOwner", "_$getOwner"},
+    {"insert", "_$insert"},
+    {"memo", "_$memo"},
+    {"createComponent", "_$createComponent"},
+    {"spread", "_$spread"},
+    {"mergeProps", "_$mergeProps"},
+    {"applyRef", "_$applyRef"},
+    {"ref", "_$ref"},
+    {"style", "_$style"},
+    {"setStyleProperty", "_$setStyleProperty"},
+    {"className", "_$className"},
+    {"effect", "_$effect"},
+    {"setAttribute", "_$setAttribute"},
+    {"setAttributeNS", "_$setAttributeNS"},
+    {"addEvent", "_$addEvent"},
+    {"delegateEvents", "_$delegateEvents"},
+    {"runHydrationEvents", "_$runHydrationEvents"},
+};
+
+template <class T>
+T* make(Arena& arena, Span span) {
+  T* node = make_node<T>(arena, span.start, span.end);
+  node->flags |= kFlagGenerated;
+  return node;
+}
+
+// `var _tmpl$N = /* @__PURE__ */ _$template(`markup`[, 1]);`
+Node* template_declaration(Arena& arena, uint32_t index, const TemplateEntry& entry) {
+  auto* quasi = make<TemplateElement>(arena, kNoSpan);
+  std::string_view cooked = arena.copy(entry.markup);
+  quasi->value = TemplateValue{arena.copy(template_literal_raw(entry.markup)), cooked.data() ? cooked : std::string_view("", 0)};
+  quasi->tail = true;
+  auto* literal = make<TemplateLiteral>(arena, kNoSpan);
+  literal->quasis = make_list(arena, {quasi});
+  NodeList args = make_list(arena, {literal});
+  if (entry.custom_element) args.push_back(arena, shared::make_number_literal(arena, kNoSpan, 1));
+  CallExpression* call = call_identifier(arena, kNoSpan, helper_local(Helper::Template), args);
+  call->pure = true;
+  return shared::variable_statement(arena, kNoSpan, VarKind::Var, arena.copy(shared::template_id(index)), call);
+}
+
+}  // namespace
+
+std::string_view helper_name(Helper helper) { return kHelpers[static_cast<size_t>(helper)].name; }
+std::string_view helper_local(Helper helper) { return kHelpers[static_cast<size_t>(helper)].local; }
+
+uint32_t DomTemplateState::register_template(std::string_view markup, bool custom_element) {
+  std::string key(markup);
+  key += custom_element ? '1' : '0';
+  auto [it, added] = template_index_.try_emplace(std::move(key), static_cast<uint32_t>(templates.size()));
+  if (added) templates.push_back(TemplateEntry{std::string(markup), custom_element});
+  return it->second;
+}
+
+CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments) {
+  auto* call = make<CallExpression>(arena, span);
+  call->callee = callee;
+  call->arguments = arguments;
+  return call;
+}
+
+CallExpression* call_identifier(Arena& arena, Span span, std::string_view callee, NodeList arguments) {
+  return call_expression(arena, span, make_identifier(arena, span, callee), arguments);
+}
+
+ExpressionStatement* insert_statement(Arena& arena, Span span, std::string_view parent, Node* value, Node* marker) {
+  NodeList args = make_list(arena, {make_identifier(arena, span, parent), value});
+  if (marker) args.push_back(arena, marker);
+  return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::Insert), args));
+}
+
+Node* child_node_expression(Arena& arena, Span span, std::string_view parent, uint32_t index) {
+  Node* chain = static_member_expression(arena, span, parent, "firstChild");
+  for (uint32_t i = 0; i < index; ++i) {
+    auto* next = make<MemberExpression>(arena, span);
+    next->object = chain;
+    next->property = make_identifier(arena, span, "nextSibling");
+    chain = next;
+  }
+  return chain;
+}
+
+Property* object_method_property(Arena& arena, Span span, std::string_view key, std::string_view param, NodeList statements) {
+  auto* fn = make<FunctionExpression>(arena, span);
+  fn->params = make_list(arena, {make_identifier(arena, span, param)});
+  fn->body = shared::make_block(arena, span, statements);
+  auto* prop = make<Property>(arena, span);
+  prop->key = shared::property_key(arena, span, key);
+  prop->value = fn;
+  prop->prop_kind = PropKind::Init;
+  prop->method = true;
+  return prop;
+}
+
+MemberExpression* static_member_expression(Arena& arena, Span span, std::string_view object, std::string_view property) {
+  auto* member = make<MemberExpression>(arena, span);
+  member->object = make_identifier(arena, span, object);
+  member->property = make_identifier(arena, span, property);
+  return member;
+}
+
+std::string template_literal_raw(std::string_view markup) {
+  std::string raw;
+  raw.reserve(markup.size());
+  for (size_t i = 0; i < markup.size(); ++i) {
+    char c = markup[i];
+    if (c == '\\' || c == '`' || (c == '$' && i + 1 < markup.size() && markup[i + 1] == '{')) {
+      raw += '\\';
+      raw += c;
+    } else if (c == '\r') {
+      raw += "\\r";
+    } else {
+      raw += c;
+    }
+  }
+  return raw;
+}
+
+void prepend_helpers(Arena& arena, const DomTemplateState& state, std::string_view module_name, NodeList& body) {
+  NodeList out;
+  std::string_view module = arena.copy(module_name);
+  for (size_t i = 0; i < kHelperCount; ++i)
+    if (state.helpers[i]) out.push_back(arena, shared::import_named(arena, module, kHelpers[i].name, kHelpers[i].local));
+  for (const std::string& name : state.built_ins) {
+    std::string_view imported = arena.copy(name);
+    out.push_back(arena, shared::import_named(arena, module, imported, arena.concat("_$", imported)));
+  }
+  for (uint32_t i = 0; i < state.templates.size(); ++i) out.push_back(arena, template_declaration(arena, i, state.templates[i]));
+  if (out.empty() && !state.used(Helper::DelegateEvents)) return;
+  for (Node* stmt : body) out.push_back(arena, stmt);
+  if (state.used(Helper::DelegateEvents)) {
+    auto* names = make<ArrayExpression>(arena, kNoSpan);
+    for (const std::string& event : state.delegated_events)
+      names->elements.push_back(arena, shared::make_string_literal(arena, kNoSpan, arena.copy(event)));
+    Node* call = call_identifier(arena, kNoSpan, helper_local(Helper::DelegateEvents), make_list(arena, {names}));
+    out.push_back(arena, shared::make_expression_statement(arena, kNoSpan, call));
+  }
+  body = out;
+}
+
+}  // namespace jsxc::dom

@@ -1,0 +1,96 @@
+// The DOM renderer's per-file bookkeeping (templates, delegated events, built-in imports, helper
+// flags), the syntax builders of its runtime calls, and the prologue/epilogue built from them.
+//
+// Generated code reaches every runtime helper through the local "_$" + name (`_$insert`), imported
+// one declaration per helper, in the fixed order of `Helper`. All nodes live in the call's arena.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "shared/ast.h"
+
+namespace jsxc::dom {
+
+using shared::Arena;
+using shared::Node;
+using shared::NodeList;
+using shared::Span;
+
+// The runtime helpers, in import order.
+enum class Helper : uint8_t {
+  Template,
+  GetNextElement,
+  GetFirstChild,
+  GetNextSibling,
+  GetOwner,
+  Insert,
+  Memo,
+  CreateComponent,
+  Spread,
+  MergeProps,
+  ApplyRef,
+  Ref,
+  Style,
+  SetStyleProperty,
+  ClassName,
+  Effect,
+  SetAttribute,
+  SetAttributeNS,
+  AddEvent,
+  DelegateEvents,
+  RunHydrationEvents,
+};
+inline constexpr size_t kHelperCount = 21;
+
+// "insert" and "_$insert".
+std::string_view helper_name(Helper helper);
+std::string_view helper_local(Helper helper);
+
+struct TemplateEntry {
+  std::string markup;
+  bool custom_element = false;
+};
+
+struct DomTemplateState {
+  std::vector<TemplateEntry> templates;  // index = template number (`template_id`)
+  std::vector<std::string> delegated_events;  // unique, in order of first registration
+  std::vector<std::string> built_ins;         // unique, in order of first use
+  std::array<bool, kHelperCount> helpers{};
+
+  void use(Helper helper) { helpers[static_cast<size_t>(helper)] = true; }
+  bool used(Helper helper) const { return helpers[static_cast<size_t>(helper)]; }
+  // The index of the (markup, flag) entry, appended when new.
+  uint32_t register_template(std::string_view markup, bool custom_element);
+
+ private:
+  // markup + one flag byte -> index, so that deduplication costs no scan of the list.
+  std::unordered_map<std::string, uint32_t> template_index_;
+};
+
+// ---- Builders of runtime calls (they never set helper flags; their callers do) -----------------
+syntax::CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments);
+syntax::CallExpression* call_identifier(Arena& arena, Span span, std::string_view callee, NodeList arguments);
+// `_$insert(parent, value[, marker]);`
+syntax::ExpressionStatement* insert_statement(Arena& arena, Span span, std::string_view parent, Node* value, Node* marker);
+// `parent.firstChild` followed by `index` times `.nextSibling`.
+Node* child_node_expression(Arena& arena, Span span, std::string_view parent, uint32_t index);
+// `key(param) { <statements> }`
+syntax::Property* object_method_property(Arena& arena, Span span, std::string_view key, std::string_view param, NodeList statements);
+// `object.property`
+syntax::MemberExpression* static_member_expression(Arena& arena, Span span, std::string_view object, std::string_view property);
+
+// The raw text of a template literal whose value is `markup`: backslashes, backquotes, carriage
+// returns and "${" are escaped. "a`b${c}" -> "a\`b\${c}".
+std::string template_literal_raw(std::string_view markup);
+
+// Rewrites the program's statement list: helper imports, built-in imports, template declarations,
+// the program, and the trailing `_$delegateEvents([...])` when that helper is flagged.
+void prepend_helpers(Arena& arena, const DomTemplateState& state, std::string_view module_name, NodeList& body);
+
+}  // namespace jsxc::dom

@@ -1,0 +1,88 @@
+// The "dom" renderer: native elements become templates that are declared once per file and cloned,
+// plus the code that fills in what a template cannot hold.
+//
+// One `AstDomTransform` per call. It owns its configuration, the per-file template state, the
+// static bindings, the `this` capture, the local-name counters and the error slot; every node it
+// builds lives in the call's arena. The lowering itself is spread over the modules of src/dom
+// (element, attrs, markup, children, static_template); they reach the state through this class.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/renderer_config.h"
+#include "dom/template.h"
+#include "shared/bindings.h"
+#include "shared/failure.h"
+#include "shared/this.h"
+#include "shared/transform.h"
+
+namespace jsxc::dom {
+
+using shared::Expected;
+using shared::Failure;
+using shared::Status;
+
+// An element lowered in statement form: statements to run first, then the value.
+struct ElementLowering {
+  Node* expression = nullptr;
+  NodeList setup;
+};
+
+class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
+ public:
+  AstDomTransform(config::DomTransformConfig config, std::string_view module_name, std::string_view source, Arena& arena);
+
+  // ---- The pipeline's side -------------------------------------------------------------------
+  void process_statements(NodeList& statements);
+  void prepend_helpers(NodeList& body);
+
+  // ---- The traversal contract ----------------------------------------------------------------
+  Node* lower_class_field_value(Span span, Node* value);
+  Expected<Node*> lower_element(syntax::JSXElement* element);
+  Expected<Node*> lower_fragment(syntax::JSXFragment* fragment);
+  Expected<ElementLowering> lower_element_with_setup(syntax::JSXElement* element);
+
+  // ---- What the lowering modules share -------------------------------------------------------
+  Arena& arena() { return arena_; }
+  const config::DomFlags& flags() const { return config_.flags; }
+  DomTemplateState& templates() { return templates_; }
+  const DomTemplateState& templates() const { return templates_; }
+  const shared::StaticValueTable& static_values() const { return bindings_.static_values; }
+  shared::ThisCapture& this_capture() { return this_capture_; }
+  void use(Helper helper) { templates_.use(helper); }
+
+  // The next `_el` local ("_el$", "_el$2", ...), in the arena.
+  std::string_view next_element_local();
+  // `_tmpl$N()`, or `_$getNextElement(_tmpl$N)` when hydratable.
+  Node* template_call(Span span, std::string_view template_id);
+  // `local._$owner = _$getOwner();`
+  Node* custom_element_context_statement(Span span, std::string_view local);
+  // A copy of the expression inside a container (never an empty one).
+  Node* jsx_expression_to_expression(const syntax::JSXExpressionContainer* container);
+
+
+ private:
+  // Statement-level lowering of one candidate statement; false when `statement` is no candidate.
+  bool lower_statement(Node* statement, NodeList& setup);
+
+  config::DomTransformConfig config_;
+  std::string_view module_name_;
+  std::string_view source_;
+  Arena& arena_;
+  DomTemplateState templates_;
+  shared::StaticBindings bindings_;
+  shared::ThisCapture this_capture_;
+  uint32_t element_counter_ = 0;
+  uint32_t ref_counter_ = 0;
+  uint32_t condition_counter_ = 0;
+};
+
+static_assert(shared::JsxTransform<AstDomTransform>);
+
+// Element names that go to component lowering: `a.b`, `this`, and identifiers without a hyphen that
+// start with an ASCII capital, "$" or "_" (`<Foo>`, `<$x>`, `<_y>`). Everything else is native.
+bool is_component_name(const Node* name);
+
+}  // namespace jsxc::dom

@@ -1,0 +1,120 @@
+// The JSX traversal that every renderer shares, and the contract a renderer fulfils for it.
+//
+// A renderer transform derives from `JsxTraversal<Renderer>` (CRTP: every call below is direct).
+// The walk is the syntax tree's default mutable walk with three visiting points taken over:
+//   statement lists  -> Renderer::process_statements (the renderer decides statement-level lowering)
+//   expressions      -> visit_expression: JSX elements and fragments are lowered in expression form
+//   class members    -> visit_class_element: property values go through lower_class_field_value
+// A replacement made here is not walked again: the lowering handles whatever JSX the element held,
+// calling `visit_expression` on the user expressions it keeps.
+//
+// The first failure lands in the error slot; from then on nothing is lowered or walked, so a second
+// failure can never be recorded.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+
+#include "shared/failure.h"
+#include "syntax/ast/ast.h"
+#include "syntax/ast/visitor.h"
+
+namespace jsxc::shared {
+
+// What the shared traversal needs of a renderer. `lower_class_field_value` has a default in the
+// traversal (`visit_expression` on the value); the DOM and SSR renderers supply their own.
+template <class T>
+concept JsxTransform = requires(T& t, syntax::NodeList& list, syntax::JSXElement* element, syntax::JSXFragment* fragment,
+                                syntax::Span span, syntax::Node* value) {
+  t.process_statements(list);
+  { t.lower_element(element) } -> std::same_as<Expected<syntax::Node*>>;
+  { t.lower_fragment(fragment) } -> std::same_as<Expected<syntax::Node*>>;
+  { t.lower_class_field_value(span, value) } -> std::same_as<syntax::Node*>;
+};
+
+template <class Renderer>
+class JsxTraversal : public syntax::MutableVisitor<Renderer> {
+  using Base = syntax::MutableVisitor<Renderer>;
+
+ public:
+  const ErrorSlot& error_slot() const { return error_slot_; }
+  bool failed() const { return error_slot_.is_set(); }
+  void record_failure(const Failure& failure) { error_slot_.set(failure); }
+
+  // Statement lists belong to the renderer.
+  void visit_statement_list(syntax::NodeList& list) { renderer().process_statements(list); }
+
+  void visit_expression(syntax::Node*& slot) {
+    if (failed() || !slot) return;
+    if (auto* fragment = slot->template as<syntax::JSXFragment>()) {
+      store(slot, renderer().lower_fragment(fragment));
+    } else if (auto* element = slot->template as<syntax::JSXElement>()) {
+      store(slot, renderer().lower_element(element));
+    } else {
+      this->walk_children(slot);
+    }
+  }
+
+  void visit_class_element(syntax::Node*& slot) {
+    if (failed()) return;
+    using namespace syntax;
+    switch (slot->kind) {
+      case NodeKind::StaticBlock:
+        renderer().process_statements(slot->as<StaticBlock>()->body);
+        break;
+      case NodeKind::MethodDefinition: {
+        auto* method = slot->as<MethodDefinition>();
+        visit_decorators_and_key(method->decorators, method->computed, method->key);
+        this->walk_children(method->value);  // parameters, then the body through process_statements
+        break;
+      }
+      case NodeKind::AccessorProperty: {
+        auto* accessor = slot->as<AccessorProperty>();
+        visit_decorators_and_key(accessor->decorators, accessor->computed, accessor->key);
+        this->visit(accessor->typeAnnotation);
+        visit_expression(accessor->value);
+        break;
+      }
+      case NodeKind::PropertyDefinition: {
+        auto* property = slot->as<PropertyDefinition>();
+        visit_decorators_and_key(property->decorators, property->computed, property->key);
+        this->visit(property->typeAnnotation);
+        if (property->value && !failed()) property->value = renderer().lower_class_field_value(property->span(), property->value);
+        break;
+      }
+      default:  // index signatures and the abstract members: their parts are walked
+        this->walk_children(slot);
+        break;
+    }
+  }
+
+  // The default for renderers without their own class-field rule.
+  syntax::Node* lower_class_field_value(syntax::Span, syntax::Node* value) {
+    visit_expression(value);
+    return value;
+  }
+
+ protected:
+  Renderer& renderer() { return static_cast<Renderer&>(*this); }
+
+  // Puts a lowering's result into `slot`, or records its failure and leaves the slot as it was.
+  void store(syntax::Node*& slot, Expected<syntax::Node*> lowered) {
+    if (lowered)
+      slot = *lowered;
+    else
+      record_failure(lowered.error());
+  }
+
+  // 0 while no list is being processed; the program body's statements see 0.
+  uint32_t statement_depth_ = 0;
+
+ private:
+  void visit_decorators_and_key(syntax::NodeList& decorators, bool computed, syntax::Node*& key) {
+    for (uint32_t i = 0; i < decorators.size(); ++i) visit_expression(decorators[i]->template as<syntax::Decorator>()->expression);
+    if (computed) visit_expression(key);
+  }
+
+  ErrorSlot error_slot_;
+};
+
+}  // namespace jsxc::shared

@@ -1,0 +1,204 @@
+// Template markup: the HTML text that each JSX element contributes, for every quoting, spacing and
+// closing-tag option, and the failures of the markup rules. Each case compiles one snippet and
+// reads back the file's template list.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dom/transform.h"
+#include "support/mini_jsx.h"
+
+using namespace jsxc;
+
+namespace {
+
+struct Result {
+  std::vector<std::string> templates;  // markup, with " [ce]" after custom-element templates
+  std::string error;
+};
+
+using Options = std::function<void(config::DomFlags&)>;
+
+Result compile(std::string_view source, const Options& options = {}) {
+  syntax::Arena arena;
+  test::MiniParse parsed = test::parse_mini_jsx(arena, source);
+  EXPECT_TRUE(parsed.program) << parsed.error;
+  if (!parsed.program) return {};
+  config::DomTransformConfig config;
+  config.static_marker = "@static";
+  if (options) options(config.flags);
+  dom::AstDomTransform transform(config, "r-dom", source, arena);
+  transform.process_statements(parsed.program->body);
+  Result result;
+  if (transform.failed()) result.error = transform.error_slot().text();
+  for (const auto& entry : transform.templates().templates) result.templates.push_back(entry.markup + (entry.custom_element ? " [ce]" : ""));
+  return result;
+}
+
+struct Case {
+  const char* source;
+  const char* markup;  // the only template, or the templates joined by " | "
+};
+
+std::string joined(const Result& r) {
+  std::string out;
+  for (const auto& t : r.templates) out.append(out.empty() ? "" : " | ").append(t);
+  return out;
+}
+
+void expect_markup(const std::vector<Case>& cases, const Options& options = {}) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Result r = compile(c.source, options);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(joined(r), c.markup);
+  }
+}
+
+TEST(DomMarkup, StaticAttributesWithDefaults) {
+  expect_markup({
+      {R"(<div id="main"/>;)", "<div id=main>"},
+      {R"(<div id="a" title="b"/>;)", "<div id=a title=b>"},
+      {R"(<input disabled/>;)", "<input disabled>"},
+      {R"(<input disabled={true}/>;)", "<input disabled=true>"},
+      {R"(<input disabled={false}/>;)", "<input disabled=false>"},
+      {R"(<input value={null}/>;)", "<input value=null>"},
+      {R"(<div title="a &amp; b"/>;)", "<div title=\"a & b\">"},
+      {R"(<div title="&lt;b&gt;"/>;)", "<div title=\"<b>\">"},
+      {R"(<div title={"x<y & z"}/>;)", "<div title=\"x&lt;y &amp; z\">"},
+      {R"(<div tabIndex={2}/>;)", "<div tabIndex=2>"},
+      {R"(<div data-n={1.5}/>;)", "<div data-n=1.5>"},
+      {R"(<div data-n={1 + 2}/>;)", "<div data-n=3>"},
+      {R"(<div data-n={1 + "px"}/>;)", "<div data-n=1px>"},
+      {R"(<div title=""/>;)", "<div title=\"\">"},
+      {R"(<div title='say "hi"'/>;)", "<div title=\"say &quot;hi&quot;\">"},
+      {R"(<div class="  a   b  "/>;)", "<div class=\" a b \">"},
+      {"<div class=\"a\r\nb\"/>;", "<div class=\"a b\">"},
+      {R"(<div style="color: red; margin: 0"/>;)", "<div style=color:red;margin:0>"},
+      {R"(<div className="  x  "/>;)", "<div className=\"  x  \">"},
+      {R"(<div style={{color: "red", "font-size": 12, border: null}}/>;)", "<div style=color:red;font-size:12>"},
+      {R"(<div style={{}}/>;)", "<div>"},
+      {R"(<div style={{a: undefined, 1: 2}}/>;)", "<div style=1:2>"},
+      {R"(<div a="1" b c="2"/>;)", "<div a=1 b c=2>"},
+  });
+}
+
+TEST(DomMarkup, QuotingAndSpacingOptions) {
+  auto quoted = [](config::DomFlags& f) { f.omit_quotes = false; };
+  auto spaced = [](config::DomFlags& f) {
+    f.omit_quotes = false;
+    f.omit_attribute_spacing = false;
+  };
+  expect_markup({{R"(<div id="main"/>;)", "<div id=\"main\">"},
+                 {R"(<div id="a" title="b"/>;)", "<div id=\"a\"title=\"b\">"},
+                 {R"(<div id="a" hidden title="b"/>;)", "<div id=\"a\" hidden title=\"b\">"},
+                 {R"(<div style="a: b"/>;)", "<div style=\"a:b\">"}},
+                quoted);
+  expect_markup({{R"(<div id="a" title="b"/>;)", "<div id=\"a\" title=\"b\">"}}, spaced);
+  // Spacing alone changes nothing while quotes are omitted.
+  expect_markup({{R"(<div id="a" title="b"/>;)", "<div id=a title=b>"}}, [](config::DomFlags& f) { f.omit_attribute_spacing = false; });
+}
+
+TEST(DomMarkup, ClosingTagsWithDefaults) {
+  expect_markup({
+      {"<div><p>a</p><p>b</p></div>;", "<div><p>a</p><p>b"},
+      {"<div><br/><img/></div>;", "<div><br><img>"},
+      {"<br/>;", "<br>"},
+      {"<div>x<p><b>y</b>z</p></div>;", "<div>x<p><b>y</b>z"},
+      {"<div>x<p><b>y</b></p></div>;", "<div>x<p><b>y"},
+      {"<div><span>a</span>text</div>;", "<div><span>a</span>text"},
+      {"<div><span>a</span>{\"s\"}</div>;", "<div><span>a</span>s"},
+      {"<div><span>a</span>{x}</div>;", "<div><span>a"},
+      {"<ul><li>1</li><li>2</li><li>3</li></ul>;", "<ul><li>1</li><li>2</li><li>3"},
+      {"<table><tr><td>a</td></tr></table>;", "<table><tr><td>a"},
+  });
+}
+
+TEST(DomMarkup, ClosingTagOptions) {
+  expect_markup({{"<div><p>a</p><span>b</span></div>;", "<div><p>a</p><span>b</span></div>"},
+                 {"<div><br/></div>;", "<div><br></div>"}},
+                [](config::DomFlags& f) { f.omit_last_closing_tag = false; });
+  auto nested = [](config::DomFlags& f) { f.omit_nested_closing_tags = true; };
+  expect_markup({
+                    // The div's closing tag is written (it is not last), so the list applies inside it.
+                    {"<section><div>a<span>b</span></div><i/></section>;", "<section><div>a<span>b</div><i>"},
+                    {"<section><div>a<b>b</b></div><i/></section>;", "<section><div>a<b>b</b></div><i>"},
+                    {"<section><span>a<div>b</div></span><i/></section>;", "<section><span>a<div>b</div></span><i>"},
+                    {"<section><span>a<em>b</em></span><i/></section>;", "<section><span>a<em>b</em></span><i>"},
+                    // Without the nested option the same last child keeps its closing tag.
+                },
+                nested);
+  expect_markup({{"<section><div>a<span>b</span></div><i/></section>;", "<section><div>a<span>b</span></div><i>"}});
+}
+
+TEST(DomMarkup, TextAndStaticChildren) {
+  expect_markup({
+      {"<div> </div>;", "<div> "},
+      {"<div>\n  </div>;", "<div>"},
+      {"<div>  a  b  </div>;", "<div> a b "},
+      {"<div>\n  Hello\n  world\n</div>;", "<div>Hello world"},
+      {"<div>a &amp; b &copy;</div>;", "<div>a &amp; b &copy;"},
+      {"<div>{\"a<b & c\"}</div>;", "<div>a&lt;b &amp; c"},
+      {"<div>{5.0}</div>;", "<div>5"},
+      {"<div>{null}{false}</div>;", "<div>nullfalse"},
+      {"<div>{/* note */}</div>;", "<div>"},
+      {"<div>{}</div>;", "<div>"},
+      {"<div><p>{\"a<b\"}</p></div>;", "<div><p>a&lt;b"},
+      {"<div><p>{/* note */}</p></div>;", "<div><p>"},
+      {"<div><noscript><img src=\"a.png\"/></noscript></div>;", "<div><noscript>"},
+      {"<div><noscript><img src=\"a.png\"/></noscript><i/></div>;", "<div><noscript></noscript><i>"},
+      {"<div><b style={{color: \"red\"}}/></div>;", "<div><b style=color:red>"},
+  });
+  expect_markup({{"<div><b style={{color: \"red\"}}/></div>;", "<div><b style=color:red>"}},
+                [](config::DomFlags& f) { f.inline_styles = false; });
+}
+
+TEST(DomMarkup, StaticBindingsFoldIntoMarkup) {
+  expect_markup({
+      {"const title = \"Hi\"; <div title={title}>{title}</div>;", "<div title=Hi>Hi"},
+      {"let n = 1 + 2; <div>{n + \"px\"}</div>;", "<div>3px"},
+      {"const a = \"x\"; const a2 = a + 1; <div>{a2}</div>;", "<div>x1"},
+      // Bindings are file-wide and looked up by name only.
+      {"function f() { const label = \"in f\"; } <b>{label}</b>;", "<b>in f"},
+      // A later non-static declaration keeps the value; a static one replaces it.
+      {"let v = 1; let v = g(); <i>{v}</i>;", "<i>1"},
+      {"let v = 1; let v = \"two\"; <i>{v}</i>;", "<i>two"},
+  });
+}
+
+TEST(DomMarkup, TemplatesAreDeduplicatedAndNumberedInCompletionOrder) {
+  expect_markup({
+      {"<div/>; <span/>; <div/>;", "<div> | <span>"},
+      {"<div is=\"x-a\"/>; <div/>; <div is=\"x-a\"/>;", "<div is=x-a> [ce] | <div>"},
+      {"<my-el/>; <slot/>;", "<my-el> [ce] | <slot>"},
+      // The inner element inside an expression child is finished first.
+      {"<div>{f(<span/>)}</div>;", "<span> | <div>"},
+  });
+}
+
+TEST(DomMarkup, Failures) {
+  struct Fail {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"<div on:click={f}/>;", "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
+      {"<div use:tip={t}/>;", "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
+      {"<div title=<b/>/>;", "GenericFailure, JSX attribute element values are not implemented in the AST-native milestone yet"},
+      {"<div><span a:b=\"1\"/></div>;", "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
+      {"<div><></></div>;", "GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
+      {"<a.b.c/>;", "GenericFailure, Components are not implemented in the AST-native milestone yet"},
+      {"<>{...items}</>;", "GenericFailure, Fragment spread children are not implemented in the AST-native milestone yet"},
+      // The first failure wins; the second statement is not lowered.
+      {"<div x:y=\"1\"/>; <div><></></div>;", "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
+      {"function f() { return <p><></></p>; } <div on:x={1}/>;",
+       "GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
+  };
+  for (const Fail& c : cases) {
+    SCOPED_TRACE(c.source);
+    Result r = compile(c.source);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_TRUE(r.templates.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// Whole-file lowering in "dom" mode: statement-level versus expression form, template calls and
+// instantiation, custom elements, inserts and their markers, node walking and the prologue. Output
+// is shown in the tests' one-line notation (support/compact_code.h); `T` and `I` abbreviate the
+// imports of `template` and `insert`, which most cases need.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dom/transform.h"
+#include "support/compact_code.h"
+#include "support/mini_jsx.h"
+
+using namespace jsxc;
+
+namespace {
+
+using Options = std::function<void(config::DomFlags&)>;
+
+std::string lower(std::string_view source, const Options& options = {}) {
+  syntax::Arena arena;
+  test::MiniParse parsed = test::parse_mini_jsx(arena, source);
+  if (!parsed.program) return "test input: " + parsed.error;
+  config::DomTransformConfig config;
+  config.static_marker = "@static";
+  if (options) options(config.flags);
+  dom::AstDomTransform transform(config, "r-dom", source, arena);
+  transform.process_statements(parsed.program->body);
+  if (transform.failed()) return transform.error_slot().text();
+  transform.prepend_helpers(parsed.program->body);
+  return test::compact_code(parsed.program->body);
+}
+
+std::string expand(std::string expected) {
+  auto replace = [&](std::string_view from, std::string_view to) {
+    for (size_t at = 0; (at = expected.find(from, at)) != std::string::npos; at += to.size()) expected.replace(at, from.size(), to);
+  };
+  replace("T; ", "import { template as _$template } from \"r-dom\"; ");
+  replace("I; ", "import { insert as _$insert } from \"r-dom\"; ");
+  replace("TPL(", "var _tmpl$ = /* @__PURE__ */ _$template(");
+  replace("TPL2(", "var _tmpl$2 = /* @__PURE__ */ _$template(");
+  return expected;
+}
+
+struct Case {
+  const char* source;
+  const char* output;
+};
+
+void expect_lowered(const std::vector<Case>& cases, const Options& options = {}) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(lower(c.source, options), expand(c.output));
+  }
+}
+
+TEST(DomTransform, StatementLevelAndExpressionForm) {
+  expect_lowered({
+      {"function App() { return <div class=\"a\">{count()}</div>; }",
+       "T; I; TPL(`<div class=a>`); function App() { var _el$ = _tmpl$(); _$insert(_el$, count); return _el$; }"},
+      {"function App() { return (<div>{x}</div>); }",
+       "T; I; TPL(`<div>`); function App() { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; }"},
+      {"function f() { return (y); }", "function f() { return y; }"},
+      {"const e = <p>{x}</p>;", "T; I; TPL(`<p>`); var _el$ = _tmpl$(); _$insert(_el$, x); const e = _el$;"},
+      {"const e = <p>hi</p>;", "T; TPL(`<p>hi`); const e = _tmpl$();"},
+      // Not candidates: two declarators, a parenthesized initializer, a plain expression statement.
+      {"const a = <p>{x}</p>, b = 1;",
+       "T; I; TPL(`<p>`); const a = (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })(), b = 1;"},
+      {"const a = (<p>{x}</p>);", "T; I; TPL(`<p>`); const a = ((() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })());"},
+      {"<p>{x}</p>;", "T; I; TPL(`<p>`); (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })();"},
+      // Static elements in expression position are plain template calls; their locals are still
+      // numbered, so the next element that needs one skips ahead.
+      {"const a = [<div/>, <div/>]; f(<span>{x}</span>);",
+       "T; I; TPL(`<div>`); TPL2(`<span>`); const a = [_tmpl$(), _tmpl$()]; "
+       "f((() => { var _el$3 = _tmpl$2(); _$insert(_el$3, x); return _el$3; })());"},
+      {"const g = () => <b>{x}</b>;",
+       "T; I; TPL(`<b>`); const g = () => (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })();"},
+      {"const c = ok ? <b/> : <i/>;", "T; TPL(`<b>`); TPL2(`<i>`); const c = ok ? _tmpl$() : _tmpl$2();"},
+      {"const x = 1;", "const x = 1;"},
+  });
+}
+
+TEST(DomTransform, ClassFields) {
+  expect_lowered({
+      {"class A { a = () => <div>{x}</div>; }",
+       "T; I; TPL(`<div>`); class A { a = () => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; }; }"},
+      {"class A { b = <div/>; }", "T; TPL(`<div>`); class A { b = _tmpl$(); }"},
+      {"class A { c = <div>{x}</div>; }",
+       "T; I; TPL(`<div>`); class A { c = (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })(); }"},
+      {"class A { d = () => x ? <b/> : <i/>; }", "T; TPL(`<b>`); TPL2(`<i>`); class A { d = () => x ? _tmpl$() : _tmpl$2(); }"},
+      {"class A { e = <>a</>; f; }", "class A { e = \"a\"; f; }"},
+  });
+}
+
+TEST(DomTransform, InstantiationAndCustomElements) {
+  auto hydratable = [](config::DomFlags& f) { f.hydratable = true; };
+  expect_lowered({{"const e = <div/>;",
+                   "T; import { getNextElement as _$getNextElement } from \"r-dom\"; TPL(`<div>`); const e = _$getNextElement(_tmpl$);"},
+                  {"const e = <div>{x}</div>;",
+                   "T; import { getNextElement as _$getNextElement } from \"r-dom\"; I; TPL(`<div>`); "
+                   "var _el$ = _$getNextElement(_tmpl$); _$insert(_el$, x); const e = _el$;"}},
+                 hydratable);
+  const char* owner = "import { getOwner as _$getOwner } from \"r-dom\"; ";
+  expect_lowered({
+      {"const e = <my-el/>;", (std::string("T; ") + owner + "TPL(`<my-el>`, 1); var _el$ = _tmpl$(); _el$._$owner = _$getOwner(); const e = _el$;").c_str()},
+      {"const e = <div is=\"x-a\"/>;",
+       (std::string("T; ") + owner + "TPL(`<div is=x-a>`, 1); var _el$ = _tmpl$(); _el$._$owner = _$getOwner(); const e = _el$;").c_str()},
+      {"const e = <slot/>;", (std::string("T; ") + owner + "TPL(`<slot>`); var _el$ = _tmpl$(); _el$._$owner = _$getOwner(); const e = _el$;").c_str()},
+      // The owner hand-over comes after the element's other setup.
+      {"const e = <my-el>{x}</my-el>;",
+       (std::string("T; ") + owner + "I; TPL(`<my-el>`, 1); var _el$ = _tmpl$(); _$insert(_el$, x); _el$._$owner = _$getOwner(); const e = _el$;")
+           .c_str()},
+  });
+  expect_lowered({{"const e = <my-el/>;", "T; TPL(`<my-el>`, 1); const e = _tmpl$();"}},
+                 [](config::DomFlags& f) { f.context_to_custom_elements = false; });
+}
+
+TEST(DomTransform, InsertsAndMarkers) {
+  auto e = [](const char* body) { return expand(std::string("T; I; ") + body); };
+  std::vector<std::string> outputs = {
+      e("TPL(`<div>a<!>b`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, x, _el$2); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, x); const v = _el$;"),
+      e("TPL(`<div>text`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return props.name; }); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, a() + 1); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return a(1); }); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return a?.b; }); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return c ? a.b : 1; }); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, (a())); const v = _el$;"),
+      e("TPL(`<div>Helloworld<span>`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$2, x); const v = _el$;"),
+      e("TPL(`<div>ab<i>`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$2, x); const v = _el$;"),
+      e("TPL(`<div>a<b>`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild.nextSibling); const v = _el$;"),
+      e("TPL(`<div><i></i>text`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild.nextSibling); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, items); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return props.items; }); const v = _el$;"),
+      e("TPL(`<div>a`); var _el$ = _tmpl$(); _$insert(_el$, items, _el$.firstChild); const v = _el$;"),
+      e("TPL(`<span>`); TPL2(`<div>`); var _el$ = _tmpl$2(); _$insert(_el$, _tmpl$); const v = _el$;"),
+      // A run shares one marker; a placeholder needs static text on both sides.
+      e("TPL(`<div>a<!>b`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, x, _el$2); _$insert(_el$, y, _el$2); "
+        "const v = _el$;"),
+      e("TPL(`<div><b></b>c`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild.nextSibling); const v = _el$;"),
+      e("TPL(`<div>a<!>b<!>c`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, x, _el$2); "
+        "var _el$3 = _el$.firstChild.nextSibling.nextSibling.nextSibling; _$insert(_el$, y, _el$3); const v = _el$;"),
+      // Nested elements are numbered before their descendants, statements depth first.
+      e("TPL(`<div><p>x</p><i>`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild; _$insert(_el$2, a, _el$2.firstChild); "
+        "var _el$3 = _el$.firstChild.nextSibling; _$insert(_el$3, b); const v = _el$;"),
+  };
+  const char* sources[] = {
+      "const v = <div>a{x}b</div>;",
+      "const v = <div>{x}</div>;",
+      "const v = <div>{x}text</div>;",
+      "const v = <div>{props.name}</div>;",
+      "const v = <div>{a() + 1}</div>;",
+      "const v = <div>{a(1)}</div>;",
+      "const v = <div>{a?.b}</div>;",
+      "const v = <div>{c ? a.b : 1}</div>;",
+      "const v = <div>{(a())}</div>;",
+      "const v = <div>Hello{/* c */}world<span>{x}</span></div>;",
+      "const v = <div>{\"a\"}{\"b\"}<i>{x}</i></div>;",
+      "const v = <div>a{x}<b/></div>;",
+      "const v = <div><i/>{x}text</div>;",
+      "const v = <div>{...items}</div>;",
+      "const v = <div>{...props.items}</div>;",
+      "const v = <div>{...items}a</div>;",
+      "const v = <div>{<span/>}</div>;",
+      "const v = <div>a{x}{y}b</div>;",
+      "const v = <div><b/>{x}c</div>;",
+      "const v = <div>a{x}b{y}c</div>;",
+      "const v = <div><p>{a}x</p><i>{b}</i></div>;",
+  };
+  ASSERT_EQ(std::size(sources), outputs.size());
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    SCOPED_TRACE(sources[i]);
+    EXPECT_EQ(lower(sources[i]), outputs[i]);
+  }
+}
+
+TEST(DomTransform, StaticBindingsInChildren) {
+  expect_lowered({
+      {"const title = \"Hi\"; const v = <div>{dyn}{title}</div>;",
+       "T; I; TPL(`<div>`); const title = \"Hi\"; var _el$ = _tmpl$(); _$insert(_el$, dyn); _$insert(_el$, title); const v = _el$;"},
+      {"const title = \"Hi\"; const v = <div>{title}{dyn}</div>;",
+       "T; I; TPL(`<div>Hi`); const title = \"Hi\"; var _el$ = _tmpl$(); _$insert(_el$, dyn); const v = _el$;"},
+  });
+}
+
+TEST(DomTransform, NodeWalkingForHydrationInDevelopment) {
+  const char* walkers = "import { getNextElement as _$getNextElement } from \"r-dom\"; ";
+  auto both = [](config::DomFlags& f) { f.hydratable = f.dev = true; };
+  expect_lowered({{"const v = <div><span>{x}</span></div>;",
+                   (std::string("T; ") + walkers +
+                    "import { getFirstChild as _$getFirstChild } from \"r-dom\"; I; TPL(`<div><span>`); var _el$ = _$getNextElement(_tmpl$); "
+                    "var _el$2 = _$getFirstChild(_el$, \"span\"); _$insert(_el$2, x); const v = _el$;")
+                       .c_str()},
+                  {"const v = <div>t<b>{x}</b></div>;",
+                   (std::string("T; ") + walkers +
+                    "import { getNextSibling as _$getNextSibling } from \"r-dom\"; I; TPL(`<div>t<b>`); var _el$ = _$getNextElement(_tmpl$); "
+                    "var _el$2 = _$getNextSibling(_el$.firstChild, \"b\"); _$insert(_el$2, x); const v = _el$;")
+                       .c_str()},
+                  // Placeholders are always reached by member chains.
+                  {"const v = <div>a{x}b</div>;",
+                   (std::string("T; ") + walkers +
+                    "I; TPL(`<div>a<!>b`); var _el$ = _$getNextElement(_tmpl$); var _el$2 = _el$.firstChild.nextSibling; "
+                    "_$insert(_el$, x, _el$2); const v = _el$;")
+                       .c_str()},
+                  // An element child whose clone call has an argument is inserted through an arrow.
+                  {"const v = <div>{<i/>}</div>;",
+                   (std::string("T; ") + walkers +
+                    "I; TPL(`<i>`); TPL2(`<div>`); var _el$ = _$getNextElement(_tmpl$2); "
+                    "_$insert(_el$, () => { return _$getNextElement(_tmpl$); }); const v = _el$;")
+                       .c_str()}},
+                 both);
+  expect_lowered({{"const v = <div><span>{x}</span></div>;",
+                   (std::string("T; ") + walkers +
+                    "I; TPL(`<div><span>`); var _el$ = _$getNextElement(_tmpl$); var _el$2 = _el$.firstChild; _$insert(_el$2, x); const v = _el$;")
+                       .c_str()}},
+                 [](config::DomFlags& f) { f.hydratable = true; });
+}
+
+TEST(DomTransform, Fragments) {
+  expect_lowered({
+      {"const f = <></>;", "const f = [];"},
+      {"const f = <>\n  \n</>;", "const f = [];"},
+      {"const f = <><></></>;", "const f = [];"},
+      {"const f = <>Hello</>;", "const f = \"Hello\";"},
+      {"const f = <>a &amp; b</>;", "const f = \"a & b\";"},
+      {"const f = <><div/></>;", "T; TPL(`<div>`); const f = _tmpl$();"},
+      {"const f = <>{name}</>;", "const f = name;"},
+      {"const f = <>{count()}</>;", "import { memo as _$memo } from \"r-dom\"; const f = _$memo(count);"},
+      {"const f = <>{user.name}</>;", "import { memo as _$memo } from \"r-dom\"; const f = _$memo(() => { return user.name; });"},
+      {"const f = <>a<b/>{x.y}</>;",
+       "T; import { memo as _$memo } from \"r-dom\"; TPL(`<b>`); const f = [\"a\", _tmpl$(), _$memo(() => { return x.y; })];"},
+  });
+  expect_lowered({{"const f = <>{user.name}</>;", "const f = () => { return user.name; };"}},
+                 [](config::DomFlags& f) { f.memo_wrapper = false; });
+}
+
+TEST(DomTransform, TemplateLiteralsKeepTheMarkup) {
+  expect_lowered({{"const v = <p title=\"a`b${c}\\d\"/>;", "T; TPL(`<p title=\"a\\`b\\${c}\\\\d\">`); const v = _tmpl$();"}});
+}
+
+}  // namespace
