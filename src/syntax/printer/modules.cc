@@ -1,0 +1,114 @@
+// Imports and exports.
+#include "syntax/printer/printer_impl.h"
+
+namespace jsxc::syntax::printer {
+
+void Printer::print_module_source(const Node* source, const NodeList& attributes) {
+  print_expr(source, kPrecPrimary);
+  if (attributes.empty()) return;
+  emit(" with { ");
+  for (uint32_t i = 0; i < attributes.size(); ++i) {
+    if (i) emit(", ");
+    print_expr(attributes[i], kPrecLowest);
+  }
+  emit(" }");
+}
+
+// `{ a, b as c }` from `specifiers[first...]`.
+void Printer::print_specifiers(const NodeList& specifiers, size_t first, const Node* owner) {
+  if (first >= specifiers.size()) {
+    emit("{}");
+    return;
+  }
+  emit("{ ");
+  for (size_t i = first; i < specifiers.size(); ++i) {
+    if (i > first) emit(", ");
+    print_expr(specifiers[static_cast<uint32_t>(i)], kPrecLowest);
+  }
+  emit(" }");
+}
+
+void Printer::print_import(const ImportDeclaration* n) {
+  emit("import ");
+  if (n->importKind == ValueKind::Type) emit("type ");
+  if (!n->phase.empty()) {
+    emit(n->phase);
+    emit(' ');
+  }
+  const NodeList& specs = n->specifiers;
+  if (!specs.empty()) {
+    size_t i = 0;
+    if (specs[0] && specs[0]->is<ImportDefaultSpecifier>()) {
+      print_expr(specs[0], kPrecLowest);
+      i = 1;
+      if (i < specs.size()) emit(", ");
+    }
+    if (i < specs.size() && specs[static_cast<uint32_t>(i)]->is<ImportNamespaceSpecifier>()) {
+      print_expr(specs[static_cast<uint32_t>(i)], kPrecLowest);
+    } else if (i < specs.size()) {
+      print_specifiers(specs, i, n);
+    }
+    emit(" from ");
+  }
+  print_module_source(n->source, n->attributes);
+  emit(';');
+}
+
+void Printer::print_export_named(const ExportNamedDeclaration* n) {
+  emit("export ");
+  if (n->declaration) {
+    // The declaration prints its own terminator: `export const a = 1;`, `export function f() {}`.
+    flush_comments_before(n->declaration);
+    add_mapping(n->declaration);
+    print_node(n->declaration, kPrecLowest, 0);
+    return;
+  }
+  if (n->exportKind == ValueKind::Type) emit("type ");
+  print_specifiers(n->specifiers, 0, n);
+  if (n->source) {
+    emit(" from ");
+    print_module_source(n->source, n->attributes);
+  }
+  emit(';');
+}
+
+void Printer::print_export_default(const ExportDefaultDeclaration* n) {
+  emit("export default ");
+  const Node* d = n->declaration;
+  if (!d) {
+    emit(';');
+    return;
+  }
+  switch (d->kind) {
+    case NodeKind::FunctionDeclaration:
+    case NodeKind::ClassDeclaration:
+    case NodeKind::TSDeclareFunction:
+    case NodeKind::TSInterfaceDeclaration:
+    case NodeKind::TSEnumDeclaration:
+    case NodeKind::TSModuleDeclaration:
+      flush_comments_before(d);
+      add_mapping(d);
+      print_node(d, kPrecLowest, 0);
+      return;
+    default:
+      break;
+  }
+  export_default_start_ = out_.size();
+  print_expr(d, kPrecAssign);
+  emit(';');
+}
+
+void Printer::print_export_all(const ExportAllDeclaration* n) {
+  emit("export ");
+  if (n->exportKind == ValueKind::Type) emit("type ");
+  emit('*');
+  if (n->exported) {
+    emit(" as ");
+    print_expr(n->exported, kPrecPrimary);
+  }
+  emit(" from ");
+  print_module_source(n->source, n->attributes);
+  emit(';');
+}
+
+}  // namespace jsxc::syntax::printer

@@ -1,0 +1,947 @@
+// The printer's entry point, its output primitives and the dispatch over every node kind.
+#include "syntax/printer.h"
+
+#include "syntax/ast/visitor.h"
+#include "syntax/printer/printer_impl.h"
+#include "syntax/stack.h"
+
+namespace jsxc::syntax {
+
+PrintResult print_program(const Program& program, const ArenaVec<Comment>& comments, std::string_view source,
+                          const PrintOptions& options) {
+  // The walk recurses once per nesting level (up to kMaxWalkDepth), more than a worker thread's
+  // own stack holds.
+  return run_with_large_stack([&] {
+    PrintResult result;
+    printer::Printer p(source, comments, options, result.code, options.source_map ? &result.map : nullptr);
+    if (!p.print_program(program)) {
+      result.ok = false;
+      result.error = "too deeply nested";
+      result.code.clear();
+      result.map.clear();
+    }
+    return result;
+  });
+}
+
+namespace printer {
+
+Printer::Printer(std::string_view source, const ArenaVec<Comment>& comments, const PrintOptions& options,
+                 std::string& out, std::string* map)
+    : source_(source), comments_(comments), options_(options), out_(out), map_out_(map) {
+  // Printed code is about as long as its source; generated code adds some.
+  out_.reserve(source.size() + source.size() / 4 + 256);
+  if (map_out_) {
+    line_table_.emplace(source);
+    source_cursor_ = PositionCursor(&*line_table_);
+    map_.reserve(source.size() / 2 + 64);
+  }
+}
+
+bool Printer::print_program(const Program& program) {
+  if (!program.hashbang.empty()) {
+    if (program.hashbang.substr(0, 2) != "#!") emit("#!");
+    emit(program.hashbang);
+    newline();
+  }
+  print_statement_list(program.body, true);
+  flush_all_comments();
+  if (too_deep_) return false;
+  if (map_out_) map_.write_json(*map_out_, options_.source_name, source_);
+  return true;
+}
+
+bool Printer::enter() {
+  if (depth_ >= kMaxWalkDepth || too_deep_) {
+    too_deep_ = true;
+    return false;
+  }
+  ++depth_;
+  return true;
+}
+
+void Printer::emit_sign_operator(std::string_view op) {
+  if (!out_.empty() && (op[0] == '+' || op[0] == '-') && out_.back() == op[0]) out_.push_back(' ');
+  out_.append(op);
+}
+
+void Printer::add_mapping(const Node* n) {
+  if (!map_out_ || n->start > n->end || n->end > source_.size()) return;
+  size_t at = out_.size();
+  if (at == last_mapped_output_) return;  // an enclosing node already mapped this position
+  last_mapped_output_ = at;
+  LineColumn generated = output_cursor_.locate(out_, static_cast<uint32_t>(at));
+  LineColumn original = source_cursor_.locate(source_, n->start);
+  map_.add_mapping(generated.line, generated.column, original.line, original.column);
+}
+
+void Printer::print_expr(const Node* n, int level, uint8_t flags) {
+  if (!n || !enter()) return;
+  if (!(flags & kNoComments)) flush_comments_before(n);
+  flags &= ~kNoComments;
+  bool parens = needs_parens(n, level, flags);
+  if (parens) {
+    emit('(');
+    level = kPrecLowest;
+    flags &= ~kForbidIn;
+  }
+  add_mapping(n);
+  print_node(n, level, flags);
+  if (parens) emit(')');
+  leave();
+}
+
+void Printer::begin_line(const Node* n) {
+  bool line_started = false;
+  if (spans_source(n) && n->start >= last_pos_) line_started = flush_comments_as_lines(n->start, false);
+  if (!line_started) emit_indent();
+}
+
+void Printer::end_line(const Node* n) {
+  flush_trailing_comments(n);
+  newline();
+}
+
+void Printer::print_statement(const Node* n) {
+  if (!n || !enter()) return;
+  begin_line(n);
+  add_mapping(n);
+  print_node(n, kPrecLowest, 0);
+  // A statement whose body was a statement of its own (`if (a)\n\tx;`) has ended its line.
+  if (out_.empty() || out_.back() != '\n') end_line(n);
+  leave();
+}
+
+void Printer::emit_at_markers(std::string_view s) {
+  size_t at = out_.size();
+  emit(s);
+  size_t now = out_.size();
+  if (stmt_start_ == at) stmt_start_ = now;
+  if (export_default_start_ == at) export_default_start_ = now;
+  if (arrow_body_start_ == at) arrow_body_start_ = now;
+  if (for_start_ == at) for_start_ = now;
+}
+
+void Printer::print_node(const Node* node, int level, uint8_t flags) {
+  switch (node->kind) {
+    case NodeKind::Program: {
+      auto* n = static_cast<const Program*>(node);
+      print_statement_list(n->body, true);
+      break;
+    }
+    // ---- names and literals ----
+    case NodeKind::Identifier:
+      print_identifier(static_cast<const Identifier*>(node));
+      break;
+    case NodeKind::PrivateIdentifier:
+      emit('#');
+      emit(static_cast<const PrivateIdentifier*>(node)->name);
+      break;
+    case NodeKind::StringLiteral:
+      print_string_literal(static_cast<const StringLiteral*>(node));
+      break;
+    case NodeKind::NumericLiteral:
+      print_numeric_literal(static_cast<const NumericLiteral*>(node));
+      break;
+    case NodeKind::BigIntLiteral: {
+      auto* n = static_cast<const BigIntLiteral*>(node);
+      if (!n->raw.empty()) {
+        emit(n->raw);
+      } else {
+        emit(n->bigint);
+        emit('n');
+      }
+      break;
+    }
+    case NodeKind::BooleanLiteral:
+      emit(static_cast<const BooleanLiteral*>(node)->value ? "true" : "false");
+      break;
+    case NodeKind::NullLiteral:
+      emit("null");
+      break;
+    case NodeKind::RegExpLiteral: {
+      auto* n = static_cast<const RegExpLiteral*>(node);
+      emit('/');
+      emit(n->regex.pattern);
+      emit('/');
+      emit(n->regex.flags);
+      break;
+    }
+    // ---- expressions ----
+    case NodeKind::ThisExpression:
+      emit("this");
+      break;
+    case NodeKind::Super:
+      emit("super");
+      break;
+    case NodeKind::ArrayExpression:
+      print_array(static_cast<const ArrayExpression*>(node)->elements, node);
+      break;
+    case NodeKind::ObjectExpression:
+      print_object(static_cast<const ObjectExpression*>(node)->properties, node, false);
+      break;
+    case NodeKind::Property:
+      print_property(static_cast<const Property*>(node), false);
+      break;
+    case NodeKind::FunctionExpression:
+    case NodeKind::FunctionDeclaration:
+    case NodeKind::TSDeclareFunction:
+      print_function(node);
+      break;
+    case NodeKind::ArrowFunctionExpression:
+      print_arrow(static_cast<const ArrowFunctionExpression*>(node), flags);
+      break;
+    case NodeKind::ClassExpression:
+    case NodeKind::ClassDeclaration:
+      print_class(node);
+      break;
+    case NodeKind::TemplateLiteral:
+      print_template(static_cast<const TemplateLiteral*>(node));
+      break;
+    case NodeKind::TaggedTemplateExpression: {
+      auto* n = static_cast<const TaggedTemplateExpression*>(node);
+      // `(a?.b)\`x\``: a tag may not be an optional chain.
+      print_expr(n->tag, n->tag && n->tag->is<ChainExpression>() ? kPrecPrimary : kPrecCall, flags);
+      print_type_arguments(n->typeArguments);
+      print_expr(n->quasi, kPrecPrimary);
+      break;
+    }
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::TSNonNullExpression:
+      print_call_chain(node, flags);
+      break;
+    case NodeKind::NewExpression:
+      print_new(static_cast<const NewExpression*>(node));
+      break;
+    case NodeKind::ChainExpression:
+      print_expr(static_cast<const ChainExpression*>(node)->expression, kPrecCall, flags);
+      break;
+    case NodeKind::ImportExpression: {
+      auto* n = static_cast<const ImportExpression*>(node);
+      emit("import");
+      if (!n->phase.empty()) {
+        emit('.');
+        emit(n->phase);
+      }
+      emit('(');
+      print_expr(n->source, kPrecAssign);
+      if (n->options) {
+        emit(", ");
+        print_expr(n->options, kPrecAssign);
+      }
+      if (spans_source(node)) flush_comments_inside(node->end);
+      emit(')');
+      break;
+    }
+    case NodeKind::MetaProperty: {
+      auto* n = static_cast<const MetaProperty*>(node);
+      print_expr(n->meta, kPrecPrimary);
+      emit('.');
+      print_expr(n->property, kPrecPrimary);
+      break;
+    }
+    case NodeKind::UnaryExpression:
+      print_unary(static_cast<const UnaryExpression*>(node), flags);
+      break;
+    case NodeKind::UpdateExpression:
+      print_update(static_cast<const UpdateExpression*>(node), flags);
+      break;
+    case NodeKind::BinaryExpression:
+    case NodeKind::LogicalExpression:
+      print_binary_chain(node, level, flags);
+      break;
+    case NodeKind::AssignmentExpression:
+      print_assignment(static_cast<const AssignmentExpression*>(node), level, flags);
+      break;
+    case NodeKind::ConditionalExpression:
+      print_conditional(static_cast<const ConditionalExpression*>(node), flags);
+      break;
+    case NodeKind::SequenceExpression:
+      print_sequence(static_cast<const SequenceExpression*>(node), flags);
+      break;
+    case NodeKind::YieldExpression: {
+      auto* n = static_cast<const YieldExpression*>(node);
+      emit(n->delegate ? "yield*" : "yield");
+      if (n->argument) {
+        emit(' ');
+        print_expr(n->argument, kPrecAssign, flags);
+      }
+      break;
+    }
+    case NodeKind::AwaitExpression:
+      emit("await ");
+      print_expr(static_cast<const AwaitExpression*>(node)->argument, kPrecPrefix, flags);
+      break;
+    case NodeKind::ParenthesizedExpression:
+      emit('(');
+      print_expr(static_cast<const ParenthesizedExpression*>(node)->expression, kPrecLowest);
+      if (spans_source(node)) flush_comments_inside(node->end);
+      emit(')');
+      break;
+    case NodeKind::SpreadElement:
+      emit("...");
+      print_expr(static_cast<const SpreadElement*>(node)->argument, kPrecAssign);
+      break;
+    case NodeKind::TemplateElement:
+      print_template_element(static_cast<const TemplateElement*>(node));
+      break;
+    // ---- patterns ----
+    case NodeKind::ArrayPattern: {
+      auto* n = static_cast<const ArrayPattern*>(node);
+      print_decorators(n->decorators, false);
+      print_array(n->elements, node);
+      print_pattern_annotation(n->typeAnnotation, n->optional);
+      break;
+    }
+    case NodeKind::ObjectPattern: {
+      auto* n = static_cast<const ObjectPattern*>(node);
+      print_decorators(n->decorators, false);
+      print_object(n->properties, node, true);
+      print_pattern_annotation(n->typeAnnotation, n->optional);
+      break;
+    }
+    case NodeKind::AssignmentPattern: {
+      auto* n = static_cast<const AssignmentPattern*>(node);
+      print_decorators(n->decorators, false);
+      print_expr(n->left, kPrecCall);
+      print_pattern_annotation(n->typeAnnotation, n->optional);
+      emit(" = ");
+      print_expr(n->right, kPrecAssign, flags);
+      break;
+    }
+    case NodeKind::RestElement: {
+      auto* n = static_cast<const RestElement*>(node);
+      print_decorators(n->decorators, false);
+      emit("...");
+      print_expr(n->argument, kPrecCall);
+      print_pattern_annotation(n->typeAnnotation, n->optional);
+      if (n->value) {
+        emit(" = ");
+        print_expr(n->value, kPrecAssign);
+      }
+      break;
+    }
+    // ---- statements ----
+    case NodeKind::ExpressionStatement:
+      print_expression_statement(static_cast<const ExpressionStatement*>(node));
+      break;
+    case NodeKind::BlockStatement:
+      print_block(node, static_cast<const BlockStatement*>(node)->body);
+      break;
+    case NodeKind::EmptyStatement:
+      emit(';');
+      break;
+    case NodeKind::DebuggerStatement:
+      emit("debugger;");
+      break;
+    case NodeKind::WithStatement: {
+      auto* n = static_cast<const WithStatement*>(node);
+      emit("with (");
+      print_expr(n->object, kPrecLowest);
+      emit(')');
+      print_body(n->body);
+      break;
+    }
+    case NodeKind::ReturnStatement:
+      print_keyword_argument("return", static_cast<const ReturnStatement*>(node)->argument);
+      break;
+    case NodeKind::ThrowStatement:
+      print_keyword_argument("throw", static_cast<const ThrowStatement*>(node)->argument);
+      break;
+    case NodeKind::LabeledStatement: {
+      auto* n = static_cast<const LabeledStatement*>(node);
+      print_expr(n->label, kPrecPrimary);
+      emit(':');
+      if (n->body && n->body->is<EmptyStatement>()) {
+        emit(';');
+      } else {
+        emit(' ');
+        print_node(n->body, kPrecLowest, 0);
+      }
+      break;
+    }
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement: {
+      bool is_break = node->is<BreakStatement>();
+      const Node* label = is_break ? static_cast<const BreakStatement*>(node)->label
+                                   : static_cast<const ContinueStatement*>(node)->label;
+      emit(is_break ? "break" : "continue");
+      if (label) {
+        emit(' ');
+        print_expr(label, kPrecPrimary);
+      }
+      emit(';');
+      break;
+    }
+    case NodeKind::IfStatement:
+      print_if(static_cast<const IfStatement*>(node));
+      break;
+    case NodeKind::SwitchStatement:
+      print_switch(static_cast<const SwitchStatement*>(node));
+      break;
+    case NodeKind::SwitchCase: {
+      auto* n = static_cast<const SwitchCase*>(node);
+      if (n->test) {
+        emit("case ");
+        print_expr(n->test, kPrecLowest);
+        emit(':');
+      } else {
+        emit("default:");
+      }
+      if (!n->consequent.empty()) {
+        newline();
+        ++indent_;
+        print_statement_list(n->consequent, false);
+        --indent_;
+      }
+      break;
+    }
+    case NodeKind::TryStatement:
+      print_try(static_cast<const TryStatement*>(node));
+      break;
+    case NodeKind::CatchClause: {
+      auto* n = static_cast<const CatchClause*>(node);
+      emit("catch ");
+      if (n->param) {
+        emit('(');
+        print_expr(n->param, kPrecLowest);
+        emit(") ");
+      }
+      print_expr(n->body, kPrecLowest);
+      break;
+    }
+    case NodeKind::WhileStatement: {
+      auto* n = static_cast<const WhileStatement*>(node);
+      emit("while (");
+      print_expr(n->test, kPrecLowest);
+      emit(')');
+      print_body(n->body);
+      break;
+    }
+    case NodeKind::DoWhileStatement: {
+      auto* n = static_cast<const DoWhileStatement*>(node);
+      emit("do");
+      print_body(n->body);
+      if (body_is_inline_block(n->body)) {
+        emit(' ');
+      } else {
+        emit_indent();
+      }
+      emit("while (");
+      print_expr(n->test, kPrecLowest);
+      emit(");");
+      break;
+    }
+    case NodeKind::ForStatement:
+      print_for(static_cast<const ForStatement*>(node));
+      break;
+    case NodeKind::ForInStatement: {
+      auto* n = static_cast<const ForInStatement*>(node);
+      print_for_in_of(n->left, n->right, n->body, " in ", false);
+      break;
+    }
+    case NodeKind::ForOfStatement: {
+      auto* n = static_cast<const ForOfStatement*>(node);
+      print_for_in_of(n->left, n->right, n->body, " of ", n->await);
+      break;
+    }
+    // ---- declarations ----
+    case NodeKind::VariableDeclaration:
+      print_variable_declaration(static_cast<const VariableDeclaration*>(node), flags);
+      emit(';');
+      break;
+    case NodeKind::VariableDeclarator: {
+      auto* n = static_cast<const VariableDeclarator*>(node);
+      print_expr(n->id, kPrecLowest);
+      if (n->definite) emit('!');
+      if (n->init) {
+        emit(" = ");
+        print_expr(n->init, kPrecAssign, flags);
+      }
+      break;
+    }
+    case NodeKind::ClassBody:
+      print_class_body(static_cast<const ClassBody*>(node));
+      break;
+    case NodeKind::MethodDefinition:
+    case NodeKind::PropertyDefinition:
+    case NodeKind::AccessorProperty:
+    case NodeKind::StaticBlock:
+    case NodeKind::TSAbstractMethodDefinition:
+    case NodeKind::TSAbstractPropertyDefinition:
+    case NodeKind::TSAbstractAccessorProperty:
+    case NodeKind::TSIndexSignature:
+      print_class_member(node);
+      break;
+    case NodeKind::Decorator: {
+      auto* n = static_cast<const Decorator*>(node);
+      emit('@');
+      // `@a.b.c` and `@a.b()` need nothing; anything else is parenthesized: `@(a[0])`.
+      const Node* e = n->expression;
+      const Node* base = e;
+      if (base && base->is<CallExpression>() && !static_cast<const CallExpression*>(base)->optional)
+        base = static_cast<const CallExpression*>(base)->callee;
+      while (base && base->is<MemberExpression>() && !static_cast<const MemberExpression*>(base)->computed &&
+             !static_cast<const MemberExpression*>(base)->optional)
+        base = static_cast<const MemberExpression*>(base)->object;
+      bool plain = (base && base->is<Identifier>()) || (e && e->is<ParenthesizedExpression>());
+      print_expr(e, plain ? kPrecLowest : kPrecPrimary + 1);
+      break;
+    }
+    // ---- modules ----
+    case NodeKind::ImportDeclaration:
+      print_import(static_cast<const ImportDeclaration*>(node));
+      break;
+    case NodeKind::ImportSpecifier: {
+      auto* n = static_cast<const ImportSpecifier*>(node);
+      if (n->importKind == ValueKind::Type) emit("type ");
+      print_expr(n->imported, kPrecPrimary);
+      if (n->local && (n->local->start != n->imported->start || n->local->end != n->imported->end ||
+                       !n->local->is<Identifier>() || !n->imported->is<Identifier>() ||
+                       static_cast<const Identifier*>(n->local)->name !=
+                           static_cast<const Identifier*>(n->imported)->name)) {
+        emit(" as ");
+        print_expr(n->local, kPrecPrimary);
+      }
+      break;
+    }
+    case NodeKind::ImportDefaultSpecifier:
+      print_expr(static_cast<const ImportDefaultSpecifier*>(node)->local, kPrecPrimary);
+      break;
+    case NodeKind::ImportNamespaceSpecifier:
+      emit("* as ");
+      print_expr(static_cast<const ImportNamespaceSpecifier*>(node)->local, kPrecPrimary);
+      break;
+    case NodeKind::ImportAttribute: {
+      auto* n = static_cast<const ImportAttribute*>(node);
+      print_expr(n->key, kPrecPrimary);
+      emit(": ");
+      print_expr(n->value, kPrecAssign);
+      break;
+    }
+    case NodeKind::ExportNamedDeclaration:
+      print_export_named(static_cast<const ExportNamedDeclaration*>(node));
+      break;
+    case NodeKind::ExportSpecifier: {
+      auto* n = static_cast<const ExportSpecifier*>(node);
+      if (n->exportKind == ValueKind::Type) emit("type ");
+      print_expr(n->local, kPrecPrimary);
+      bool same = n->exported && n->local->is<Identifier>() && n->exported->is<Identifier>() &&
+                  static_cast<const Identifier*>(n->local)->name == static_cast<const Identifier*>(n->exported)->name;
+      if (n->exported && !same) {
+        emit(" as ");
+        print_expr(n->exported, kPrecPrimary);
+      }
+      break;
+    }
+    case NodeKind::ExportDefaultDeclaration:
+      print_export_default(static_cast<const ExportDefaultDeclaration*>(node));
+      break;
+    case NodeKind::ExportAllDeclaration:
+      print_export_all(static_cast<const ExportAllDeclaration*>(node));
+      break;
+    // ---- JSX ----
+    case NodeKind::JSXElement:
+      print_jsx_element(static_cast<const JSXElement*>(node));
+      break;
+    case NodeKind::JSXFragment:
+      print_jsx_fragment(static_cast<const JSXFragment*>(node));
+      break;
+    case NodeKind::JSXOpeningElement:
+      print_jsx_opening(static_cast<const JSXOpeningElement*>(node));
+      break;
+    case NodeKind::JSXClosingElement:
+      emit("</");
+      print_expr(static_cast<const JSXClosingElement*>(node)->name, kPrecLowest);
+      emit('>');
+      break;
+    case NodeKind::JSXOpeningFragment:
+      emit("<>");
+      break;
+    case NodeKind::JSXClosingFragment:
+      emit("</>");
+      break;
+    case NodeKind::JSXAttribute:
+      print_jsx_attribute(static_cast<const JSXAttribute*>(node));
+      break;
+    case NodeKind::JSXSpreadAttribute:
+      emit("{...");
+      print_expr(static_cast<const JSXSpreadAttribute*>(node)->argument, kPrecAssign);
+      if (spans_source(node)) flush_comments_inside(node->end);
+      emit('}');
+      break;
+    case NodeKind::JSXExpressionContainer:
+      emit('{');
+      print_expr(static_cast<const JSXExpressionContainer*>(node)->expression, kPrecLowest);
+      if (spans_source(node)) flush_comments_inside(node->end);
+      emit('}');
+      break;
+    case NodeKind::JSXEmptyExpression:
+      if (spans_source(node)) flush_comments_inside(node->end);
+      break;
+    case NodeKind::JSXSpreadChild:
+      emit("{...");
+      print_expr(static_cast<const JSXSpreadChild*>(node)->expression, kPrecAssign);
+      if (spans_source(node)) flush_comments_inside(node->end);
+      emit('}');
+      break;
+    case NodeKind::JSXText:
+      print_jsx_text(static_cast<const JSXText*>(node));
+      break;
+    case NodeKind::JSXIdentifier:
+      emit(static_cast<const JSXIdentifier*>(node)->name);
+      break;
+    case NodeKind::JSXNamespacedName: {
+      auto* n = static_cast<const JSXNamespacedName*>(node);
+      print_expr(n->namespace_, kPrecLowest);
+      emit(':');
+      print_expr(n->name, kPrecLowest);
+      break;
+    }
+    case NodeKind::JSXMemberExpression: {
+      auto* n = static_cast<const JSXMemberExpression*>(node);
+      print_expr(n->object, kPrecLowest);
+      emit('.');
+      print_expr(n->property, kPrecLowest);
+      break;
+    }
+    // ---- TypeScript expressions ----
+    case NodeKind::TSAsExpression:
+    case NodeKind::TSSatisfiesExpression: {
+      bool as = node->is<TSAsExpression>();
+      const Node* e = as ? static_cast<const TSAsExpression*>(node)->expression
+                         : static_cast<const TSSatisfiesExpression*>(node)->expression;
+      const Node* t = as ? static_cast<const TSAsExpression*>(node)->typeAnnotation
+                         : static_cast<const TSSatisfiesExpression*>(node)->typeAnnotation;
+      print_expr(e, kPrecBinaryBase + op_precedence(Op::Lt), flags);
+      emit(as ? " as " : " satisfies ");
+      print_type(t, kTypeLowest);
+      break;
+    }
+    case NodeKind::TSTypeAssertion: {
+      auto* n = static_cast<const TSTypeAssertion*>(node);
+      emit('<');
+      print_type(n->typeAnnotation, kTypeLowest);
+      emit('>');
+      print_expr(n->expression, kPrecPrefix, flags);
+      break;
+    }
+    case NodeKind::TSInstantiationExpression: {
+      auto* n = static_cast<const TSInstantiationExpression*>(node);
+      print_expr(n->expression, kPrecCall, flags);
+      print_type_arguments(n->typeArguments);
+      break;
+    }
+    // ---- TypeScript declarations ----
+    case NodeKind::TSEmptyBodyFunctionExpression: {
+      auto* n = static_cast<const TSEmptyBodyFunctionExpression*>(node);
+      print_function_signature(n->typeParameters, n->params, n->returnType);
+      break;
+    }
+    case NodeKind::TSParameterProperty: {
+      auto* n = static_cast<const TSParameterProperty*>(node);
+      print_member_modifiers(&n->decorators, n->accessibility, n->static_, false, n->override, n->readonly, false);
+      print_expr(n->parameter, kPrecLowest);
+      break;
+    }
+    case NodeKind::TSInterfaceDeclaration:
+      print_interface(static_cast<const TSInterfaceDeclaration*>(node));
+      break;
+    case NodeKind::TSInterfaceBody:
+      print_type_members(static_cast<const TSInterfaceBody*>(node)->body, node, true);
+      break;
+    case NodeKind::TSInterfaceHeritage: {
+      auto* n = static_cast<const TSInterfaceHeritage*>(node);
+      print_expr(n->expression, kPrecCall);
+      print_type_arguments(n->typeArguments);
+      break;
+    }
+    case NodeKind::TSClassImplements: {
+      auto* n = static_cast<const TSClassImplements*>(node);
+      print_expr(n->expression, kPrecCall);
+      print_type_arguments(n->typeArguments);
+      break;
+    }
+    case NodeKind::TSTypeAliasDeclaration: {
+      auto* n = static_cast<const TSTypeAliasDeclaration*>(node);
+      if (n->declare) emit("declare ");
+      emit("type ");
+      print_expr(n->id, kPrecPrimary);
+      print_type_parameters(n->typeParameters);
+      emit(" = ");
+      print_type(n->typeAnnotation, kTypeLowest);
+      emit(';');
+      break;
+    }
+    case NodeKind::TSEnumDeclaration:
+      print_enum(static_cast<const TSEnumDeclaration*>(node));
+      break;
+    case NodeKind::TSEnumBody:
+    case NodeKind::TSEnumMember:
+      print_type_member(node);
+      break;
+    case NodeKind::TSModuleDeclaration:
+      print_module_declaration(static_cast<const TSModuleDeclaration*>(node));
+      break;
+    case NodeKind::TSModuleBlock:
+      print_block(node, static_cast<const TSModuleBlock*>(node)->body);
+      break;
+    case NodeKind::TSImportEqualsDeclaration: {
+      auto* n = static_cast<const TSImportEqualsDeclaration*>(node);
+      emit("import ");
+      if (n->importKind == ValueKind::Type) emit("type ");
+      print_expr(n->id, kPrecPrimary);
+      emit(" = ");
+      print_expr(n->moduleReference, kPrecLowest);
+      emit(';');
+      break;
+    }
+    case NodeKind::TSExternalModuleReference:
+      emit("require(");
+      print_expr(static_cast<const TSExternalModuleReference*>(node)->expression, kPrecAssign);
+      emit(')');
+      break;
+    case NodeKind::TSExportAssignment:
+      emit("export = ");
+      print_expr(static_cast<const TSExportAssignment*>(node)->expression, kPrecAssign);
+      emit(';');
+      break;
+    case NodeKind::TSNamespaceExportDeclaration:
+      emit("export as namespace ");
+      print_expr(static_cast<const TSNamespaceExportDeclaration*>(node)->id, kPrecPrimary);
+      emit(';');
+      break;
+    // ---- TypeScript types ----
+    case NodeKind::TSTypeAnnotation:
+      print_type(static_cast<const TSTypeAnnotation*>(node)->typeAnnotation, level);
+      break;
+    case NodeKind::TSTypeParameterDeclaration:
+      print_type_parameters(node);
+      break;
+    case NodeKind::TSTypeParameterInstantiation:
+      print_type_arguments(node);
+      break;
+    case NodeKind::TSTypeParameter: {
+      auto* n = static_cast<const TSTypeParameter*>(node);
+      if (n->const_) emit("const ");
+      if (n->in) emit("in ");
+      if (n->out) emit("out ");
+      print_expr(n->name, kPrecPrimary);
+      if (n->constraint) {
+        emit(" extends ");
+        print_type(n->constraint, kTypeLowest);
+      }
+      if (n->default_) {
+        emit(" = ");
+        print_type(n->default_, kTypeLowest);
+      }
+      break;
+    }
+    case NodeKind::TSAnyKeyword:
+      emit("any");
+      break;
+    case NodeKind::TSBigIntKeyword:
+      emit("bigint");
+      break;
+    case NodeKind::TSBooleanKeyword:
+      emit("boolean");
+      break;
+    case NodeKind::TSIntrinsicKeyword:
+      emit("intrinsic");
+      break;
+    case NodeKind::TSNeverKeyword:
+      emit("never");
+      break;
+    case NodeKind::TSNullKeyword:
+      emit("null");
+      break;
+    case NodeKind::TSNumberKeyword:
+      emit("number");
+      break;
+    case NodeKind::TSObjectKeyword:
+      emit("object");
+      break;
+    case NodeKind::TSStringKeyword:
+      emit("string");
+      break;
+    case NodeKind::TSSymbolKeyword:
+      emit("symbol");
+      break;
+    case NodeKind::TSUndefinedKeyword:
+      emit("undefined");
+      break;
+    case NodeKind::TSUnknownKeyword:
+      emit("unknown");
+      break;
+    case NodeKind::TSVoidKeyword:
+      emit("void");
+      break;
+    case NodeKind::TSThisType:
+      emit("this");
+      break;
+    case NodeKind::TSArrayType:
+      print_type(static_cast<const TSArrayType*>(node)->elementType, kTypePostfix);
+      emit("[]");
+      break;
+    case NodeKind::TSConditionalType: {
+      auto* n = static_cast<const TSConditionalType*>(node);
+      print_type(n->checkType, kTypeUnion);
+      emit(" extends ");
+      print_type(n->extendsType, kTypeUnion);
+      emit(" ? ");
+      print_type(n->trueType, kTypeLowest);
+      emit(" : ");
+      print_type(n->falseType, kTypeLowest);
+      break;
+    }
+    case NodeKind::TSFunctionType: {
+      auto* n = static_cast<const TSFunctionType*>(node);
+      print_function_type(n->typeParameters, n->params, n->returnType);
+      break;
+    }
+    case NodeKind::TSConstructorType: {
+      auto* n = static_cast<const TSConstructorType*>(node);
+      emit(n->abstract ? "abstract new " : "new ");
+      print_function_type(n->typeParameters, n->params, n->returnType);
+      break;
+    }
+    case NodeKind::TSImportType: {
+      auto* n = static_cast<const TSImportType*>(node);
+      emit("import(");
+      print_type(n->argument, kTypeLowest);
+      if (n->options) {
+        emit(", ");
+        print_expr(n->options, kPrecAssign);
+      }
+      emit(')');
+      if (n->qualifier) {
+        emit('.');
+        print_expr(n->qualifier, kPrecLowest);
+      }
+      print_type_arguments(n->typeArguments);
+      break;
+    }
+    case NodeKind::TSIndexedAccessType: {
+      auto* n = static_cast<const TSIndexedAccessType*>(node);
+      print_type(n->objectType, kTypePostfix);
+      emit('[');
+      print_type(n->indexType, kTypeLowest);
+      emit(']');
+      break;
+    }
+    case NodeKind::TSInferType:
+      emit("infer ");
+      print_expr(static_cast<const TSInferType*>(node)->typeParameter, kPrecLowest);
+      break;
+    case NodeKind::TSIntersectionType:
+    case NodeKind::TSUnionType: {
+      bool is_union = node->is<TSUnionType>();
+      const NodeList& types = is_union ? static_cast<const TSUnionType*>(node)->types
+                                       : static_cast<const TSIntersectionType*>(node)->types;
+      for (uint32_t i = 0; i < types.size(); ++i) {
+        if (i) emit(is_union ? " | " : " & ");
+        print_type(types[i], is_union ? kTypeIntersection : kTypeOperator);
+      }
+      break;
+    }
+    case NodeKind::TSLiteralType:
+      print_expr(static_cast<const TSLiteralType*>(node)->literal, kPrecLowest);
+      break;
+    case NodeKind::TSMappedType:
+      print_mapped_type(static_cast<const TSMappedType*>(node));
+      break;
+    case NodeKind::TSNamedTupleMember: {
+      auto* n = static_cast<const TSNamedTupleMember*>(node);
+      print_expr(n->label, kPrecPrimary);
+      emit(n->optional ? "?: " : ": ");
+      print_type(n->elementType, kTypeLowest);
+      break;
+    }
+    case NodeKind::TSOptionalType:
+      print_type(static_cast<const TSOptionalType*>(node)->typeAnnotation, kTypePostfix);
+      emit('?');
+      break;
+    case NodeKind::TSRestType:
+      emit("...");
+      print_type(static_cast<const TSRestType*>(node)->typeAnnotation, kTypeLowest);
+      break;
+    case NodeKind::TSTemplateLiteralType: {
+      auto* n = static_cast<const TSTemplateLiteralType*>(node);
+      emit('`');
+      for (uint32_t i = 0; i < n->quasis.size(); ++i) {
+        print_expr(n->quasis[i], kPrecLowest);
+        if (i < n->types.size()) {
+          emit("${");
+          print_type(n->types[i], kTypeLowest);
+          emit('}');
+        }
+      }
+      emit('`');
+      break;
+    }
+    case NodeKind::TSTupleType: {
+      auto* n = static_cast<const TSTupleType*>(node);
+      emit('[');
+      for (uint32_t i = 0; i < n->elementTypes.size(); ++i) {
+        if (i) emit(", ");
+        print_type(n->elementTypes[i], kTypeLowest);
+      }
+      emit(']');
+      break;
+    }
+    case NodeKind::TSTypeLiteral:
+      print_type_members(static_cast<const TSTypeLiteral*>(node)->members, node, false);
+      break;
+    case NodeKind::TSTypeOperator: {
+      auto* n = static_cast<const TSTypeOperator*>(node);
+      emit(to_text(n->operator_));
+      emit(' ');
+      print_type(n->typeAnnotation, kTypeOperator);
+      break;
+    }
+    case NodeKind::TSTypePredicate: {
+      auto* n = static_cast<const TSTypePredicate*>(node);
+      if (n->asserts) emit("asserts ");
+      print_expr(n->parameterName, kPrecPrimary);
+      if (n->typeAnnotation) {
+        emit(" is ");
+        print_type(n->typeAnnotation, kTypeLowest);
+      }
+      break;
+    }
+    case NodeKind::TSTypeQuery: {
+      auto* n = static_cast<const TSTypeQuery*>(node);
+      emit("typeof ");
+      if (n->exprName && category(n->exprName->kind) == Category::TSType) {
+        print_type(n->exprName, kTypePrimary);
+      } else {
+        print_expr(n->exprName, kPrecLowest);
+      }
+      print_type_arguments(n->typeArguments);
+      break;
+    }
+    case NodeKind::TSTypeReference: {
+      auto* n = static_cast<const TSTypeReference*>(node);
+      print_expr(n->typeName, kPrecLowest);
+      print_type_arguments(n->typeArguments);
+      break;
+    }
+    case NodeKind::TSQualifiedName: {
+      auto* n = static_cast<const TSQualifiedName*>(node);
+      print_expr(n->left, kPrecLowest);
+      emit('.');
+      print_expr(n->right, kPrecLowest);
+      break;
+    }
+    case NodeKind::TSCallSignatureDeclaration:
+    case NodeKind::TSConstructSignatureDeclaration:
+    case NodeKind::TSMethodSignature:
+    case NodeKind::TSPropertySignature:
+      print_type_member(node);
+      break;
+  }
+}
+
+}  // namespace printer
+}  // namespace jsxc::syntax

@@ -1,0 +1,231 @@
+// The printer's private face: one `Printer` per print_program call, its methods spread over the
+// files of this folder by grammar area (expressions, statements, classes, modules, jsx,
+// typescript, comments).
+//
+// Layout: every statement is a whole line (or lines) written by `print_statement`, which starts at
+// the beginning of a line and ends with "\n". Everything else is written inline by `print_expr`
+// (expressions, patterns and other inline pieces) or `print_type` (TypeScript types), which flush
+// the comments that come before the node, add the parentheses that precedence asks for, add the
+// node's source-map mapping, and dispatch on the kind in `print_node`.
+//
+// Parentheses follow the binding power of the position (`level`, one of the kPrec* values) and a
+// few flags; positions where an expression must not start with `{`, `function`, `class` or
+// `let [` are recognised by the output offset where such a position begins (`stmt_start_` and
+// friends): whatever is printed first at that offset is at the start of the statement.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/ast/ast.h"
+#include "syntax/parser.h"
+#include "syntax/printer.h"
+#include "syntax/sourcemap.h"
+
+namespace jsxc::syntax::printer {
+
+// Binding power of an expression position; an expression binding more loosely than its position
+// is parenthesized. Binary operators sit at kPrecBinaryBase + op_precedence(op).
+inline constexpr int kPrecLowest = 0;
+inline constexpr int kPrecComma = 1;
+inline constexpr int kPrecAssign = 2;  // assignment, arrow functions, yield
+inline constexpr int kPrecConditional = 3;
+inline constexpr int kPrecBinaryBase = 3;  // "??" is 4, "**" is 15
+inline constexpr int kPrecPrefix = 16;     // unary operators, await, prefix ++/--, <T>x
+inline constexpr int kPrecPostfix = 17;
+inline constexpr int kPrecCall = 19;  // calls, members, new with arguments, tagged templates
+inline constexpr int kPrecPrimary = 20;
+inline constexpr int kPrecForce = 21;  // parenthesizes anything but a ParenthesizedExpression
+
+// Precedence of TypeScript types: a type binding more loosely than its position is parenthesized.
+inline constexpr int kTypeLowest = 0;        // conditional and function types
+inline constexpr int kTypeUnion = 1;
+inline constexpr int kTypeIntersection = 2;
+inline constexpr int kTypeOperator = 3;      // keyof T, infer U, readonly T[]
+inline constexpr int kTypePostfix = 4;       // T[], T[K]
+inline constexpr int kTypePrimary = 5;
+
+// Flags of an expression position.
+inline constexpr uint8_t kForbidIn = 1;      // inside a for-statement head: `in` must be parenthesized
+inline constexpr uint8_t kNoComments = 2;    // a JSX child: a comment here would become text
+
+inline constexpr size_t kNoOffset = static_cast<size_t>(-1);
+
+class Printer {
+ public:
+  Printer(std::string_view source, const ArenaVec<Comment>& comments, const PrintOptions& options, std::string& out,
+          std::string* map);
+
+  // Prints the whole program; false when the tree is nested too deeply.
+  bool print_program(const Program& program);
+
+  // ---- core (printer.cc) ----
+  void print_node(const Node* n, int level, uint8_t flags);
+  void print_expr(const Node* n, int level, uint8_t flags = 0);
+  void print_statement(const Node* n);
+  // A line of its own for `n` (a statement, class member or object member): the comments before
+  // it, then the indentation unless a comment already started the line.
+  void begin_line(const Node* n);
+  void end_line(const Node* n);  // trailing comments, then the line break
+  bool enter();  // depth guard: false (and nothing printed) past kMaxWalkDepth
+  void leave() { --depth_; }
+  void add_mapping(const Node* n);
+  bool spans_source(const Node* n) const {
+    return !(n->flags & kFlagGenerated) && n->start <= n->end && n->end <= source_.size();
+  }
+
+  void emit(std::string_view s) { out_.append(s); }
+  void emit(char c) { out_.push_back(c); }
+  void emit_indent() { out_.append(indent_, '\t'); }
+  void newline() { out_.push_back('\n'); }
+  // An operator that starts with '+' or '-' gets a blank after a preceding '+' or '-', so that
+  // `-(-x)` printed without its parentheses reads `- -x`, never `--x`.
+  void emit_sign_operator(std::string_view op);
+  bool at_offset(size_t marker) const { return marker == out_.size(); }
+  // Writes `s` at a position that may be the start of a statement (or of another marked position):
+  // the markers move past it, so that what follows is still seen at that start.
+  void emit_at_markers(std::string_view s);
+
+  // ---- comments (comments.cc) ----
+  // Comments that end at or before `n`'s start, written inline (line comments become block
+  // comments); does nothing for nodes outside the source or before the last printed position.
+  void flush_comments_before(const Node* n);
+  // Comments before `end` (a closing bracket of a node that spans the source), written inline.
+  void flush_comments_inside(uint32_t end);
+  // Comments before `pos` at the start of a line (statement lists, class and object members):
+  // each keeps a line of its own when the source put one after it.
+  bool flush_comments_as_lines(uint32_t pos, bool before_closing);  // true: a comment started the line
+  // Comments after a statement on its own source line (`x; // note`), and any comment left inside
+  // the statement's span, written before its line ends.
+  void flush_trailing_comments(const Node* statement);
+  void flush_all_comments();
+  bool has_comment_before(uint32_t pos) const;
+  void emit_comment(const Comment& c, bool inline_only);
+  void skip_pure_comments();
+
+  // ---- expressions (expressions.cc) ----
+  int expression_precedence(const Node* n) const;
+  bool needs_parens(const Node* n, int level, uint8_t flags) const;
+  void print_identifier(const Identifier* n);
+  void print_string_literal(const StringLiteral* n);
+  void print_numeric_literal(const NumericLiteral* n);
+  void print_quoted(std::string_view value);
+  void print_number(double value);
+  void print_array(const NodeList& elements, const Node* owner);
+  void print_object(const NodeList& properties, const Node* owner, bool pattern);
+  void print_property(const Property* p, bool pattern);
+  void print_property_key(const Node* key, bool computed);
+  void print_template(const TemplateLiteral* n);
+  void print_template_element(const TemplateElement* n);
+  void print_binary_chain(const Node* n, int level, uint8_t flags);
+  void print_call_chain(const Node* n, uint8_t flags);
+  void print_member_suffix(const MemberExpression* n);
+  void print_call_suffix(const Node* n);
+  void print_arguments(const NodeList& args, const Node* owner);
+  void print_new(const NewExpression* n);
+  void print_unary(const UnaryExpression* n, uint8_t flags);
+  void print_update(const UpdateExpression* n, uint8_t flags);
+  void print_assignment(const AssignmentExpression* n, int level, uint8_t flags);
+  void print_conditional(const ConditionalExpression* n, uint8_t flags);
+  void print_sequence(const SequenceExpression* n, uint8_t flags);
+  void print_arrow(const ArrowFunctionExpression* n, uint8_t flags);
+  void print_function(const Node* n);  // FunctionExpression, FunctionDeclaration, TSDeclareFunction
+  void print_function_signature(const Node* type_params, const NodeList& params, const Node* return_type);
+  void print_params(const NodeList& params, const Node* owner);
+  void print_pattern_annotation(const Node* type_annotation, bool optional);
+  void print_decorators(const NodeList& decorators, bool own_lines);
+  void print_pure_annotation(const Node* n);
+
+  // ---- statements (statements.cc) ----
+  void print_statement_list(const NodeList& body, bool directives_allowed);
+  void print_block(const Node* block, const NodeList& body);
+  void print_body(const Node* body);  // a statement after `if (...)`, `while (...)`, `else`, ...
+  bool body_is_inline_block(const Node* body) const;
+  void print_expression_statement(const ExpressionStatement* n);
+  void print_if(const IfStatement* n);
+  void print_for(const ForStatement* n);
+  void print_for_in_of(const Node* left, const Node* right, const Node* body, std::string_view keyword, bool await);
+  void print_for_init(const Node* init);
+  void print_switch(const SwitchStatement* n);
+  void print_try(const TryStatement* n);
+  void print_variable_declaration(const VariableDeclaration* n, uint8_t flags);
+  void print_keyword_argument(std::string_view keyword, const Node* argument);
+
+  // ---- classes (classes.cc) ----
+  void print_class(const Node* n);  // ClassExpression, ClassDeclaration
+  void print_class_body(const ClassBody* body);
+  void print_class_member(const Node* m);
+  void print_method(const Node* m);  // MethodDefinition, TSAbstractMethodDefinition
+  void print_class_property(const Node* m, std::string_view keyword);
+  void print_member_modifiers(const NodeList* decorators, Access access, bool is_static, bool is_abstract,
+                              bool is_override, bool is_readonly, bool is_declare);
+  void print_method_value(const Node* key, bool computed, const Node* value, MethodKind kind, bool optional);
+
+  // ---- modules (modules.cc) ----
+  void print_import(const ImportDeclaration* n);
+  void print_export_named(const ExportNamedDeclaration* n);
+  void print_export_default(const ExportDefaultDeclaration* n);
+  void print_export_all(const ExportAllDeclaration* n);
+  void print_specifiers(const NodeList& specifiers, size_t first, const Node* owner);
+  void print_module_source(const Node* source, const NodeList& attributes);
+
+  // ---- JSX (jsx.cc) ----
+  void print_jsx_element(const JSXElement* n);
+  void print_jsx_fragment(const JSXFragment* n);
+  void print_jsx_opening(const JSXOpeningElement* n);
+  void print_jsx_children(const NodeList& children);
+  void print_jsx_text(const JSXText* n);
+  void print_jsx_attribute(const JSXAttribute* n);
+  void print_jsx_escaped(std::string_view text, bool attribute);
+
+  // ---- TypeScript (typescript.cc) ----
+  void print_type(const Node* n, int level);
+  int type_precedence(const Node* n) const;
+  void print_type_annotation(const Node* annotation);  // ": T", nothing for null
+  void print_type_parameters(const Node* n);           // "<T, U>", nothing for null
+  void print_type_arguments(const Node* n);            // "<T, U>", nothing for null
+  void print_type_members(const NodeList& members, const Node* owner, bool multiline);
+  void print_type_member(const Node* m);
+  void print_function_type(const Node* type_params, const NodeList& params, const Node* return_type);
+  void print_interface(const TSInterfaceDeclaration* n);
+  void print_enum(const TSEnumDeclaration* n);
+  void print_module_declaration(const TSModuleDeclaration* n);
+  void print_mapped_type(const TSMappedType* n);
+  void print_heritage(std::string_view keyword, const NodeList& list);
+
+  std::string_view source_;
+  const ArenaVec<Comment>& comments_;
+  const PrintOptions& options_;
+  std::string& out_;
+  std::string* map_out_;
+
+  int indent_ = 0;
+  uint32_t depth_ = 0;
+  bool too_deep_ = false;
+
+  // Output offsets where a statement, an `export default` value, a concise arrow body or a
+  // for-statement head begins.
+  size_t stmt_start_ = kNoOffset;
+  size_t export_default_start_ = kNoOffset;
+  size_t arrow_body_start_ = kNoOffset;
+  size_t for_start_ = kNoOffset;
+  bool prologue_ = false;
+  bool function_body_ = false;  // the next block printed is a function body (it may hold directives)  // the statement being printed is in a directive prologue
+
+  uint32_t next_comment_ = 0;  // index of the first comment not yet printed
+  uint32_t last_pos_ = 0;      // source offset up to which comments have been placed
+
+  // Source map state (used when `map_out_` is set).
+  std::optional<LineTable> line_table_;
+  SourceMapBuilder map_;
+  PositionCursor source_cursor_;
+  PositionCursor output_cursor_;
+  size_t last_mapped_output_ = kNoOffset;
+
+  std::vector<const Node*> chain_;  // scratch for left-deep chains, reused across calls
+};
+
+}  // namespace jsxc::syntax::printer

@@ -1,0 +1,100 @@
+#include "syntax/sourcemap.h"
+
+#include "syntax/ast/estree_json.h"
+
+namespace jsxc::syntax {
+
+namespace {
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+}  // namespace
+
+void append_vlq(std::string& out, int64_t value) {
+  uint64_t v = value < 0 ? ((static_cast<uint64_t>(-(value + 1)) + 1) << 1) | 1 : static_cast<uint64_t>(value) << 1;
+  do {
+    unsigned digit = v & 31;
+    v >>= 5;
+    if (v) digit |= 32;
+    out.push_back(kBase64[digit]);
+  } while (v);
+}
+
+void SourceMapBuilder::add_mapping(uint32_t generated_line, uint32_t generated_column, uint32_t source_line,
+                                   uint32_t source_column) {
+  if (generated_line < line_) return;  // out of order: mappings only move forward
+  if (generated_line == line_ && line_has_segment_) {
+    if (generated_column <= prev_column_) return;
+    if (source_line == prev_source_line_ && source_column == prev_source_column_) return;
+  }
+  if (generated_line > line_) {
+    mappings_.append(generated_line - line_, ';');
+    line_ = generated_line;
+    prev_column_ = 0;
+    line_has_segment_ = false;
+  }
+  if (line_has_segment_) mappings_.push_back(',');
+  append_vlq(mappings_, static_cast<int64_t>(generated_column) - prev_column_);
+  mappings_.push_back('A');  // source index delta: always source 0
+  append_vlq(mappings_, static_cast<int64_t>(source_line) - prev_source_line_);
+  append_vlq(mappings_, static_cast<int64_t>(source_column) - prev_source_column_);
+  prev_column_ = generated_column;
+  prev_source_line_ = source_line;
+  prev_source_column_ = source_column;
+  line_has_segment_ = true;
+}
+
+void SourceMapBuilder::write_json(std::string& out, std::string_view source_name, std::string_view source_content) const {
+  out.reserve(out.size() + mappings_.size() + source_content.size() + source_name.size() + 96);
+  out += "{\"version\":3,\"sources\":[";
+  append_json_string(out, source_name);
+  out += "],\"sourcesContent\":[";
+  append_json_string(out, source_content);
+  out += "],\"names\":[],\"mappings\":\"";
+  out += mappings_;  // base64 digits, ',' and ';' need no escaping
+  out += "\"}";
+}
+
+LineColumn PositionCursor::locate(std::string_view text, uint32_t offset) {
+  if (offset > text.size()) offset = static_cast<uint32_t>(text.size());
+  if (offset < offset_) {
+    if (lines_) {
+      at_ = lines_->locate(offset);
+      offset_ = offset;
+      return at_;
+    }
+    offset_ = 0;
+    at_ = {};
+  }
+  auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  // An offset inside a multi-byte character counts the units before that character.
+  for (int k = 0; k < 3 && offset > offset_ && offset < text.size() && (s[offset] & 0xC0) == 0x80; ++k) --offset;
+  uint32_t i = offset_;
+  uint32_t line = at_.line;
+  uint32_t column = at_.column;
+  while (i < offset) {
+    unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      if (c == '\n' || (c == '\r' && !(i < text.size() && s[i] == '\n'))) {
+        ++line;
+        column = 0;
+      } else if (c != '\r') {
+        ++column;
+      }
+      continue;
+    }
+    if (c == 0xE2 && i + 2 < text.size() && s[i + 1] == 0x80 && (s[i + 2] == 0xA8 || s[i + 2] == 0xA9)) {
+      i += 3;  // U+2028 / U+2029 end a line, as in the line table
+      ++line;
+      column = 0;
+      continue;
+    }
+    // A lead byte starts one UTF-16 unit (two for a 4-byte sequence); continuation bytes add none.
+    if ((c & 0xC0) != 0x80) column += c >= 0xF0 ? 2 : 1;
+    ++i;
+  }
+  offset_ = offset;
+  at_ = {line, column};
+  return at_;
+}
+
+}  // namespace jsxc::syntax

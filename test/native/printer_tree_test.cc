@@ -1,0 +1,301 @@
+// The printer on trees built the way a transform builds them (no source, no parentheses nodes):
+// every parenthesis comes from precedence, every string and number is written by the printer.
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "printer_test_support.h"
+
+using namespace jsxc::syntax;
+using jsxc::syntax::test::print_tree;
+using jsxc::syntax::test::TreeBuilder;
+
+namespace {
+
+using Build = std::function<Node*(TreeBuilder&)>;
+
+struct Case {
+  const char* expected;
+  Build build;  // returns an expression (printed as a statement) or a statement
+};
+
+std::string print_built(const Build& build) {
+  TreeBuilder b;
+  Node* n = build(b);
+  if (is_expression(n)) n = b.stmt(n);
+  return print_tree(b.program({n}));
+}
+
+void expect_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(print_built(c.build), c.expected);
+  }
+}
+
+}  // namespace
+
+TEST(PrinterTree, BinaryOperatorsFollowPrecedenceAndAssociativity) {
+  expect_cases({
+      {"a + b * c;\n", [](TreeBuilder& b) { return b.bin(Op::Add, b.id("a"), b.bin(Op::Mul, b.id("b"), b.id("c"))); }},
+      {"(a + b) * c;\n", [](TreeBuilder& b) { return b.bin(Op::Mul, b.bin(Op::Add, b.id("a"), b.id("b")), b.id("c")); }},
+      {"a - b - c;\n", [](TreeBuilder& b) { return b.bin(Op::Sub, b.bin(Op::Sub, b.id("a"), b.id("b")), b.id("c")); }},
+      {"a - (b - c);\n", [](TreeBuilder& b) { return b.bin(Op::Sub, b.id("a"), b.bin(Op::Sub, b.id("b"), b.id("c"))); }},
+      {"a ** b ** c;\n", [](TreeBuilder& b) { return b.bin(Op::Exp, b.id("a"), b.bin(Op::Exp, b.id("b"), b.id("c"))); }},
+      {"(a ** b) ** c;\n", [](TreeBuilder& b) { return b.bin(Op::Exp, b.bin(Op::Exp, b.id("a"), b.id("b")), b.id("c")); }},
+      {"(-a) ** b;\n", [](TreeBuilder& b) { return b.bin(Op::Exp, b.unary(Op::Neg, b.id("a")), b.id("b")); }},
+      {"a ** -b;\n", [](TreeBuilder& b) { return b.bin(Op::Exp, b.id("a"), b.unary(Op::Neg, b.id("b"))); }},
+      {"(-1) ** 2;\n", [](TreeBuilder& b) { return b.bin(Op::Exp, b.num(-1), b.num(2)); }},
+      {"a ?? (b || c);\n",
+       [](TreeBuilder& b) { return b.bin(Op::Coalesce, b.id("a"), b.bin(Op::LogicalOr, b.id("b"), b.id("c"))); }},
+      {"(a && b) ?? c;\n",
+       [](TreeBuilder& b) { return b.bin(Op::Coalesce, b.bin(Op::LogicalAnd, b.id("a"), b.id("b")), b.id("c")); }},
+      {"(a ?? b) || c;\n",
+       [](TreeBuilder& b) { return b.bin(Op::LogicalOr, b.bin(Op::Coalesce, b.id("a"), b.id("b")), b.id("c")); }},
+      {"a || b && c;\n",
+       [](TreeBuilder& b) { return b.bin(Op::LogicalOr, b.id("a"), b.bin(Op::LogicalAnd, b.id("b"), b.id("c"))); }},
+      {"(a ? b : c) + d;\n", [](TreeBuilder& b) { return b.bin(Op::Add, b.cond(b.id("a"), b.id("b"), b.id("c")), b.id("d")); }},
+      {"(() => a) || b;\n", [](TreeBuilder& b) { return b.bin(Op::LogicalOr, b.arrow({}, b.id("a")), b.id("b")); }},
+      {"(a = b) + c;\n", [](TreeBuilder& b) { return b.bin(Op::Add, b.assign(b.id("a"), b.id("b")), b.id("c")); }},
+      {"(a, b) ? c : d;\n", [](TreeBuilder& b) { return b.cond(b.seq({b.id("a"), b.id("b")}), b.id("c"), b.id("d")); }},
+      {"a ? b : c ? d : e;\n",
+       [](TreeBuilder& b) { return b.cond(b.id("a"), b.id("b"), b.cond(b.id("c"), b.id("d"), b.id("e"))); }},
+      {"(a ? b : c) ? d : e;\n",
+       [](TreeBuilder& b) { return b.cond(b.cond(b.id("a"), b.id("b"), b.id("c")), b.id("d"), b.id("e")); }},
+      {"a = b = c;\n", [](TreeBuilder& b) { return b.assign(b.id("a"), b.assign(b.id("b"), b.id("c"))); }},
+  });
+}
+
+TEST(PrinterTree, UnaryOperatorsNeverFuseWithTheirOperands) {
+  expect_cases({
+      {"- -x;\n", [](TreeBuilder& b) { return b.unary(Op::Neg, b.unary(Op::Neg, b.id("x"))); }},
+      {"+ +x;\n", [](TreeBuilder& b) { return b.unary(Op::Pos, b.unary(Op::Pos, b.id("x"))); }},
+      {"-+x;\n", [](TreeBuilder& b) { return b.unary(Op::Neg, b.unary(Op::Pos, b.id("x"))); }},
+      {"- -1;\n", [](TreeBuilder& b) { return b.unary(Op::Neg, b.num(-1)); }},
+      {"a - -b;\n", [](TreeBuilder& b) { return b.bin(Op::Sub, b.id("a"), b.unary(Op::Neg, b.id("b"))); }},
+      {"typeof -x;\n", [](TreeBuilder& b) { return b.unary(Op::TypeOf, b.unary(Op::Neg, b.id("x"))); }},
+      {"!(a + b);\n", [](TreeBuilder& b) { return b.unary(Op::Not, b.bin(Op::Add, b.id("a"), b.id("b"))); }},
+      {"void 0;\n", [](TreeBuilder& b) { return b.unary(Op::Void, b.num(0)); }},
+  });
+}
+
+TEST(PrinterTree, CallsMembersAndNew) {
+  expect_cases({
+      {"new (f())();\n", [](TreeBuilder& b) { return b.new_(b.call(b.id("f"))); }},
+      {"new (a.b())();\n", [](TreeBuilder& b) { return b.new_(b.call(b.member(b.id("a"), "b"))); }},
+      {"new (a().b)();\n", [](TreeBuilder& b) { return b.new_(b.member(b.call(b.id("a")), "b")); }},
+      {"new a.b(c);\n", [](TreeBuilder& b) { return b.new_(b.member(b.id("a"), "b"), {b.id("c")}); }},
+      {"new (a?.b)();\n", [](TreeBuilder& b) { return b.new_(b.chain(b.member(b.id("a"), "b", true))); }},
+      {"new A().b;\n", [](TreeBuilder& b) { return b.member(b.new_(b.id("A")), "b"); }},
+      {"(a?.b).c;\n", [](TreeBuilder& b) { return b.member(b.chain(b.member(b.id("a"), "b", true)), "c"); }},
+      {"(a?.b)();\n", [](TreeBuilder& b) { return b.call(b.chain(b.member(b.id("a"), "b", true))); }},
+      {"a?.b.c;\n", [](TreeBuilder& b) { return b.chain(b.member(b.member(b.id("a"), "b", true), "c")); }},
+      {"f((a, b), c);\n", [](TreeBuilder& b) { return b.call(b.id("f"), {b.seq({b.id("a"), b.id("b")}), b.id("c")}); }},
+      {"(a + b).c;\n", [](TreeBuilder& b) { return b.member(b.bin(Op::Add, b.id("a"), b.id("b")), "c"); }},
+      {"(() => {})();\n", [](TreeBuilder& b) { return b.call(b.arrow({}, b.block({}))); }},
+      {"1..toString();\n", [](TreeBuilder& b) { return b.call(b.member(b.num(1), "toString")); }},
+      {"1.5.toFixed();\n", [](TreeBuilder& b) { return b.call(b.member(b.num(1.5), "toFixed")); }},
+      {"(-1).x;\n", [](TreeBuilder& b) { return b.member(b.num(-1), "x"); }},
+      {"a[b, c];\n", [](TreeBuilder& b) { return b.index(b.id("a"), b.seq({b.id("b"), b.id("c")})); }},
+  });
+}
+
+TEST(PrinterTree, StatementStartsThatWouldReadAsSomethingElse) {
+  expect_cases({
+      {"(function() {})();\n", [](TreeBuilder& b) { return b.call(b.function()); }},
+      {"(function() {});\n", [](TreeBuilder& b) { return b.function(); }},
+      {"({});\n", [](TreeBuilder& b) { return b.object(); }},
+      {"({}).x;\n", [](TreeBuilder& b) { return b.member(b.object(), "x"); }},
+      {"({}).x = 1;\n", [](TreeBuilder& b) { return b.assign(b.member(b.object(), "x"), b.num(1)); }},
+      {"(class {});\n", [](TreeBuilder& b) { return b.class_(); }},
+      {"(class {}) + 1;\n", [](TreeBuilder& b) { return b.bin(Op::Add, b.class_(), b.num(1)); }},
+      {"(let)[x] = 1;\n", [](TreeBuilder& b) { return b.assign(b.index(b.id("let"), b.id("x")), b.num(1)); }},
+      {"let.x = 1;\n", [](TreeBuilder& b) { return b.assign(b.member(b.id("let"), "x"), b.num(1)); }},
+      {"a = function() {};\n", [](TreeBuilder& b) { return b.assign(b.id("a"), b.function()); }},
+      {"/* @__PURE__ */ (function() {})();\n",
+       [](TreeBuilder& b) {
+         auto* c = b.call(b.function());
+         c->pure = true;
+         return c;
+       }},
+      {"() => ({});\n", [](TreeBuilder& b) { return b.arrow({}, b.object()); }},
+      {"() => ({}).x;\n", [](TreeBuilder& b) { return b.arrow({}, b.member(b.object(), "x")); }},
+      {"() => (a, b);\n", [](TreeBuilder& b) { return b.arrow({}, b.seq({b.id("a"), b.id("b")})); }},
+      {"(a) => () => a;\n", [](TreeBuilder& b) { return b.arrow({b.id("a")}, b.arrow({}, b.id("a"))); }},
+      {"(\"use strict\");\n", [](TreeBuilder& b) { return b.str("use strict"); }},
+  });
+}
+
+TEST(PrinterTree, InIsParenthesizedInsideAForHead) {
+  expect_cases({
+      {"for (var x = (a in b); ;) {}\n",
+       [](TreeBuilder& b) {
+         auto* f = b.node<ForStatement>();
+         f->init = b.var(VarKind::Var, b.id("x"), b.bin(Op::In, b.id("a"), b.id("b")));
+         f->body = b.block({});
+         return f;
+       }},
+      {"for ((a in b) ? c : d; ;) {}\n",
+       [](TreeBuilder& b) {
+         auto* f = b.node<ForStatement>();
+         f->init = b.cond(b.bin(Op::In, b.id("a"), b.id("b")), b.id("c"), b.id("d"));
+         f->body = b.block({});
+         return f;
+       }},
+      {"for (var x = f(a in b); x; x++);\n",
+       [](TreeBuilder& b) {
+         auto* f = b.node<ForStatement>();
+         f->init = b.var(VarKind::Var, b.id("x"), b.call(b.id("f"), {b.bin(Op::In, b.id("a"), b.id("b"))}));
+         f->test = b.id("x");
+         auto* u = b.node<UpdateExpression>();
+         u->operator_ = Op::Inc;
+         u->argument = b.id("x");
+         f->update = u;
+         f->body = b.node<EmptyStatement>();
+         return f;
+       }},
+  });
+}
+
+TEST(PrinterTree, DanglingElseKeepsItsBraces) {
+  expect_cases({
+      {"if (a) {\n\tif (b)\n\t\tx;\n} else\n\ty;\n",
+       [](TreeBuilder& b) { return b.if_(b.id("a"), b.if_(b.id("b"), b.stmt(b.id("x"))), b.stmt(b.id("y"))); }},
+      {"if (a)\n\tx;\nelse if (b)\n\ty;\nelse {}\n",
+       [](TreeBuilder& b) {
+         return b.if_(b.id("a"), b.stmt(b.id("x")), b.if_(b.id("b"), b.stmt(b.id("y")), b.block({})));
+       }},
+      {"if (a) {\n\tb;\n} else {}\n", [](TreeBuilder& b) { return b.if_(b.id("a"), b.block({b.stmt(b.id("b"))}), b.block({})); }},
+  });
+}
+
+TEST(PrinterTree, PureAnnotationsComeFromTheFlag) {
+  expect_cases({
+      {"/* @__PURE__ */ f(a);\n",
+       [](TreeBuilder& b) {
+         auto* c = b.call(b.id("f"), {b.id("a")});
+         c->pure = true;
+         return c;
+       }},
+      {"x = /* @__PURE__ */ new A();\n",
+       [](TreeBuilder& b) {
+         auto* n = b.new_(b.id("A"));
+         n->pure = true;
+         return b.assign(b.id("x"), n);
+       }},
+      {"/* @__PURE__ */ a.b().c();\n",
+       [](TreeBuilder& b) {
+         auto* c = b.call(b.member(b.call(b.member(b.id("a"), "b")), "c"));
+         c->pure = true;
+         return c;
+       }},
+  });
+}
+
+TEST(PrinterTree, ObjectsAndArrays) {
+  expect_cases({
+      {"x = {};\n", [](TreeBuilder& b) { return b.assign(b.id("x"), b.object()); }},
+      {"x = { a: 1, b: \"c\" };\n",
+       [](TreeBuilder& b) { return b.assign(b.id("x"), b.object({b.prop("a", b.num(1)), b.prop("b", b.str("c"))})); }},
+      {"x = {\n\ta: 1,\n\tget b() {\n\t\treturn 1;\n\t}\n};\n",
+       [](TreeBuilder& b) {
+         return b.assign(b.id("x"), b.object({b.prop("a", b.num(1)),
+                                              b.prop("b", b.function({b.ret(b.num(1))}), PropKind::Get)}));
+       }},
+      {"x = {\n\ta: () => 1\n};\n",
+       [](TreeBuilder& b) { return b.assign(b.id("x"), b.object({b.prop("a", b.arrow({}, b.num(1)))})); }},
+      {"x = { a: (b, c) };\n",
+       [](TreeBuilder& b) { return b.assign(b.id("x"), b.object({b.prop("a", b.seq({b.id("b"), b.id("c")}))})); }},
+      {"x = [a, , b];\n", [](TreeBuilder& b) { return b.assign(b.id("x"), b.array({b.id("a"), nullptr, b.id("b")})); }},
+      {"x = [a, ,];\n", [](TreeBuilder& b) { return b.assign(b.id("x"), b.array({b.id("a"), nullptr})); }},
+      {"x = [,];\n", [](TreeBuilder& b) { return b.assign(b.id("x"), b.array({nullptr})); }},
+  });
+}
+
+TEST(PrinterTree, GeneratedStringsUseDoubleQuotesAndEscapes) {
+  struct {
+    std::string_view value;
+    const char* expected;
+  } cases[] = {
+      {"plain", "\"plain\";\n"},
+      {"it's", "\"it's\";\n"},
+      {"a\"b\\c", "\"a\\\"b\\\\c\";\n"},
+      {"\n\r\t", "\"\\n\\r\\t\";\n"},
+      {std::string_view("\0\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\";\n"},
+      {"\xE2\x80\xA8\xE2\x80\xA9", "\"\\u2028\\u2029\";\n"},
+      {"\xED\xA0\x80x\xED\xBF\xBF", "\"\\ud800x\\udfff\";\n"},  // lone surrogates in WTF-8
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\";\n"},
+      {"\xFF", "\"\\ufffd\";\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TreeBuilder b;
+    auto* s = b.str(c.value);
+    // Not the first statement of the program, so not in the directive prologue.
+    EXPECT_EQ(print_tree(b.program({b.stmt(b.id("x")), b.stmt(s)})), std::string("x;\n") + c.expected);
+  }
+}
+
+TEST(PrinterTree, GeneratedNumbersReadBackToTheSameValue) {
+  struct {
+    double value;
+    const char* expected;
+  } cases[] = {
+      {0, "0"},
+      {-0.0, "-0"},
+      {1, "1"},
+      {-1.5, "-1.5"},
+      {100, "100"},
+      {0.1, "0.1"},
+      {0.000001, "0.000001"},
+      {1e-7, "1e-7"},
+      {1.5e-10, "1.5e-10"},
+      {123456789, "123456789"},
+      {9007199254740992, "9007199254740992"},
+      {1e20, "100000000000000000000"},
+      {1e21, "1e+21"},
+      {1.25e22, "1.25e+22"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {0.1 + 0.2, "0.30000000000000004"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TreeBuilder b;
+    EXPECT_EQ(print_tree(b.program({b.stmt(b.assign(b.id("x"), b.num(c.value)))})),
+              std::string("x = ") + c.expected + ";\n");
+  }
+}
+
+TEST(PrinterTree, EmptyProgramPrintsNothing) {
+  TreeBuilder b;
+  EXPECT_EQ(print_tree(b.program({})), "");
+}
+
+TEST(PrinterTree, TooDeeplyNestedTreesFail) {
+  TreeBuilder b;
+  Node* e = b.id("x");
+  for (int i = 0; i < 30000; ++i) e = b.unary(Op::Not, e);
+  ArenaVec<Comment> none;
+  PrintResult r = print_program(*b.program({b.stmt(e)}), none, "");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "too deeply nested");
+}
+
+TEST(PrinterTree, LongLeftDeepChainsPrintWithoutDeepRecursion) {
+  constexpr int kLinks = 100000;  // far beyond the nesting bound
+  TreeBuilder b;
+  Node* sum = b.id("a");
+  Node* chain = b.id("a");
+  for (int i = 0; i < kLinks; ++i) {
+    sum = b.bin(Op::Add, sum, b.id("a"));
+    chain = b.call(b.member(chain, "b"));
+  }
+  std::string expected_sum = "a";
+  std::string expected_chain = "a";
+  for (int i = 0; i < kLinks; ++i) {
+    expected_sum += " + a";
+    expected_chain += ".b()";
+  }
+  EXPECT_EQ(print_tree(b.program({b.stmt(sum), b.stmt(chain)})), expected_sum + ";\n" + expected_chain + ";\n");
+}

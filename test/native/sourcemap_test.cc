@@ -1,0 +1,163 @@
+// Source maps: VLQ digits, the JSON document, and mappings read back with a small decoder.
+#include "syntax/sourcemap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "printer_test_support.h"
+
+using namespace jsxc::syntax;
+
+namespace {
+
+struct Segment {
+  uint32_t generated_line, generated_column, source_line, source_column;
+  bool operator==(const Segment& o) const {
+    return generated_line == o.generated_line && generated_column == o.generated_column &&
+           source_line == o.source_line && source_column == o.source_column;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Segment& s) {
+  return os << "(" << s.generated_line << ":" << s.generated_column << " -> " << s.source_line << ":"
+            << s.source_column << ")";
+}
+
+int base64_value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  return c == '+' ? 62 : 63;
+}
+
+// Decodes "mappings" with four fields per segment (all deltas, the generated column reset per line).
+std::vector<Segment> decode(std::string_view mappings) {
+  std::vector<Segment> out;
+  int64_t line = 0, column = 0, source = 0, source_line = 0, source_column = 0;
+  size_t i = 0;
+  auto next = [&]() {
+    int64_t value = 0;
+    int shift = 0;
+    for (;;) {
+      int digit = base64_value(mappings[i++]);
+      value |= static_cast<int64_t>(digit & 31) << shift;
+      shift += 5;
+      if (!(digit & 32)) break;
+    }
+    return (value & 1) ? -(value >> 1) : (value >> 1);
+  };
+  while (i < mappings.size()) {
+    char c = mappings[i];
+    if (c == ';') {
+      ++line;
+      column = 0;
+      ++i;
+      continue;
+    }
+    if (c == ',') {
+      ++i;
+      continue;
+    }
+    column += next();
+    source += next();
+    source_line += next();
+    source_column += next();
+    EXPECT_EQ(source, 0);
+    out.push_back({static_cast<uint32_t>(line), static_cast<uint32_t>(column), static_cast<uint32_t>(source_line),
+                   static_cast<uint32_t>(source_column)});
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(SourceMap, VlqDigits) {
+  struct {
+    int64_t value;
+    const char* digits;
+  } cases[] = {
+      {0, "A"}, {1, "C"}, {-1, "D"}, {15, "e"}, {-15, "f"}, {16, "gB"}, {-16, "hB"}, {123, "2H"}, {1000, "w+B"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    append_vlq(out, c.value);
+    EXPECT_EQ(out, c.digits) << c.value;
+  }
+}
+
+TEST(SourceMap, BuilderSkipsRepeatsAndSeparatesLines) {
+  SourceMapBuilder b;
+  b.add_mapping(0, 0, 0, 0);
+  b.add_mapping(0, 0, 5, 5);  // same generated position: the first one stays
+  b.add_mapping(0, 4, 0, 0);  // same original position on the same line: nothing new
+  b.add_mapping(0, 6, 0, 3);
+  b.add_mapping(2, 1, 1, 0);
+  EXPECT_EQ(b.mappings(), "AAAA,MAAG;;CACH");
+  EXPECT_EQ(decode(b.mappings()), (std::vector<Segment>{{0, 0, 0, 0}, {0, 6, 0, 3}, {2, 1, 1, 0}}));
+}
+
+TEST(SourceMap, JsonShapeAndEscaping) {
+  SourceMapBuilder b;
+  b.add_mapping(0, 0, 0, 0);
+  std::string json;
+  b.write_json(json, "dir/a \"b\".jsx", std::string_view("x\"\\\n\0\xED\xA0\x80\xC3\xA9", 10));
+  EXPECT_EQ(json,
+            "{\"version\":3,\"sources\":[\"dir/a \\\"b\\\".jsx\"],\"sourcesContent\":[\"x\\\"\\\\\\n\\u0000\\ud800\xC3\xA9\"],"
+            "\"names\":[],\"mappings\":\"AAAA\"}");
+}
+
+TEST(SourceMap, PrintedProgramMapsTokensByUtf16Columns) {
+  // Line 1 has a 2-byte character before `=`, and a 3-byte and a 4-byte one (one and two UTF-16
+  // units) before `b`, both in the source and in the printed code.
+  std::string_view source = "x;\n\xC3\xA9  =  \"\xE2\x82\xAC\xF0\x9F\x98\x80\"  +  b;\n";
+  auto at = [&](std::string_view token) { return static_cast<uint32_t>(source.find(token)); };
+  test::TreeBuilder t;
+  auto spanned = [](Node* n, uint32_t start, uint32_t end) {
+    n->flags = 0;
+    n->start = start;
+    n->end = end;
+    return n;
+  };
+  uint32_t line1 = at("\xC3\xA9");
+  uint32_t str = at("\"");
+  uint32_t b = at("b;");
+  auto* literal = t.str("\xE2\x82\xAC\xF0\x9F\x98\x80");
+  literal->raw = source.substr(str, b - 5 - str);
+  auto* sum = spanned(t.bin(Op::Add, spanned(literal, str, b - 5), spanned(t.id("b"), b, b + 1)), str, b + 1);
+  auto* assignment = spanned(t.assign(spanned(t.id("\xC3\xA9"), line1, line1 + 2), sum), line1, b + 1);
+  Program* program = t.program({spanned(t.stmt(spanned(t.id("x"), 0, 1)), 0, 2), spanned(t.stmt(assignment), line1, b + 2)});
+
+  ArenaVec<Comment> no_comments;
+  PrintOptions options;
+  options.source_map = true;
+  options.source_name = "in.jsx";
+  PrintResult r = print_program(*program, no_comments, source, options);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.code, "x;\n\xC3\xA9 = \"\xE2\x82\xAC\xF0\x9F\x98\x80\" + b;\n");
+
+  std::string prefix = "{\"version\":3,\"sources\":[\"in.jsx\"],\"sourcesContent\":[";
+  ASSERT_EQ(r.map.substr(0, prefix.size()), prefix);
+  size_t key = r.map.find("\"mappings\":\"");
+  ASSERT_NE(key, std::string::npos);
+  std::string mappings = r.map.substr(key + 12, r.map.size() - key - 12 - 2);
+  EXPECT_EQ(r.map.find("\"file\""), std::string::npos);
+  // Printed: `é = "€😀" + b;` puts the string at column 4 and `b` at 4 + 5 + 3 = 12; in the source
+  // they are at 1 + 5 = 6 and 6 + 5 + 5 = 16.
+  EXPECT_EQ(decode(mappings), (std::vector<Segment>{{0, 0, 0, 0}, {1, 0, 1, 0}, {1, 4, 1, 6}, {1, 12, 1, 16}}));
+}
+
+TEST(SourceMap, PositionCursorMovesBothWays) {
+  std::string_view text = "ab\n\xF0\x9F\x98\x80" "c\r\nd\xE2\x80\xA8" "e";
+  LineTable lines(text);
+  PositionCursor cursor(&lines);
+  struct {
+    uint32_t offset, line, column;
+  } probes[] = {{8, 1, 3}, {1, 0, 1}, {11, 2, 1}, {14, 3, 0}, {15, 3, 1}, {0, 0, 0}, {12, 2, 1}};
+  for (const auto& p : probes) {
+    LineColumn lc = cursor.locate(text, p.offset);
+    EXPECT_EQ(lc.line, p.line) << p.offset;
+    EXPECT_EQ(lc.column, p.column) << p.offset;
+  }
+}
