@@ -1,0 +1,148 @@
+'use strict';
+// Whole-call benchmark of `transform` against general JSX transformers, in one process.
+//
+//   cd bench/transform && npm install && node run.js [--rounds N] [--calls N]
+//
+// Corpus: the TSX sources of two UI kits and the JSX sources of a third, installed from npm at
+// pinned versions (package.json here). A file takes part only when every tool compiles it, so all
+// tools see the same bytes. Each round runs every tool once over the whole corpus, in a rotating
+// order (so no tool always runs warm or cold); the median round counts. Peers transform JSX (to
+// their automatic runtime) and strip types, with and without source maps. Also reported: the
+// cost of one call on a 200-byte component, where the fixed cost of crossing into native code
+// shows.
+const fs = require('node:fs');
+const path = require('node:path');
+const { performance } = require('node:perf_hooks');
+
+const { transform } = require('../../index.js');
+const esbuild = require('esbuild');
+const swc = require('@swc/core');
+const oxc = require('oxc-transform');
+
+const args = process.argv.slice(2);
+const flag = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? Number(args[i + 1]) : fallback;
+};
+const ROUNDS = flag('--rounds', 9);
+const CALLS = flag('--calls', 20000);
+
+const CORPUS = [
+  { dir: 'node_modules/@blueprintjs/core/src', ext: '.tsx' },
+  { dir: 'node_modules/react-aria-components/src', ext: '.tsx' },
+  // JSX published with a .js name: compiled as ".jsx".
+  { dir: 'node_modules/semantic-ui-react/src', ext: '.js', as: '.jsx', skip: (name) => name === 'index.js' },
+];
+
+function collect() {
+  const files = [];
+  for (const { dir, ext, as, skip } of CORPUS) {
+    const walk = (d) => {
+      for (const entry of fs.readdirSync(d, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))) {
+        const full = path.join(d, entry.name);
+        if (entry.isDirectory()) walk(full);
+        else if (entry.name.endsWith(ext) && !(skip && skip(entry.name))) {
+          const name = as ? full.slice(0, -ext.length) + as : full;
+          files.push({ name, tsx: name.endsWith('.tsx'), code: fs.readFileSync(full, 'utf8') });
+        }
+      }
+    };
+    walk(path.join(__dirname, dir));
+  }
+  return files;
+}
+
+// Each tool: one call on one file, with or without a map.
+const TOOLS = {
+  jsxc: (f, map) => transform(f.code, { filename: f.name, moduleName: 'r-dom', sourceMap: map }),
+  'oxc-transform': (f, map) => {
+    const r = oxc.transformSync(f.name, f.code, { jsx: { runtime: 'automatic' }, sourcemap: map });
+    if (r.errors.length) throw new Error(r.errors[0].message);
+    return r;
+  },
+  '@swc/core': (f, map) =>
+    swc.transformSync(f.code, {
+      filename: f.name,
+      sourceMaps: map,
+      jsc: { parser: f.tsx ? { syntax: 'typescript', tsx: true } : { syntax: 'ecmascript', jsx: true }, transform: { react: { runtime: 'automatic' } }, target: 'esnext' },
+    }),
+  esbuild: (f, map) => esbuild.transformSync(f.code, { loader: f.tsx ? 'tsx' : 'jsx', jsx: 'automatic', sourcemap: map, sourcefile: f.name }),
+};
+
+function usable(files) {
+  const kept = [];
+  const dropped = {};
+  for (const f of files) {
+    let ok = true;
+    for (const [name, run] of Object.entries(TOOLS)) {
+      try {
+        run(f, true);
+      } catch (e) {
+        dropped[name] = (dropped[name] || 0) + 1;
+        ok = false;
+        break;
+      }
+    }
+    if (ok) kept.push(f);
+  }
+  return { kept, dropped };
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+
+function timeCorpus(files, run, map) {
+  const start = performance.now();
+  for (const f of files) run(f, map);
+  return performance.now() - start;
+}
+
+function main() {
+  const all = collect();
+  const { kept: files, dropped } = usable(all);
+  const bytes = files.reduce((n, f) => n + Buffer.byteLength(f.code), 0);
+  console.log(`corpus: ${files.length} of ${all.length} files, ${(bytes / 1e6).toFixed(2)} MB (${files.filter((f) => f.tsx).length} TSX)`);
+  if (Object.keys(dropped).length) console.log(`left out (first tool that refused): ${JSON.stringify(dropped)}`);
+
+  const names = Object.keys(TOOLS);
+  const results = {};
+  for (const map of [false, true]) {
+    const times = Object.fromEntries(names.map((n) => [n, []]));
+    for (const n of names) timeCorpus(files, TOOLS[n], map);  // warm-up
+    for (let round = 0; round < ROUNDS; round++) {
+      for (let k = 0; k < names.length; k++) {
+        const n = names[(round + k) % names.length];
+        times[n].push(timeCorpus(files, TOOLS[n], map));
+      }
+    }
+    results[map ? 'with maps' : 'no maps'] = Object.fromEntries(names.map((n) => [n, median(times[n])]));
+  }
+
+  for (const [label, byTool] of Object.entries(results)) {
+    console.log(`\n${label} (median of ${ROUNDS} rounds)`);
+    for (const n of names) {
+      const ms = byTool[n];
+      const ratio = n === 'jsxc' ? '' : `  jsxc is ${(ms / byTool.jsxc).toFixed(2)}x as fast`;
+      console.log(`  ${n.padEnd(14)} ${ms.toFixed(1).padStart(8)} ms  ${(bytes / 1e6 / (ms / 1e3)).toFixed(1).padStart(7)} MB/s${ratio}`);
+    }
+  }
+
+  const small = {
+    name: 'Small.jsx',
+    tsx: false,
+    code: 'export function Badge(props) {\n  return <span class="badge" title={props.title}>{props.count} new</span>;\n}\n',
+  };
+  small.code += '// ' + 'x'.repeat(Math.max(0, 200 - small.code.length - 4)) + '\n';
+  console.log(`\nper call on a ${Buffer.byteLength(small.code)}-byte component (median of 5 runs of ${CALLS} calls)`);
+  for (const n of names) {
+    for (let i = 0; i < 1000; i++) TOOLS[n](small, false);
+    const runs = [];
+    for (let r = 0; r < 5; r++) {
+      const start = performance.now();
+      for (let i = 0; i < CALLS; i++) TOOLS[n](small, false);
+      runs.push(((performance.now() - start) * 1e3) / CALLS);
+    }
+    console.log(`  ${n.padEnd(14)} ${median(runs).toFixed(2).padStart(7)} µs`);
+  }
+}
+
+main();
