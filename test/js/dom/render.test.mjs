@@ -1,0 +1,59 @@
+// Compiled components, run on the test runtime: the HTML they render must be the HTML their JSX
+// means. A wrong child path, a lost text node or a template whose omitted closing tags change the
+// DOM shows up here as wrong HTML (or as the runtime's walker or marker check failing).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { createRequire } from 'node:module';
+import { spawnSync } from 'node:child_process';
+
+import { components, prelude } from './components.mjs';
+import { document, insert, render } from '../../runtime/dom/index.mjs';
+
+const require = createRequire(import.meta.url);
+const here = dirname(fileURLToPath(import.meta.url));
+const runtime = pathToFileURL(join(here, '../../runtime/dom/index.mjs')).href;
+const { transform } = require('../../../index.js');
+
+// The add-on needs a parser that reads JSX; until it has one there is nothing to run. The probe runs
+// in a child process because an add-on built without a parser cannot even be called.
+function jsxUnavailable() {
+  const probe = `require(${JSON.stringify(require.resolve('../../../index.js'))}).transform('const a = <div/>;', { moduleName: 'm' });`;
+  const result = spawnSync(process.execPath, ['-e', probe], { encoding: 'utf8' });
+  if (result.status === 0) return false;
+  return `transform cannot compile JSX yet: ${(result.stderr || '').trim().split('\n').pop()}`;
+}
+
+const outDir = mkdtempSync(join(tmpdir(), 'jsxc-dom-'));
+
+function normalise(html) {
+  const t = document.createElement('template');
+  t.innerHTML = html;
+  const box = document.createElement('div');
+  box.appendChild(t.content.cloneNode(true));
+  return box.innerHTML;
+}
+
+function withoutComments(node) {
+  for (const child of [...node.childNodes]) {
+    if (child.nodeType === 8) node.removeChild(child);
+    else withoutComments(child);
+  }
+  return node;
+}
+
+const skip = jsxUnavailable();
+components.forEach((component, index) => {
+  test(`renders: ${component.name}`, { skip }, async () => {
+    const { code } = transform(prelude + component.source, { moduleName: runtime, ...component.options });
+    const file = join(outDir, `component-${index}.mjs`);
+    writeFileSync(file, `${code}\nexport { App };\n`);
+    const { App } = await import(pathToFileURL(file).href);
+    const box = document.createElement('div');
+    insert(box, render(App));
+    assert.equal(withoutComments(box).innerHTML, normalise(component.html));
+  });
+});
