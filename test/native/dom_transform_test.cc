@@ -9,6 +9,7 @@
 #include "dom/transform.h"
 #include "support/compact_code.h"
 #include "support/mini_jsx.h"
+#include "syntax/printer.h"
 
 using namespace jsxc;
 
@@ -236,6 +237,40 @@ TEST(DomTransform, Fragments) {
 
 TEST(DomTransform, TemplateLiteralsKeepTheMarkup) {
   expect_lowered({{"const v = <p title=\"a`b${c}\\d\"/>;", "T; TPL(`<p title=\"a\\`b\\${c}\\\\d\">`); const v = _tmpl$();"}});
+}
+
+// The generated shapes through the real printer: tabs, one statement per line, the pure annotation,
+// the immediately invoked arrow in parentheses.
+TEST(DomTransform, PrintedOutput) {
+  struct Printed {
+    const char* source;
+    const char* code;
+  } cases[] = {
+      {"function App() { return <div class=\"a\">{count()}</div>; }",
+       "import { template as _$template } from \"r-dom\";\n"
+       "import { insert as _$insert } from \"r-dom\";\n"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div class=a>`);\n"
+       "function App() {\n\tvar _el$ = _tmpl$();\n\t_$insert(_el$, count);\n\treturn _el$;\n}\n"},
+      {"f(<p>{x}</p>);",
+       "import { template as _$template } from \"r-dom\";\n"
+       "import { insert as _$insert } from \"r-dom\";\n"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<p>`);\n"
+       "f((() => {\n\tvar _el$ = _tmpl$();\n\t_$insert(_el$, x);\n\treturn _el$;\n})());\n"},
+  };
+  for (const Printed& c : cases) {
+    SCOPED_TRACE(c.source);
+    syntax::Arena arena;
+    test::MiniParse parsed = test::parse_mini_jsx(arena, c.source);
+    ASSERT_TRUE(parsed.program);
+    dom::AstDomTransform transform(config::DomTransformConfig{}, "r-dom", c.source, arena);
+    transform.process_statements(parsed.program->body);
+    ASSERT_FALSE(transform.failed());
+    transform.prepend_helpers(parsed.program->body);
+    syntax::ArenaVec<syntax::Comment> comments;
+    syntax::PrintResult printed = syntax::print_program(*parsed.program, comments, c.source);
+    ASSERT_TRUE(printed.ok);
+    EXPECT_EQ(printed.code, c.code);
+  }
 }
 
 }  // namespace
