@@ -26,6 +26,16 @@ PrintResult print_program(const Program& program, const ArenaVec<Comment>& comme
 
 namespace printer {
 
+namespace {
+
+// `{ a }` rather than `{ a as a }`.
+bool same_name(const Node* a, const Node* b) {
+  return a && b && a->is<Identifier>() && b->is<Identifier>() &&
+         static_cast<const Identifier*>(a)->name == static_cast<const Identifier*>(b)->name;
+}
+
+}  // namespace
+
 Printer::Printer(std::string_view source, const ArenaVec<Comment>& comments, const PrintOptions& options,
                  std::string& out, std::string* map)
     : source_(source), comments_(comments), options_(options), out_(out), map_out_(map) {
@@ -497,10 +507,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       auto* n = static_cast<const ImportSpecifier*>(node);
       if (n->importKind == ValueKind::Type) emit("type ");
       print_expr(n->imported, kPrecPrimary);
-      if (n->local && (n->local->start != n->imported->start || n->local->end != n->imported->end ||
-                       !n->local->is<Identifier>() || !n->imported->is<Identifier>() ||
-                       static_cast<const Identifier*>(n->local)->name !=
-                           static_cast<const Identifier*>(n->imported)->name)) {
+      if (n->local && !same_name(n->imported, n->local)) {
         emit(" as ");
         print_expr(n->local, kPrecPrimary);
       }
@@ -527,9 +534,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       auto* n = static_cast<const ExportSpecifier*>(node);
       if (n->exportKind == ValueKind::Type) emit("type ");
       print_expr(n->local, kPrecPrimary);
-      bool same = n->exported && n->local->is<Identifier>() && n->exported->is<Identifier>() &&
-                  static_cast<const Identifier*>(n->local)->name == static_cast<const Identifier*>(n->exported)->name;
-      if (n->exported && !same) {
+      if (n->exported && !same_name(n->local, n->exported)) {
         emit(" as ");
         print_expr(n->exported, kPrecPrimary);
       }

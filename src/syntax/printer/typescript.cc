@@ -246,9 +246,16 @@ void Printer::print_module_declaration(const TSModuleDeclaration* n) {
       print_expr(n->id, kPrecPrimary);
       break;
   }
-  if (n->body) {
+  // `namespace A.B {}` as nested declarations: each inner one adds its name.
+  const Node* body = n->body;
+  while (auto* inner = body ? body->as<TSModuleDeclaration>() : nullptr) {
+    emit('.');
+    print_expr(inner->id, kPrecPrimary);
+    body = inner->body;
+  }
+  if (body) {
     emit(' ');
-    print_expr(n->body, kPrecLowest);
+    print_expr(body, kPrecLowest);
   } else {
     emit(';');
   }
