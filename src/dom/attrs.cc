@@ -13,10 +13,6 @@ std::string_view plain_name(const JSXAttribute* attribute) {
   return id ? id->name : std::string_view();
 }
 
-bool is_child_property(std::string_view name) {
-  return name == "children" || name == "textContent" || name == "innerHTML" || name == "innerText";
-}
-
 // The attributes that reach the code path: namespaced ones, events, refs, class and style code,
 // stateful properties and generic attribute calls.
 Status lower_dynamic_attribute(AstDomTransform&, const JSXAttribute*, const ElementParts&, NodeList&) {
@@ -24,6 +20,10 @@ Status lower_dynamic_attribute(AstDomTransform&, const JSXAttribute*, const Elem
 }
 
 }  // namespace
+
+bool is_child_property_name(std::string_view name) {
+  return name == "children" || name == "textContent" || name == "innerHTML" || name == "innerText";
+}
 
 Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes, const ElementParts& element, std::string& markup,
                                  NodeList& statements) {
@@ -35,7 +35,7 @@ Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes,
     if (name == "style" && !t.flags().inline_styles) return shared::fail(kDynamicAttributesPending);
     if (auto* ns = attribute->name->as<JSXNamespacedName>(); ns && ns->namespace_->as<JSXIdentifier>()->name == "prop")
       return shared::fail(kPropertyAttributesPending);
-    if (is_child_property(name)) return shared::fail(kPropertyAttributesPending);
+    if (is_child_property_name(name)) return shared::fail(kPropertyAttributesPending);
     // Class arrays and partly dynamic style objects get their own folding; a style object whose
     // entries are all static is written by the markup rule below.
     auto status = append_static_template_attribute(t, attribute, markup);

@@ -17,6 +17,9 @@ struct ElementParts {
   bool has_children = false;
 };
 
+// `children`, `textContent`, `innerHTML` and `innerText`: set as properties, never written as markup.
+bool is_child_property_name(std::string_view name);
+
 Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes, const ElementParts& element, std::string& markup,
                                  NodeList& statements);
 

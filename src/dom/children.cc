@@ -33,10 +33,6 @@ bool is_native_element(const Node* child) {
   return element && !is_component_name(element->openingElement->as<JSXOpeningElement>()->name);
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-}
-
 // The state of one children pass: where the next node goes in the parsed template.
 class ChildrenPass {
  public:
@@ -111,9 +107,7 @@ Status ChildrenPass::run() {
     Node* child = children_[i];
     switch (child->kind) {
       case NodeKind::JSXText: {
-        std::string text = shared::trim_jsx_text(child->as<JSXText>()->raw);
-        replace_all(text, "<", "&lt;");
-        append_text(text);
+        append_text(escape_markup_text(shared::trim_jsx_text(child->as<JSXText>()->raw)));
         ++i;
         break;
       }
@@ -124,10 +118,7 @@ Status ChildrenPass::run() {
           break;
         }
         if (auto known = shared::static_jsx_expression(expression, t_.static_values())) {
-          std::string text = shared::static_value_text(*known);
-          replace_all(text, "&", "&amp;");
-          replace_all(text, "<", "&lt;");
-          append_text(text);
+          append_text(escape_markup_value(shared::static_value_text(*known)));
           ++i;
           break;
         }

@@ -62,10 +62,7 @@ Expected<Node*> AstDomTransform::lower_element(JSXElement* element) {
   auto lowered = lower_element_with_setup(element);
   if (!lowered) return lowered.error();
   if (lowered->setup.empty()) return lowered->expression;
-  Span span = element->span();
-  NodeList body = lowered->setup;
-  body.push_back(arena_, shared::make_return_statement(arena_, span, lowered->expression));
-  return static_cast<Node*>(call_expression(arena_, span, shared::arrow_iife(arena_, span, body), {}));
+  return static_cast<Node*>(immediately_invoked_arrow(arena_, element->span(), lowered->setup, lowered->expression));
 }
 
 Node* AstDomTransform::template_call(Span span, std::string_view template_id) {

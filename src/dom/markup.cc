@@ -59,17 +59,6 @@ std::string collapse_whitespace(std::string_view value) {
   return out;
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-}
-
-// "&" and "<" of a compile-time value, escaped for markup.
-std::string escape_markup_value(std::string text) {
-  replace_all(text, "&", "&amp;");
-  replace_all(text, "<", "&lt;");
-  return text;
-}
-
 std::optional<std::string> static_style_key(const Node* key) {
   if (auto* id = key->as<Identifier>()) return std::string(id->name);
   if (auto* str = key->as<StringLiteral>()) return std::string(str->value);
@@ -101,14 +90,25 @@ std::string_view attribute_string_text(const StringLiteral* literal) {
 
 }  // namespace
 
+std::string escape_markup_text(std::string text) {
+  shared::replace_all(text, "<", "&lt;");
+  return text;
+}
+
+std::string escape_markup_value(std::string text) {
+  shared::replace_all(text, "&", "&amp;");
+  shared::replace_all(text, "<", "&lt;");
+  return text;
+}
+
 void append_static_attribute_value(std::string& markup, std::string_view name, std::string_view value, bool omit_quotes,
                                    bool omit_attribute_spacing) {
   std::string normalised;
   if (name == "class" || name == "style") {
     normalised = collapse_whitespace(value);
     if (name == "style") {
-      replace_all(normalised, "; ", ";");
-      replace_all(normalised, ": ", ":");
+      shared::replace_all(normalised, "; ", ";");
+      shared::replace_all(normalised, ": ", ":");
     }
     value = normalised;
   }

@@ -40,6 +40,11 @@ bool should_close_tag(const AstDomTransform& t, std::string_view tag, const Clos
 std::optional<std::vector<std::string_view>> child_close_context(const AstDomTransform& t, std::string_view tag,
                                                                  const CloseTagContext& context);
 
+// Text as template markup holds it. JSX text keeps its entity references, so only "<" is escaped
+// ("a &amp; b<" -> "a &amp; b&lt;"); a compile-time value is plain text, so "&" is escaped as well.
+std::string escape_markup_text(std::string text);
+std::string escape_markup_value(std::string text);
+
 // ---- Static style text ---------------------------------------------------------------------------
 // The markup text of a style object literal whose entries are all static: `{color: "red", "font-size":
 // 12, border: null}` -> "color:red;font-size:12". Null for anything else.

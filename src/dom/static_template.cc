@@ -1,5 +1,6 @@
 #include "dom/static_template.h"
 
+#include "dom/attrs.h"
 #include "dom/children.h"
 #include "shared/utils.h"
 
@@ -11,15 +12,10 @@ namespace {
 
 using Markup = std::optional<std::string>;
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-}
-
 bool is_property_attribute(const Node* item) {
   auto* attribute = item->as<JSXAttribute>();
   auto* id = attribute ? attribute->name->as<JSXIdentifier>() : nullptr;
-  if (!id) return false;
-  return id->name == "children" || id->name == "textContent" || id->name == "innerHTML" || id->name == "innerText";
+  return id && is_child_property_name(id->name);
 }
 
 // Appends the subtree's markup; false as soon as something in it is not static.
@@ -47,17 +43,12 @@ Expected<bool> append_static_element(AstDomTransform& t, const JSXElement* eleme
     for (uint32_t k = 0; k < children.size(); ++k) {
       const Node* child = children[k];
       if (auto* text = child->as<JSXText>()) {
-        std::string trimmed = shared::trim_jsx_text(text->raw);
-        replace_all(trimmed, "<", "&lt;");
-        out += trimmed;
+        out += escape_markup_text(shared::trim_jsx_text(text->raw));
       } else if (auto* container = child->as<JSXExpressionContainer>()) {
         if (container->expression->is<JSXEmptyExpression>()) continue;
         auto known = shared::static_jsx_expression(container->expression, t.static_values());
         if (!known) return false;
-        std::string value = shared::static_value_text(*known);
-        replace_all(value, "&", "&amp;");
-        replace_all(value, "<", "&lt;");
-        out += value;
+        out += escape_markup_value(shared::static_value_text(*known));
       } else if (auto* nested = child->as<JSXElement>()) {
         CloseTagContext nested_context{close_list, static_cast<int64_t>(k) == last_element && !following[k + 1]};
         auto appended = append_static_element(t, nested, nested_context, out);

@@ -14,15 +14,6 @@ inline constexpr std::string_view kFragmentSpreadChildren = "Fragment spread chi
 
 bool is_jsx(const Node* node) { return node && (node->is<JSXElement>() || node->is<JSXFragment>()); }
 
-// `(() => { <setup> return value; })()`
-Node* immediately_invoked(Arena& arena, Span span, NodeList setup, Node* value) {
-  NodeList body;
-  body.reserve(arena, setup.size() + 1);
-  for (Node* stmt : setup) body.push_back(arena, stmt);
-  body.push_back(arena, shared::make_return_statement(arena, span, value));
-  return call_expression(arena, span, shared::arrow_iife(arena, span, body), {});
-}
-
 bool memoized_as_fragment_item(const Node* e) {
   switch (e->kind) {
     case NodeKind::CallExpression:
@@ -138,7 +129,7 @@ Node* AstDomTransform::lower_class_field_value(Span span, Node* value) {
     }
     for (Node* stmt : lowered->setup) setup.push_back(arena_, stmt);
     if (setup.empty()) return lowered->expression;
-    return immediately_invoked(arena_, element->span(), setup, lowered->expression);
+    return immediately_invoked_arrow(arena_, element->span(), setup, lowered->expression);
   }
   if (auto* fragment = value->as<JSXFragment>()) {
     auto lowered = lower_fragment(fragment);

@@ -79,19 +79,6 @@ std::string trim_jsx_text(std::string_view raw) {
 
 namespace {
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  if (text.find(from) == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  size_t at = 0;
-  for (size_t hit; (hit = text.find(from, at)) != std::string::npos; at = hit + from.size()) {
-    out.append(text, at, hit - at);
-    out += to;
-  }
-  out.append(text, at, std::string::npos);
-  text = std::move(out);
-}
-
 // ECMAScript's Number::toString for finite non-zero values, from the shortest round-trip digits.
 std::string js_number_text(double x) {
   if (std::isnan(x)) return "NaN";
@@ -126,6 +113,19 @@ std::string js_number_text(double x) {
 }
 
 }  // namespace
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  if (text.find(from) == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  size_t at = 0;
+  for (size_t hit; (hit = text.find(from, at)) != std::string::npos; at = hit + from.size()) {
+    out.append(text, at, hit - at);
+    out += to;
+  }
+  out.append(text, at, std::string::npos);
+  text = std::move(out);
+}
 
 std::string decode_html_entities(std::string_view text) {
   std::string out(text);

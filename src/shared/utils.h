@@ -38,6 +38,9 @@ uint32_t whitespace_length(std::string_view text, size_t i);
 // "  a  " -> " a ", "\n  a\n" -> "a", "   " -> " ", "\n   " -> "".
 std::string trim_jsx_text(std::string_view raw);
 
+// Replaces every occurrence of `from` (non-empty) by `to`, left to right, in one pass.
+void replace_all(std::string& text, std::string_view from, std::string_view to);
+
 // Decodes exactly "&nbsp;", "&lt;", "&gt;", "&hellip;" and "&amp;" (in that order, so "&amp;lt;"
 // becomes "&lt;"); every other entity stays as written.
 std::string decode_html_entities(std::string_view text);
