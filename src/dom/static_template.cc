@@ -18,8 +18,18 @@ bool is_property_attribute(const Node* item) {
   return id && is_child_property_name(id->name);
 }
 
-// Appends the subtree's markup; false as soon as something in it is not static.
+Expected<bool> append_static_subtree(AstDomTransform& t, const JSXElement* element, const CloseTagContext& context, std::string& out);
+
+// Appends the subtree's markup; false as soon as something in it is not static (and then the
+// element is remembered as dynamic).
 Expected<bool> append_static_element(AstDomTransform& t, const JSXElement* element, const CloseTagContext& context, std::string& out) {
+  if (t.known_dynamic(element)) return false;
+  auto appended = append_static_subtree(t, element, context, out);
+  if (appended && !*appended) t.mark_dynamic(element);
+  return appended;
+}
+
+Expected<bool> append_static_subtree(AstDomTransform& t, const JSXElement* element, const CloseTagContext& context, std::string& out) {
   auto* opening = element->openingElement->as<JSXOpeningElement>();
   if (is_component_name(opening->name)) return false;
   auto tag = shared::element_name(t.arena(), opening->name);

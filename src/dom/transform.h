@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "config/renderer_config.h"
 #include "dom/template.h"
@@ -59,6 +60,11 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   Node* template_call(Span span, std::string_view template_id);
   // `local._$owner = _$getOwner();`
   Node* custom_element_context_statement(Span span, std::string_view local);
+  // Elements whose subtree a static-template attempt found dynamic. Remembering them keeps nested
+  // lowering linear: each ancestor of a dynamic node would otherwise walk down to it again.
+  bool known_dynamic(const syntax::JSXElement* element) const { return dynamic_elements_.count(element) != 0; }
+  void mark_dynamic(const syntax::JSXElement* element) { dynamic_elements_.insert(element); }
+
   // A copy of the expression inside a container (never an empty one).
   Node* jsx_expression_to_expression(const syntax::JSXExpressionContainer* container);
 
@@ -74,6 +80,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   DomTemplateState templates_;
   shared::StaticBindings bindings_;
   shared::ThisCapture this_capture_;
+  std::unordered_set<const syntax::JSXElement*> dynamic_elements_;
   uint32_t element_counter_ = 0;
   uint32_t ref_counter_ = 0;
   uint32_t condition_counter_ = 0;

@@ -202,3 +202,22 @@ TEST(DomMarkup, Failures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deep nesting: every level reaches the dynamic leaf, which a static attempt finds once.
+TEST(DomMarkup, DeepNestingStaysLinear) {
+  constexpr int kDepth = 2000;
+  std::string source = "const v = ";
+  for (int i = 0; i < kDepth; ++i) source += "<div>";
+  source += "{x}";
+  for (int i = 0; i < kDepth; ++i) source += "</div>";
+  source += ";";
+  std::string markup;
+  for (int i = 0; i < kDepth; ++i) markup += "<div>";
+  Result r = compile(source);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(joined(r), markup);
+}
+
+}  // namespace
