@@ -13,16 +13,22 @@ void append_json_string(std::string& out, std::string_view s) {
   out.push_back('"');
   auto* p = reinterpret_cast<const unsigned char*>(s.data());
   auto* e = p + s.size();
+  auto* run = p;  // start of the bytes not yet written, which need no escape
+  auto flush = [&] {
+    out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+  };
   auto escape_unit = [&](unsigned u) {
-    out += "\\u";
-    out.push_back(kHex[(u >> 12) & 15]);
-    out.push_back(kHex[(u >> 8) & 15]);
-    out.push_back(kHex[(u >> 4) & 15]);
-    out.push_back(kHex[u & 15]);
+    char buf[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
+    out.append(buf, 6);
   };
   while (p < e) {
     unsigned char c = *p;
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      ++p;
+      continue;
+    }
     if (c < 0x80) {
+      flush();
       switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -31,30 +37,31 @@ void append_json_string(std::string& out, std::string_view s) {
         case '\t': out += "\\t"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
-        default:
-          if (c < 0x20) escape_unit(c);
-          else out.push_back(static_cast<char>(c));
+        default: escape_unit(c); break;
       }
-      ++p;
+      run = ++p;
       continue;
     }
     int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
     bool ok = len > 0 && p + len <= e;
     for (int i = 1; ok && i < len; ++i) ok = (p[i] & 0xC0) == 0x80;
     if (!ok) {
+      flush();
       out += "\\ufffd";
-      ++p;
+      run = ++p;
       continue;
     }
     if (len == 3 && c == 0xED && p[1] >= 0xA0) {
       // An encoded surrogate (WTF-8): write it as an escape so the JSON stays valid UTF-8.
-      unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-      escape_unit(u);
-    } else {
-      out.append(reinterpret_cast<const char*>(p), len);
+      flush();
+      escape_unit(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+      p += len;
+      run = p;
+      continue;
     }
     p += len;
   }
+  flush();
   out.push_back('"');
 }
 

@@ -6,15 +6,17 @@
 
 namespace jsxc::syntax::printer {
 
+// The opening tag never takes comments: those before the element were placed by its own
+// print_expr, and in a list of children a comment would become text.
 void Printer::print_jsx_element(const JSXElement* n) {
-  print_expr(n->openingElement, kPrecLowest);
+  print_expr(n->openingElement, kPrecLowest, kNoComments);
   print_jsx_children(n->children);
   if (n->closingElement) print_expr(n->closingElement, kPrecLowest, kNoComments);
 }
 
 void Printer::print_jsx_fragment(const JSXFragment* n) {
   if (n->openingFragment) {
-    print_expr(n->openingFragment, kPrecLowest);
+    print_expr(n->openingFragment, kPrecLowest, kNoComments);
   } else {
     emit("<>");
   }

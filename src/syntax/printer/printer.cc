@@ -365,8 +365,9 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       emit(':');
       if (n->body && n->body->is<EmptyStatement>()) {
         emit(';');
-      } else {
+      } else if (n->body) {
         emit(' ');
+        add_mapping(n->body);
         print_node(n->body, kPrecLowest, 0);
       }
       break;
