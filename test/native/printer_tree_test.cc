@@ -299,3 +299,58 @@ TEST(PrinterTree, LongLeftDeepChainsPrintWithoutDeepRecursion) {
   }
   EXPECT_EQ(print_tree(b.program({b.stmt(sum), b.stmt(chain)})), expected_sum + ";\n" + expected_chain + ";\n");
 }
+
+TEST(PrinterTree, GeneratedModulesTemplatesAndJsx) {
+  expect_cases({
+      {"import { template as _$template, insert } from \"r-dom\";\n",
+       [](TreeBuilder& b) {
+         auto* a = b.node<ImportSpecifier>();
+         a->imported = b.id("template");
+         a->local = b.id("_$template");
+         auto* c = b.node<ImportSpecifier>();
+         c->imported = b.id("insert");
+         c->local = b.id("insert");
+         auto* n = b.node<ImportDeclaration>();
+         n->specifiers = b.list({a, c});
+         n->source = b.str("r-dom");
+         return n;
+       }},
+      {"export const a = 1;\n",
+       [](TreeBuilder& b) {
+         auto* n = b.node<ExportNamedDeclaration>();
+         n->declaration = b.var(VarKind::Const, b.id("a"), b.num(1));
+         return n;
+       }},
+      {"x = `a\\`b\\${c}\\\\`;\n",
+       [](TreeBuilder& b) {
+         auto* q = b.node<TemplateElement>();
+         q->value.cooked = "a`b${c}\\";
+         q->tail = true;
+         auto* t = b.node<TemplateLiteral>();
+         t->quasis = b.list({q});
+         return b.assign(b.id("x"), t);
+       }},
+      {"x = <p title=\"say &quot;hi&quot; &amp; go\">a &lt; b &#123;c&#125; &amp; d</p>;\n",
+       [](TreeBuilder& b) {
+         auto* name = b.node<JSXIdentifier>();
+         name->name = "p";
+         auto* attr_name = b.node<JSXIdentifier>();
+         attr_name->name = "title";
+         auto* attr = b.node<JSXAttribute>();
+         attr->name = attr_name;
+         attr->value = b.str("say \"hi\" & go");
+         auto* open = b.node<JSXOpeningElement>();
+         open->name = name;
+         open->attributes = b.list({attr});
+         auto* close = b.node<JSXClosingElement>();
+         close->name = name;
+         auto* text = b.node<JSXText>();
+         text->value = "a < b {c} & d";
+         auto* el = b.node<JSXElement>();
+         el->openingElement = open;
+         el->children = b.list({text});
+         el->closingElement = close;
+         return b.assign(b.id("x"), el);
+       }},
+  });
+}
