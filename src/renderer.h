@@ -12,36 +12,15 @@
 #pragma once
 
 #include <concepts>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "dom/transform.h"
-#include "error_record.h"
+#include "shared/failure.h"
 #include "syntax/ast/ast.h"
 
 namespace jsxc {
 
-// Holds the first failure of a traversal as "Status, reason" (for example
-// "GenericFailure, <reason>"); later failures are dropped. The pipeline throws that whole text as
-// the message of a "GenericFailure".
-class ErrorSlot {
- public:
-  void set(std::string_view status, std::string_view reason) {
-    if (text_) return;
-    text_.emplace();
-    text_->reserve(status.size() + 2 + reason.size());
-    text_->append(status).append(", ").append(reason);
-  }
-  void set(const ErrorRecord& failure) { set(failure.status, failure.message); }
-  bool is_set() const { return text_.has_value(); }
-  const std::string& text() const { return *text_; }
-
- private:
-  std::optional<std::string> text_;
-};
-
-// Any slot type with `is_set()` and `text()` serves (ErrorSlot above is one).
+// Any slot type with `is_set()` and `text()` serves (shared::ErrorSlot is the usual one).
 template <class T>
 concept RendererTransform = requires(T& renderer, const T& const_renderer, syntax::NodeList& body) {
   renderer.process_statements(body);
@@ -62,10 +41,10 @@ class PassThroughTransform {
 
   void process_statements(syntax::NodeList&) {}
   void prepend_helpers(syntax::NodeList&) {}
-  const ErrorSlot& error_slot() const { return slot_; }
+  const shared::ErrorSlot& error_slot() const { return slot_; }
 
  private:
-  ErrorSlot slot_;
+  shared::ErrorSlot slot_;
 };
 
 // The renderer transform of each mode, with the constructor arguments the pipeline passes:
