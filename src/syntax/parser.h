@@ -48,7 +48,14 @@ struct Comment {
   uint32_t start = 0;  // at "//" or "/*"
   uint32_t end = 0;    // after the last character of the comment (line terminator not included)
   bool block = false;
-  // A block comment whose text is "@__PURE__" or "#__PURE__" (surrounding blanks allowed).
+  // Pure annotations: a block comment whose text is "@__PURE__" or "#__PURE__" (blanks around it
+  // allowed) that stands directly before a CallExpression or NewExpression (only white space
+  // between the comment and the expression's first token) sets that node's INTERNAL `pure` flag
+  // and this flag; the printer prints the annotation from the node and skips the comment. In
+  // "/* @__PURE__ */ f()" and "/* @__PURE__ */ new A()" the call is marked; in
+  // "/* @__PURE__ */ a.b" or "x = /* @__PURE__ */ 1" the comment stays a plain comment (pure false).
+  // When a call chain starts at the annotated token ("/* @__PURE__ */ f()()"), the outermost call
+  // of the chain is marked.
   bool pure = false;
   // The comment is preceded by a line break (or is at the start of the file) with only white space
   // between; printers use it to keep comments on their own lines.

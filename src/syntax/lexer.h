@@ -1,0 +1,123 @@
+// The JavaScript + JSX lexer, pulled one token at a time by the parser.
+//
+// The lexer never decides on its own what a "/" or a "}" means: it scans "/" as division and "}" as
+// a brace, and the parser asks for `rescan_regexp()` or `rescan_template_continuation()` where the
+// grammar says so. Inside JSX the parser calls `next_jsx_child()` (text, "{" or "<") and
+// `next_jsx_tag()` (names with "-", attribute strings that may span lines) instead of `next()`.
+//
+// Texts in tokens are views into the source, or into the arena when escapes had to be decoded
+// (strings, identifiers written with \u, templates with CRLF). The whole source is checked to be
+// valid UTF-8 before the first token, so every later decode may assume well-formed sequences.
+//
+// Errors are values: on the first error the current token becomes Tok::Error and `error()` holds
+// the message and span; every later call keeps returning Tok::Error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "syntax/arena.h"
+#include "syntax/parser.h"
+#include "syntax/token.h"
+
+namespace jsxc::syntax {
+
+class Lexer {
+ public:
+  struct State {
+    Token tok;
+    uint32_t pos;
+    uint32_t prev_end;
+    uint32_t comment_count;
+  };
+
+  // `html_comments` enables "<!--" and "-->" comments (scripts only). Comments are appended to
+  // `comments`, which lives in the same arena.
+  Lexer(Arena& arena, std::string_view source, bool html_comments, ArenaVec<Comment>& comments);
+
+  // Skips a BOM and a hashbang line; returns the hashbang text ("#!..." without the line break),
+  // or a null view. Then scans the first token.
+  std::string_view start();
+
+  const Token& tok() const { return tok_; }
+  Token& tok() { return tok_; }
+  // End of the token before the current one (for node spans and ASI).
+  uint32_t prev_end() const { return prev_end_; }
+  std::string_view source() const { return src_; }
+
+  void next();
+  // The current token is "/" or "/=": scan it again as a regular expression literal.
+  void rescan_regexp();
+  // The current token is "}" closing a template substitution: scan the template's next piece.
+  void rescan_template_continuation();
+  // The current token starts with ">" (">>", ">=", ">>>=" ...): make it a single ">" and continue
+  // scanning right after it. Used where a ">" closes a JSX tag or a type argument list.
+  void rescan_greater_than();
+  // JSX children: from the end of the current token, a JSXText token, "{", "<", or an error at the
+  // end of input.
+  void next_jsx_child();
+  // Inside a JSX tag: identifiers may contain "-", strings are taken as written (no escapes, line
+  // breaks allowed; `value` has character references decoded), punctuation as usual.
+  void next_jsx_tag();
+
+  State save() const { return {tok_, pos_, prev_end_, comments_.size()}; }
+  void restore(const State& s) {
+    tok_ = s.tok;
+    pos_ = s.pos;
+    prev_end_ = s.prev_end;
+    comments_.size_ = s.comment_count;
+  }
+
+  bool failed() const { return failed_; }
+  const Diagnostic& error() const { return error_; }
+  // Records an error (the first one wins) and turns the current token into Tok::Error.
+  void fail(std::string_view message, uint32_t start, uint32_t end);
+
+ private:
+  void skip_trivia();
+  void scan_token();
+  void scan_identifier_or_keyword(uint32_t start);
+  bool scan_identifier_rest(uint32_t start, bool escaped_start, std::string* decoded);
+  bool read_identifier_escape(uint32_t& cp);
+  void scan_number(uint32_t start);
+  void scan_string(char quote, uint32_t start);
+  void scan_template(uint32_t start);  // pos_ is after "`" or "}"
+  void scan_private_name(uint32_t start);
+  void skip_block_comment(uint32_t start);
+  void skip_line_comment(uint32_t start, uint32_t text_start);
+  void add_comment(uint32_t start, uint32_t end, bool block);
+  void finish(Tok kind, uint32_t start);
+  // Decodes one escape after "\" (pos_ at the character after the backslash) into `out`. Returns
+  // false for a malformed escape; sets `legacy` for octal and \8 \9 escapes.
+  bool read_escape(std::string& out, bool& legacy, bool in_template);
+  bool read_hex4(uint32_t& cp);
+  bool read_code_point_escape(uint32_t& cp);  // after "\u"
+  void append_jsx_decoded(std::string& out, uint32_t from, uint32_t to, bool normalize_newlines);
+  uint32_t decode_char(uint32_t at, uint32_t& len) const;  // code point of the (valid) UTF-8 char at `at`
+  bool at_line_terminator(uint32_t at, uint32_t& len) const;
+  void validate_utf8();
+
+  Arena& arena_;
+  std::string_view src_;
+  const char* p_;  // src_.data()
+  uint32_t size_;
+  uint32_t pos_ = 0;
+  uint32_t prev_end_ = 0;
+  bool html_comments_;
+  ArenaVec<Comment>& comments_;
+  Token tok_;
+  // Trivia state while skipping: a line break was seen; the line so far holds only white space.
+  bool newline_ = false;
+  bool line_clean_ = true;
+  uint32_t pure_comment_ = UINT32_MAX;
+  bool failed_ = false;
+  Diagnostic error_;
+  std::string scratch_;
+};
+
+// Appends the code point `cp` as UTF-8 to `out`; a lone surrogate is written as its 3-byte form
+// (WTF-8), and a low surrogate that follows an encoded high surrogate is merged with it.
+void append_wtf8(std::string& out, uint32_t cp);
+
+}  // namespace jsxc::syntax

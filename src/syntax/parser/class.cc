@@ -1,0 +1,289 @@
+// Classes (declarations and expressions), their members, and decorators.
+#include "syntax/parser/parser_impl.h"
+
+namespace jsxc::syntax {
+
+namespace {
+// A class element name can start here: "static x", "get [k]()", "async *#m()".
+bool starts_class_element_name(Tok t) {
+  return t == Tok::Identifier || t == Tok::String || t == Tok::Number || t == Tok::BigInt || t == Tok::LBracket ||
+         t == Tok::PrivateName || is_keyword(t);
+}
+bool key_is(const Node* key, bool computed, std::string_view name) {
+  if (computed) return false;
+  if (auto* id = key->as<Identifier>()) return id->name == name;
+  if (auto* s = key->as<StringLiteral>()) return s->value == name;
+  return false;
+}
+}  // namespace
+
+Node* Parser::parse_decorator() {
+  uint32_t start = tok().start;
+  next();  // @
+  Node* expr;
+  if (at(Tok::LParen)) {
+    uint32_t pstart = tok().start;
+    next();
+    Node* inner = parse_expression();
+    if (!inner || !expect(Tok::RParen)) return nullptr;
+    auto* paren = make<ParenthesizedExpression>(pstart);
+    paren->expression = inner;
+    expr = paren;
+  } else {
+    uint32_t estart = tok().start;
+    expr = parse_identifier_reference();
+    if (!expr) return nullptr;
+    while (eat(Tok::Dot)) {
+      Node* prop = at(Tok::PrivateName) ? parse_private_name() : parse_identifier_name();
+      if (!prop) return nullptr;
+      auto* m = make<MemberExpression>(estart);
+      m->object = expr;
+      m->property = prop;
+      expr = m;
+    }
+    if (at(Tok::LParen)) {
+      auto* call = make_node<CallExpression>(arena_, estart, 0);
+      call->callee = expr;
+      if (!parse_arguments(call->arguments, nullptr)) return nullptr;
+      call->end = prev_end();
+      expr = call;
+    }
+  }
+  auto* d = make<Decorator>(start);
+  d->expression = expr;
+  return d;
+}
+
+bool Parser::parse_decorators(NodeList& out) {
+  size_t mark = scratch_.size();
+  while (at(Tok::At)) {
+    Node* d = parse_decorator();
+    if (!d) {
+      scratch_.resize(mark);
+      return false;
+    }
+    scratch_.push_back(d);
+  }
+  out = take_list(mark);
+  return true;
+}
+
+Node* Parser::parse_class(uint32_t start, bool statement, bool allow_anonymous, NodeList decorators) {
+  DepthGuard guard(this);
+  if (!guard) return nullptr;
+  next();  // class
+  bool old_strict = strict_;
+  strict_ = true;
+  struct StrictRestore {
+    Parser* p;
+    bool v;
+    ~StrictRestore() { p->strict_ = v; }
+  } restore{this, old_strict};
+  Node* id = nullptr;
+  if (at(Tok::Identifier)) {
+    id = parse_binding_identifier();
+    if (!id) return nullptr;
+    if (statement) {
+      auto* name = static_cast<Identifier*>(id);
+      if (name->name == "let") return fail("`let` is disallowed as a lexically bound name", id->start, id->end);
+      if (!declare_name(name->name, Bind::Lexical, id->start, id->end)) return nullptr;
+    }
+  } else if (statement && !allow_anonymous) {
+    return unexpected();
+  }
+  // TypeScript hook: type parameters after the name.
+  Node* super_class = nullptr;
+  if (eat(Tok::Extends)) {
+    super_class = parse_lhs(nullptr);
+    if (!super_class) return nullptr;
+    // TypeScript hook: the superclass's type arguments, then "implements".
+  }
+  uint32_t body_start = tok().start;
+  if (!expect(Tok::LBrace)) return nullptr;
+  enter_class_privates();
+  size_t mark = scratch_.size();
+  bool has_constructor = false;
+  while (!at(Tok::RBrace)) {
+    if (failed_ || at(Tok::EndOfFile)) {
+      scratch_.resize(mark);
+      if (!failed_) expect(Tok::RBrace);
+      return nullptr;
+    }
+    if (eat(Tok::Semicolon)) continue;
+    Node* member = parse_class_member(super_class != nullptr, has_constructor);
+    if (!member) {
+      scratch_.resize(mark);
+      return nullptr;
+    }
+    scratch_.push_back(member);
+  }
+  next();
+  auto* body = make<ClassBody>(body_start);
+  body->body = take_list(mark);
+  if (!exit_class_privates()) return nullptr;
+  if (statement) {
+    auto* c = make<ClassDeclaration>(start);
+    c->decorators = decorators;
+    c->id = id;
+    c->superClass = super_class;
+    c->body = body;
+    return c;
+  }
+  auto* c = make<ClassExpression>(start);
+  c->decorators = decorators;
+  c->id = id;
+  c->superClass = super_class;
+  c->body = body;
+  return c;
+}
+
+Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
+  uint32_t start = tok().start;
+  NodeList decorators;
+  if (at(Tok::At) && !parse_decorators(decorators)) return nullptr;
+  // TypeScript hook: accessibility and other modifiers before the name.
+  bool is_static = false, is_async = false, is_generator = false, is_accessor = false;
+  MethodKind mkind = MethodKind::Method;
+  Token key_word{};  // a modifier word that turned out to be the name ("static() {}")
+  bool have_key_word = false;
+  if (at_contextual("static")) {
+    Token word = tok();
+    next();
+    if (at(Tok::LBrace) && decorators.empty()) {
+      // static { ... }
+      next();
+      FunctionState saved;
+      enter_function(saved, kCtxClassField | kCtxStaticBlock | kCtxSuperProperty | kCtxNewTarget);
+      enter_scope(kScopeFunction | kScopeStaticBlock);
+      auto* block = make_node<StaticBlock>(arena_, start, 0);
+      bool ok = parse_statement_list(block->body, Tok::RBrace, false, false) && expect(Tok::RBrace);
+      exit_scope();
+      leave_function(saved);
+      if (!ok) return nullptr;
+      block->end = prev_end();
+      return block;
+    }
+    if (starts_class_element_name(kind()) || at(Tok::Star)) {
+      is_static = true;
+    } else {
+      key_word = word;
+      have_key_word = true;
+    }
+  }
+  if (!have_key_word && at_contextual("async")) {
+    Token word = tok();
+    next();
+    if ((starts_class_element_name(kind()) || at(Tok::Star)) && !tok().newline_before()) {
+      is_async = true;
+    } else {
+      key_word = word;
+      have_key_word = true;
+    }
+  }
+  if (!have_key_word && at(Tok::Star)) {
+    is_generator = true;
+    next();
+  }
+  if (!have_key_word && !is_async && !is_generator && (at_contextual("get") || at_contextual("set"))) {
+    Token word = tok();
+    next();
+    if (starts_class_element_name(kind())) {
+      mkind = word.value == "get" ? MethodKind::Get : MethodKind::Set;
+    } else {
+      key_word = word;
+      have_key_word = true;
+    }
+  }
+  if (!have_key_word && !is_async && !is_generator && mkind == MethodKind::Method && at_contextual("accessor")) {
+    Token word = tok();
+    next();
+    if (starts_class_element_name(kind()) && !tok().newline_before()) {
+      is_accessor = true;
+    } else {
+      key_word = word;
+      have_key_word = true;
+    }
+  }
+  Node* key;
+  bool computed = false;
+  if (have_key_word) {
+    auto* id = make_node<Identifier>(arena_, key_word.start, key_word.end);
+    id->name = key_word.value;
+    key = id;
+  } else if (at(Tok::PrivateName)) {
+    const Token& t = tok();
+    if (t.value == "constructor") return fail("Classes can't have an element named '#constructor'", t.start, t.end);
+    auto* id = make_node<PrivateIdentifier>(arena_, t.start, t.end);
+    id->name = t.value;
+    uint8_t pkind = mkind == MethodKind::Get ? 1 : mkind == MethodKind::Set ? 2 : 0;
+    if (!declare_private(t.value, pkind, is_static, t.start, t.end)) return nullptr;
+    next();
+    key = id;
+  } else {
+    key = parse_property_name(computed, false);
+    if (!key) return nullptr;
+  }
+  bool is_private = key->kind == NodeKind::PrivateIdentifier;
+  if (at(Tok::LParen) || mkind != MethodKind::Method || is_async || is_generator) {
+    if (is_accessor) return unexpected();
+    bool is_constructor = !is_static && !is_private && key_is(key, computed, "constructor");
+    if (is_constructor) {
+      if (mkind != MethodKind::Method) return fail("Class constructor may not be an accessor", key->start, key->end);
+      if (is_generator) return fail("Class constructor may not be a generator", key->start, key->end);
+      if (is_async) return fail("Class constructor may not be an async method", key->start, key->end);
+      if (has_constructor) return fail("Duplicate constructor in the same class", key->start, key->end);
+      has_constructor = true;
+      mkind = MethodKind::Constructor;
+    }
+    if (is_static && key_is(key, computed, "prototype")) return fail("Classes may not have a static property named prototype", key->start, key->end);
+    if (!at(Tok::LParen)) return unexpected();
+    uint32_t ctx = kCtxSuperProperty | (is_constructor && derived ? kCtxSuperCall : 0);
+    Node* fn = parse_method(tok().start, is_generator, is_async, ctx);
+    if (!fn) return nullptr;
+    auto* f = static_cast<FunctionExpression*>(fn);
+    if (mkind == MethodKind::Get && f->params.size() != 0) return fail("Getter must not have any formal parameters", f->start, f->end);
+    if (mkind == MethodKind::Set && (f->params.size() != 1 || f->params[0]->kind == NodeKind::RestElement))
+      return fail("Setter must have exactly one formal parameter", f->start, f->end);
+    auto* m = make<MethodDefinition>(start);
+    m->decorators = decorators;
+    m->key = key;
+    m->value = fn;
+    m->method_kind = mkind;
+    m->computed = computed;
+    m->static_ = is_static;
+    return m;
+  }
+  // A field.
+  if (key_is(key, computed, "constructor")) return fail("Classes can't have a field named 'constructor'", key->start, key->end);
+  if (is_static && key_is(key, computed, "prototype")) return fail("Classes may not have a static property named prototype", key->start, key->end);
+  // TypeScript hook: "?", "!" and the field's type annotation.
+  Node* value = nullptr;
+  if (eat(Tok::Assign)) {
+    FunctionState saved;
+    enter_function(saved, kCtxClassField | kCtxSuperProperty | kCtxNewTarget | kCtxFunction);
+    enter_scope(kScopeFunction);
+    value = parse_assign();
+    exit_scope();
+    leave_function(saved);
+    if (!value) return nullptr;
+  }
+  if (!semicolon()) return nullptr;
+  if (is_accessor) {
+    auto* a = make<AccessorProperty>(start);
+    a->decorators = decorators;
+    a->key = key;
+    a->value = value;
+    a->computed = computed;
+    a->static_ = is_static;
+    return a;
+  }
+  auto* p = make<PropertyDefinition>(start);
+  p->decorators = decorators;
+  p->key = key;
+  p->value = value;
+  p->computed = computed;
+  p->static_ = is_static;
+  return p;
+}
+
+}  // namespace jsxc::syntax

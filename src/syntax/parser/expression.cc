@@ -1,0 +1,1161 @@
+// Expressions: assignment and the cover grammar, conditional, binary operators by precedence
+// climbing, unary and update, left-hand-side chains (member, call, optional chain, tagged template),
+// primary expressions and literals.
+#include "syntax/parser/parser_impl.h"
+#include "syntax/regexp.h"
+
+namespace jsxc::syntax {
+
+namespace {
+
+// Binary binding power of a token (from operators.def), 0 when it is no binary operator. "**" is
+// handled with the unary operators, and "??" binds like "&&" (mixing them is an error anyway).
+int binary_precedence(Tok t, Op& op) {
+  switch (t) {
+    case Tok::QuestionQuestion: op = Op::Coalesce; return op_precedence(Op::LogicalAnd);
+    case Tok::PipePipe: op = Op::LogicalOr; break;
+    case Tok::AmpAmp: op = Op::LogicalAnd; break;
+    case Tok::Pipe: op = Op::BitOr; break;
+    case Tok::Caret: op = Op::BitXor; break;
+    case Tok::Amp: op = Op::BitAnd; break;
+    case Tok::Eq: op = Op::Eq; break;
+    case Tok::NotEq: op = Op::NotEq; break;
+    case Tok::StrictEq: op = Op::StrictEq; break;
+    case Tok::StrictNotEq: op = Op::StrictNotEq; break;
+    case Tok::Lt: op = Op::Lt; break;
+    case Tok::Gt: op = Op::Gt; break;
+    case Tok::LtEq: op = Op::LtEq; break;
+    case Tok::GtEq: op = Op::GtEq; break;
+    case Tok::InstanceOf: op = Op::InstanceOf; break;
+    case Tok::In: op = Op::In; break;
+    case Tok::Shl: op = Op::Shl; break;
+    case Tok::Shr: op = Op::Shr; break;
+    case Tok::UShr: op = Op::UShr; break;
+    case Tok::Plus: op = Op::Add; break;
+    case Tok::Minus: op = Op::Sub; break;
+    case Tok::Star: op = Op::Mul; break;
+    case Tok::Slash: op = Op::Div; break;
+    case Tok::Percent: op = Op::Mod; break;
+    default: return 0;
+  }
+  return op_precedence(op);
+}
+
+bool assign_op(Tok t, Op& op) {
+  switch (t) {
+    case Tok::Assign: op = Op::Assign; return true;
+    case Tok::PlusAssign: op = Op::AddAssign; return true;
+    case Tok::MinusAssign: op = Op::SubAssign; return true;
+    case Tok::StarAssign: op = Op::MulAssign; return true;
+    case Tok::SlashAssign: op = Op::DivAssign; return true;
+    case Tok::PercentAssign: op = Op::ModAssign; return true;
+    case Tok::StarStarAssign: op = Op::ExpAssign; return true;
+    case Tok::ShlAssign: op = Op::ShlAssign; return true;
+    case Tok::ShrAssign: op = Op::ShrAssign; return true;
+    case Tok::UShrAssign: op = Op::UShrAssign; return true;
+    case Tok::AmpAssign: op = Op::BitAndAssign; return true;
+    case Tok::PipeAssign: op = Op::BitOrAssign; return true;
+    case Tok::CaretAssign: op = Op::BitXorAssign; return true;
+    case Tok::AmpAmpAssign: op = Op::AndAssign; return true;
+    case Tok::PipePipeAssign: op = Op::OrAssign; return true;
+    case Tok::QuestionQuestionAssign: op = Op::CoalesceAssign; return true;
+    default: return false;
+  }
+}
+
+// Tokens that can begin an expression (for "yield" without an argument).
+bool starts_expression(Tok t) {
+  switch (t) {
+    case Tok::Identifier: case Tok::PrivateName: case Tok::Number: case Tok::BigInt: case Tok::String:
+    case Tok::NoSubstitutionTemplate: case Tok::TemplateHead: case Tok::LParen: case Tok::LBracket:
+    case Tok::LBrace: case Tok::Plus: case Tok::Minus: case Tok::Bang: case Tok::Tilde: case Tok::PlusPlus:
+    case Tok::MinusMinus: case Tok::Slash: case Tok::SlashAssign: case Tok::Lt: case Tok::At:
+    case Tok::New: case Tok::Function: case Tok::Class: case Tok::This: case Tok::Super: case Tok::TypeOf:
+    case Tok::Void: case Tok::Delete: case Tok::Import: case Tok::Null: case Tok::True: case Tok::False:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_simple_target(const Node* n) {
+  while (n->kind == NodeKind::ParenthesizedExpression) n = static_cast<const ParenthesizedExpression*>(n)->expression;
+  return n->kind == NodeKind::Identifier || n->kind == NodeKind::MemberExpression;
+}
+
+}  // namespace
+
+bool Parser::check_cover(CoverErrors& ce, bool pattern_errors) {
+  if (ce.shorthand_assign != kNoPos) {
+    fail("Shorthand property assignments are valid only in destructuring patterns", ce.shorthand_assign, ce.shorthand_assign + 1);
+    return false;
+  }
+  if (ce.double_proto != kNoPos) {
+    fail("Redefinition of __proto__ property", ce.double_proto, ce.double_proto + 9);
+    return false;
+  }
+  (void)pattern_errors;
+  return true;
+}
+
+Node* Parser::parse_expression(bool no_in, CoverErrors* ce) {
+  uint32_t start = tok().start;
+  Node* first = parse_assign(no_in, ce);
+  if (!first || !at(Tok::Comma)) return first;
+  size_t mark = scratch_.size();
+  scratch_.push_back(first);
+  while (eat(Tok::Comma)) {
+    Node* e = parse_assign(no_in, ce);
+    if (!e) {
+      scratch_.resize(mark);
+      return nullptr;
+    }
+    scratch_.push_back(e);
+  }
+  auto* seq = make<SequenceExpression>(start);
+  seq->expressions = take_list(mark);
+  return seq;
+}
+
+Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
+  DepthGuard guard(this);
+  if (!guard) return nullptr;
+  if (at_contextual("yield") && (ctx_ & kCtxGenerator)) return parse_yield(no_in);
+  bool own = ce == nullptr;
+  CoverErrors local;
+  uint32_t old_paren_assign = kNoPos, old_trailing_comma = kNoPos, old_double_proto = kNoPos;
+  if (own) {
+    ce = &local;
+  } else {
+    old_paren_assign = ce->paren_assign;
+    old_trailing_comma = ce->trailing_comma;
+    old_double_proto = ce->double_proto;
+    ce->paren_assign = ce->trailing_comma = kNoPos;
+  }
+  uint32_t start = tok().start;
+  if (at(Tok::LParen) || at(Tok::Identifier)) potential_arrow_at_ = start;
+  Node* left = parse_conditional(no_in, ce);
+  if (!left) return nullptr;
+  Op op;
+  if (assign_op(kind(), op)) {
+    if (op == Op::Assign) {
+      Node* inner = left;
+      if (inner->kind == NodeKind::ObjectExpression || inner->kind == NodeKind::ArrayExpression) {
+        if (ce->trailing_comma != kNoPos) return fail("Comma is not permitted after the rest element", ce->trailing_comma, ce->trailing_comma + 1);
+        if (ce->paren_assign != kNoPos) return fail("Invalid destructuring assignment target", ce->paren_assign, ce->paren_assign + 1);
+      }
+      left = to_pattern(left, false);
+      if (!left) return nullptr;
+    }
+    ce->paren_assign = ce->trailing_comma = ce->double_proto = kNoPos;
+    if (ce->shorthand_assign != kNoPos && ce->shorthand_assign >= left->start) ce->shorthand_assign = kNoPos;
+    if (op == Op::Assign ? !check_lval_pattern(left, Bind::None) : !check_lval_simple(left, Bind::None)) return nullptr;
+    next();
+    Node* right = parse_assign(no_in);
+    if (!right) return nullptr;
+    if (!own && old_double_proto != kNoPos) ce->double_proto = old_double_proto;
+    auto* node = make<AssignmentExpression>(start);
+    node->left = left;
+    node->operator_ = op;
+    node->right = right;
+    return node;
+  }
+  if (own && !check_cover(*ce, true)) return nullptr;
+  if (!own) {
+    if (old_paren_assign != kNoPos) ce->paren_assign = old_paren_assign;
+    if (old_trailing_comma != kNoPos) ce->trailing_comma = old_trailing_comma;
+  }
+  return left;
+}
+
+Node* Parser::parse_conditional(bool no_in, CoverErrors* ce) {
+  uint32_t start = tok().start;
+  Node* expr = parse_unary(ce);
+  if (!expr) return nullptr;
+  if (ce && (ce->shorthand_assign != kNoPos || ce->double_proto != kNoPos)) return expr;
+  // "x => {} + 1" is an error: an arrow function ends the operand chain.
+  if (expr->kind == NodeKind::ArrowFunctionExpression && expr->start == start) return expr;
+  expr = parse_binary(expr, start, 0, no_in);
+  if (!expr) return nullptr;
+  if (!at(Tok::Question)) return expr;
+  next();
+  Node* consequent = parse_assign(false);
+  if (!consequent || !expect(Tok::Colon)) return nullptr;
+  Node* alternate = parse_assign(no_in);
+  if (!alternate) return nullptr;
+  auto* node = make<ConditionalExpression>(start);
+  node->test = expr;
+  node->consequent = consequent;
+  node->alternate = alternate;
+  return node;
+}
+
+// Precedence climbing: a run of operators of equal precedence is built in the loop (left-deep, no
+// recursion); only a tighter operator on the right recurses, so the depth is bounded by the number
+// of precedence levels.
+Node* Parser::parse_binary(Node* left, uint32_t left_start, int min_prec, bool no_in) {
+  for (;;) {
+    Op op;
+    Tok t = kind();
+    int prec = binary_precedence(t, op);
+    if (prec == 0 || prec <= min_prec || (no_in && t == Tok::In)) return left;
+    bool logical = t == Tok::PipePipe || t == Tok::AmpAmp;
+    bool coalesce = t == Tok::QuestionQuestion;
+    next();
+    uint32_t right_start = tok().start;
+    Node* right = parse_unary(nullptr);
+    if (!right) return nullptr;
+    right = parse_binary(right, right_start, prec, no_in);
+    if (!right) return nullptr;
+    Node* node;
+    if (logical || coalesce) {
+      auto* n = make<LogicalExpression>(left_start);
+      n->left = left;
+      n->operator_ = op;
+      n->right = right;
+      node = n;
+    } else {
+      auto* n = make<BinaryExpression>(left_start);
+      n->left = left;
+      n->operator_ = op;
+      n->right = right;
+      node = n;
+    }
+    if ((logical && at(Tok::QuestionQuestion)) || (coalesce && (at(Tok::PipePipe) || at(Tok::AmpAmp))))
+      return fail("Logical expressions and coalesce expressions cannot be mixed; wrap either in parentheses", tok().start, tok().end);
+    left = node;
+  }
+}
+
+Node* Parser::parse_unary(CoverErrors* ce) {
+  DepthGuard guard(this);
+  if (!guard) return nullptr;
+  uint32_t start = tok().start;
+  Node* expr = nullptr;
+  bool saw_unary = false;
+  Op op;
+  switch (kind()) {
+    case Tok::Plus: op = Op::Pos; goto unary;
+    case Tok::Minus: op = Op::Neg; goto unary;
+    case Tok::Bang: op = Op::Not; goto unary;
+    case Tok::Tilde: op = Op::BitNot; goto unary;
+    case Tok::TypeOf: op = Op::TypeOf; goto unary;
+    case Tok::Void: op = Op::Void; goto unary;
+    case Tok::Delete: op = Op::Delete; goto unary;
+    unary: {
+      next();
+      Node* arg = parse_unary(nullptr);
+      if (!arg) return nullptr;
+      if (op == Op::Delete) {
+        Node* target = arg;
+        while (target->kind == NodeKind::ParenthesizedExpression) target = static_cast<ParenthesizedExpression*>(target)->expression;
+        if (strict_ && target->kind == NodeKind::Identifier) return fail("Deleting local variable in strict mode", arg->start, arg->end);
+        if (target->kind == NodeKind::ChainExpression) target = static_cast<ChainExpression*>(target)->expression;
+        if (target->kind == NodeKind::MemberExpression &&
+            static_cast<MemberExpression*>(target)->property->kind == NodeKind::PrivateIdentifier)
+          return fail("Private fields can not be deleted", arg->start, arg->end);
+      }
+      auto* n = make<UnaryExpression>(start);
+      n->operator_ = op;
+      n->prefix = true;
+      n->argument = arg;
+      expr = n;
+      saw_unary = true;
+      break;
+    }
+    case Tok::PlusPlus:
+    case Tok::MinusMinus: {
+      op = at(Tok::PlusPlus) ? Op::Inc : Op::Dec;
+      next();
+      Node* arg = parse_unary(nullptr);
+      if (!arg || !check_lval_simple(arg, Bind::None)) return nullptr;
+      auto* n = make<UpdateExpression>(start);
+      n->operator_ = op;
+      n->prefix = true;
+      n->argument = arg;
+      expr = n;
+      saw_unary = true;
+      break;
+    }
+    case Tok::PrivateName: {
+      // "#x in obj"
+      Node* name = parse_private_name();
+      if (!name) return nullptr;
+      if (!at(Tok::In)) return unexpected();
+      return name;
+    }
+    default:
+      if (at_contextual("await") && (ctx_ & (kCtxAsync | kCtxTopAwait))) {
+        expr = parse_await(start);
+        saw_unary = true;
+        break;
+      }
+      expr = parse_lhs(ce);
+      if (!expr) return nullptr;
+      if (ce && (ce->shorthand_assign != kNoPos || ce->double_proto != kNoPos)) return expr;
+      while ((at(Tok::PlusPlus) || at(Tok::MinusMinus)) && !tok().newline_before()) {
+        if (!check_lval_simple(expr, Bind::None)) return nullptr;
+        auto* n = make<UpdateExpression>(start, tok().end);
+        n->operator_ = at(Tok::PlusPlus) ? Op::Inc : Op::Dec;
+        n->prefix = false;
+        n->argument = expr;
+        next();
+        expr = n;
+      }
+      break;
+  }
+  if (!expr) return nullptr;
+  if (at(Tok::StarStar)) {
+    if (saw_unary)
+      return fail("Unary operator used immediately before exponentiation expression; wrap either in parentheses", tok().start, tok().end);
+    next();
+    Node* right = parse_unary(nullptr);
+    if (!right) return nullptr;
+    auto* n = make<BinaryExpression>(start);
+    n->left = expr;
+    n->operator_ = Op::Exp;
+    n->right = right;
+    return n;
+  }
+  return expr;
+}
+
+Node* Parser::parse_await(uint32_t start) {
+  if (!await_pos_) await_pos_ = start;
+  next();
+  Node* arg = parse_unary(nullptr);
+  if (!arg) return nullptr;
+  auto* n = make<AwaitExpression>(start);
+  n->argument = arg;
+  return n;
+}
+
+Node* Parser::parse_yield(bool no_in) {
+  uint32_t start = tok().start;
+  if (tok().escaped()) return fail("Keyword must not contain escaped characters", tok().start, tok().end);
+  if (!yield_pos_) yield_pos_ = start;
+  next();
+  auto* n = make_node<YieldExpression>(arena_, start, 0);
+  if (at(Tok::Semicolon) || can_insert_semicolon() || (!at(Tok::Star) && !starts_expression(kind()))) {
+    n->end = prev_end();
+    return n;
+  }
+  n->delegate = eat(Tok::Star);
+  n->argument = parse_assign(no_in);
+  if (!n->argument) return nullptr;
+  n->end = prev_end();
+  return n;
+}
+
+Node* Parser::mark_pure(Node* expr, uint32_t pure_comment) {
+  if (pure_comment == UINT32_MAX || !expr) return expr;
+  if (auto* call = expr->as<CallExpression>()) call->pure = true;
+  else if (auto* ne = expr->as<NewExpression>()) ne->pure = true;
+  else return expr;
+  comments_[pure_comment].pure = true;
+  return expr;
+}
+
+Node* Parser::parse_lhs(CoverErrors* ce) {
+  uint32_t start = tok().start;
+  uint32_t pure = tok().pure_comment;
+  Node* expr;
+  if (at(Tok::New)) {
+    expr = parse_new();
+  } else {
+    expr = parse_primary(ce);
+    if (!expr) return nullptr;
+    // An arrow function takes no subscripts: "x => y\n(z)" is not a call of the arrow.
+    if (expr->kind == NodeKind::ArrowFunctionExpression) return expr;
+  }
+  if (!expr) return nullptr;
+  expr = parse_subscripts(expr, start, false, ce);
+  if (expr && ce && expr->kind == NodeKind::MemberExpression) {
+    // "({a: (b()).c} = d)": a member expression is a valid target whatever it is made of.
+    if (ce->paren_assign != kNoPos && ce->paren_assign >= expr->start) ce->paren_assign = kNoPos;
+    if (ce->paren_bind != kNoPos && ce->paren_bind >= expr->start) ce->paren_bind = kNoPos;
+    if (ce->trailing_comma != kNoPos && ce->trailing_comma >= expr->start) ce->trailing_comma = kNoPos;
+  }
+  return mark_pure(expr, pure);
+}
+
+Node* Parser::parse_new() {
+  DepthGuard guard(this);
+  if (!guard) return nullptr;
+  uint32_t start = tok().start;
+  uint32_t pure = tok().pure_comment;
+  next();
+  if (at(Tok::Dot)) {
+    auto* meta = make_node<Identifier>(arena_, start, start + 3);
+    meta->name = "new";
+    next();
+    if (!at_contextual("target")) {
+      if (at(Tok::Identifier) && tok().value == "target") return fail("Keyword must not contain escaped characters", tok().start, tok().end);
+      return unexpected();
+    }
+    Node* prop = parse_identifier_name();
+    if (!(ctx_ & kCtxNewTarget)) return fail("new.target can only be used in functions and class static blocks", start, prev_end());
+    auto* mp = make<MetaProperty>(start);
+    mp->meta = meta;
+    mp->property = prop;
+    return mp;
+  }
+  uint32_t callee_start = tok().start;
+  Node* callee;
+  if (at(Tok::New)) {
+    callee = parse_new();
+  } else if (at(Tok::Import)) {
+    return fail("Cannot use new with import(...)", tok().start, tok().end);
+  } else {
+    callee = parse_primary(nullptr);
+  }
+  if (!callee) return nullptr;
+  callee = parse_subscripts(callee, callee_start, true, nullptr);
+  if (!callee) return nullptr;
+  auto* n = make_node<NewExpression>(arena_, start, 0);
+  n->callee = callee;
+  if (at(Tok::LParen)) {
+    if (!parse_arguments(n->arguments, nullptr)) return nullptr;
+  }
+  n->end = prev_end();
+  if (pure != UINT32_MAX) {
+    n->pure = true;
+    comments_[pure].pure = true;
+  }
+  return n;
+}
+
+bool Parser::parse_arguments(NodeList& out, CoverErrors* ce) {
+  if (!expect(Tok::LParen)) return false;
+  size_t mark = scratch_.size();
+  while (!at(Tok::RParen)) {
+    if (failed_) {
+      scratch_.resize(mark);
+      return false;
+    }
+    Node* arg;
+    if (at(Tok::Ellipsis)) {
+      uint32_t s = tok().start;
+      next();
+      Node* a = parse_assign(false, ce);
+      if (!a) {
+        scratch_.resize(mark);
+        return false;
+      }
+      auto* spread = make<SpreadElement>(s);
+      spread->argument = a;
+      arg = spread;
+    } else {
+      arg = parse_assign(false, ce);
+      if (!arg) {
+        scratch_.resize(mark);
+        return false;
+      }
+    }
+    scratch_.push_back(arg);
+    if (!at(Tok::RParen) && !expect(Tok::Comma)) {
+      scratch_.resize(mark);
+      return false;
+    }
+  }
+  next();
+  out = take_list(mark);
+  return true;
+}
+
+Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverErrors* ce) {
+  bool maybe_async_arrow = base->kind == NodeKind::Identifier && static_cast<Identifier*>(base)->name == "async" &&
+                           base->end == prev_end() && base->start == potential_arrow_at_ && !no_call &&
+                           src_.substr(base->start, 5) == "async";
+  bool chain = false;
+  Node* expr = base;
+  for (;;) {
+    if (failed_) return nullptr;
+    bool optional = false;
+    if (at(Tok::QuestionDot)) {
+      if (no_call) return fail("Invalid optional chain from new expression", tok().start, tok().end);
+      next();
+      optional = true;
+      chain = true;
+      if (at(Tok::NoSubstitutionTemplate) || at(Tok::TemplateHead))
+        return fail("Invalid tagged template on optional chain", tok().start, tok().end);
+      if (!at(Tok::LParen) && !at(Tok::LBracket)) {
+        Node* prop = at(Tok::PrivateName) ? parse_private_name() : parse_identifier_name();
+        if (!prop) return nullptr;
+        auto* m = make<MemberExpression>(start);
+        m->object = expr;
+        m->property = prop;
+        m->optional = true;
+        expr = m;
+        continue;
+      }
+    }
+    if (at(Tok::Dot)) {
+      next();
+      Node* prop = at(Tok::PrivateName) ? parse_private_name() : parse_identifier_name();
+      if (!prop) return nullptr;
+      if (expr->kind == NodeKind::Super && prop->kind == NodeKind::PrivateIdentifier) return fail("Unexpected private field", prop->start, prop->end);
+      auto* m = make<MemberExpression>(start);
+      m->object = expr;
+      m->property = prop;
+      expr = m;
+    } else if (at(Tok::LBracket)) {
+      next();
+      Node* prop = parse_expression();
+      if (!prop || !expect(Tok::RBracket)) return nullptr;
+      auto* m = make<MemberExpression>(start);
+      m->object = expr;
+      m->property = prop;
+      m->computed = true;
+      m->optional = optional;
+      expr = m;
+    } else if (!no_call && at(Tok::LParen)) {
+      if (maybe_async_arrow && !optional && !tok().newline_before()) {
+        // "async(a, b) => c": the arguments are a cover for the parameters.
+        maybe_async_arrow = false;
+        uint32_t old_yield = yield_pos_, old_await = await_pos_, old_await_ident = await_ident_pos_;
+        yield_pos_ = await_pos_ = await_ident_pos_ = 0;
+        CoverErrors arg_ce;
+        NodeList args;
+        if (!parse_arguments(args, &arg_ce)) return nullptr;
+        if (at(Tok::Arrow) && !tok().newline_before()) {
+          if (arg_ce.trailing_comma != kNoPos) return fail("Comma is not permitted after the rest element", arg_ce.trailing_comma, arg_ce.trailing_comma + 1);
+          if (arg_ce.paren_bind != kNoPos) return fail("Invalid destructuring assignment target", arg_ce.paren_bind, arg_ce.paren_bind + 1);
+          if (yield_pos_) return fail("Yield expression cannot be a default value", yield_pos_, yield_pos_ + 5);
+          if (await_pos_) return fail("Await expression cannot be a default value", await_pos_, await_pos_ + 5);
+          if (await_ident_pos_) return fail("Cannot use `await` as identifier in async function parameters", await_ident_pos_, await_ident_pos_ + 5);
+          if (!to_pattern_list(args, true)) return nullptr;
+          yield_pos_ = old_yield;
+          await_pos_ = old_await;
+          await_ident_pos_ = old_await_ident;
+          return parse_arrow(start, args, true, false);
+        }
+        if (!check_cover(arg_ce, true)) return nullptr;
+        if (old_yield) yield_pos_ = old_yield;
+        if (old_await) await_pos_ = old_await;
+        if (old_await_ident) await_ident_pos_ = old_await_ident;
+        auto* call = make<CallExpression>(start);
+        call->callee = expr;
+        call->arguments = args;
+        expr = call;
+        continue;
+      }
+      auto* call = make_node<CallExpression>(arena_, start, 0);
+      call->callee = expr;
+      call->optional = optional;
+      if (!parse_arguments(call->arguments, nullptr)) return nullptr;
+      call->end = prev_end();
+      expr = call;
+    } else if (at(Tok::NoSubstitutionTemplate) || at(Tok::TemplateHead)) {
+      if (chain) return fail("Invalid tagged template on optional chain", tok().start, tok().end);
+      Node* quasi = parse_template_literal(true);
+      if (!quasi) return nullptr;
+      auto* tt = make<TaggedTemplateExpression>(start);
+      tt->tag = expr;
+      tt->quasi = quasi;
+      expr = tt;
+    } else {
+      break;
+    }
+    maybe_async_arrow = false;
+  }
+  if (expr->kind == NodeKind::Super) return fail("'super' keyword unexpected here", expr->start, expr->end);
+  if (chain) {
+    auto* c = make<ChainExpression>(start);
+    c->expression = expr;
+    expr = c;
+  }
+  return expr;
+}
+
+Node* Parser::parse_super() {
+  uint32_t start = tok().start;
+  next();
+  auto* s = make<Super>(start);
+  if (at(Tok::LParen)) {
+    if (!(ctx_ & kCtxSuperCall)) return fail("'super' keyword unexpected here", start, s->end);
+  } else if (at(Tok::Dot) || at(Tok::LBracket)) {
+    if (!(ctx_ & kCtxSuperProperty)) return fail("'super' keyword unexpected here", start, s->end);
+  } else {
+    return fail("'super' keyword unexpected here", start, s->end);
+  }
+  return s;
+}
+
+Node* Parser::parse_import_call_or_meta(uint32_t start) {
+  next();  // import
+  if (at(Tok::Dot)) {
+    auto* meta = make_node<Identifier>(arena_, start, start + 6);
+    meta->name = "import";
+    next();
+    if (!at_contextual("meta")) {
+      if (at(Tok::Identifier) && tok().value == "meta") return fail("Keyword must not contain escaped characters", tok().start, tok().end);
+      return unexpected();
+    }
+    Node* prop = parse_identifier_name();
+    if (!module_) return fail("Cannot use 'import.meta' outside a module", start, prev_end());
+    auto* mp = make<MetaProperty>(start);
+    mp->meta = meta;
+    mp->property = prop;
+    return mp;
+  }
+  if (!at(Tok::LParen)) return unexpected();
+  next();
+  auto* ie = make_node<ImportExpression>(arena_, start, 0);
+  ie->source = parse_assign();
+  if (!ie->source) return nullptr;
+  if (eat(Tok::Comma)) {
+    if (!at(Tok::RParen)) {
+      ie->options = parse_assign();
+      if (!ie->options) return nullptr;
+      eat(Tok::Comma);
+    }
+  }
+  if (!expect(Tok::RParen)) return nullptr;
+  ie->end = prev_end();
+  return ie;
+}
+
+Node* Parser::parse_primary(CoverErrors* ce) {
+  uint32_t start = tok().start;
+  switch (kind()) {
+    case Tok::This: {
+      next();
+      return make<ThisExpression>(start);
+    }
+    case Tok::Identifier: {
+      bool can_be_arrow = potential_arrow_at_ == start;
+      bool plain = !tok().escaped();
+      if (plain && tok().value == "async") {
+        Token after = peek();
+        if (after.kind == Tok::Function && !after.newline_before()) {
+          next();
+          return parse_function(start, false, true, true, StmtContext::Block);
+        }
+        if (can_be_arrow && after.kind == Tok::Identifier && !after.newline_before()) {
+          // "async x => ..."
+          next();
+          uint32_t old_await_ident = await_ident_pos_;
+          Node* param = parse_identifier_reference();
+          if (!param) return nullptr;
+          if (static_cast<Identifier*>(param)->name == "await")
+            return fail("Cannot use `await` as identifier in async function parameters", param->start, param->end);
+          await_ident_pos_ = old_await_ident;
+          if (!at(Tok::Arrow) || tok().newline_before()) return unexpected();
+          NodeList params;
+          params.push_back(arena_, param);
+          return parse_arrow(start, params, true, false);
+        }
+      }
+      Node* id = parse_identifier_reference();
+      if (!id) return nullptr;
+      if (can_be_arrow && at(Tok::Arrow) && !tok().newline_before()) {
+        NodeList params;
+        params.push_back(arena_, id);
+        return parse_arrow(start, params, false, false);
+      }
+      return id;
+    }
+    case Tok::Number:
+    case Tok::BigInt:
+      return parse_numeric_literal();
+    case Tok::String:
+      return parse_string_literal();
+    case Tok::True:
+    case Tok::False: {
+      auto* b = make_node<BooleanLiteral>(arena_, start, tok().end);
+      b->value = at(Tok::True);
+      b->raw = src_.substr(start, tok().end - start);
+      next();
+      return b;
+    }
+    case Tok::Null: {
+      auto* n = make_node<NullLiteral>(arena_, start, tok().end);
+      n->raw = "null";
+      next();
+      return n;
+    }
+    case Tok::Slash:
+    case Tok::SlashAssign:
+      return parse_regexp();
+    case Tok::LParen: {
+      bool can_be_arrow = potential_arrow_at_ == start;
+      Node* e = parse_paren_or_arrow(can_be_arrow);
+      if (e && ce && e->kind == NodeKind::ParenthesizedExpression) {
+        if (ce->paren_assign == kNoPos && !is_simple_target(e)) ce->paren_assign = start;
+        if (ce->paren_bind == kNoPos) ce->paren_bind = start;
+      }
+      return e;
+    }
+    case Tok::LBracket:
+      return parse_array_literal(ce);
+    case Tok::LBrace:
+      return parse_object_literal(ce);
+    case Tok::Function:
+      return parse_function(start, false, false, true, StmtContext::Block);
+    case Tok::Class:
+      return parse_class(start, false, true, NodeList{});
+    case Tok::At: {
+      NodeList decorators;
+      if (!parse_decorators(decorators)) return nullptr;
+      if (!at(Tok::Class)) return unexpected();
+      return parse_class(start, false, true, decorators);
+    }
+    case Tok::NoSubstitutionTemplate:
+    case Tok::TemplateHead:
+      return parse_template_literal(false);
+    case Tok::Super:
+      return parse_super();
+    case Tok::Import:
+      return parse_import_call_or_meta(start);
+    case Tok::New:
+      return parse_new();
+    case Tok::Lt:
+      if (type_.jsx) return parse_jsx_element(start, false);
+      return fail("JSX syntax is disabled for this file; use a .jsx or .tsx file name", tok().start, tok().end);
+    default:
+      return unexpected();
+  }
+}
+
+Node* Parser::parse_paren_or_arrow(bool can_be_arrow) {
+  uint32_t start = tok().start;
+  next();
+  uint32_t old_yield = yield_pos_, old_await = await_pos_, old_await_ident = await_ident_pos_;
+  yield_pos_ = await_pos_ = await_ident_pos_ = 0;
+  CoverErrors ce;
+  size_t mark = scratch_.size();
+  uint32_t inner_start = tok().start;
+  uint32_t spread_start = kNoPos;
+  uint32_t trailing_comma = kNoPos;
+  bool first = true;
+  while (!at(Tok::RParen)) {
+    if (failed_) {
+      scratch_.resize(mark);
+      return nullptr;
+    }
+    if (!first) {
+      if (!expect(Tok::Comma)) {
+        scratch_.resize(mark);
+        return nullptr;
+      }
+      if (at(Tok::RParen)) {
+        trailing_comma = prev_end() - 1;
+        break;
+      }
+    }
+    first = false;
+    if (at(Tok::Ellipsis)) {
+      spread_start = tok().start;
+      next();
+      Node* target = parse_binding_target();
+      if (!target) {
+        scratch_.resize(mark);
+        return nullptr;
+      }
+      if (at(Tok::Comma)) {
+        scratch_.resize(mark);
+        return fail("Comma is not permitted after the rest element", tok().start, tok().end);
+      }
+      auto* rest = make<RestElement>(spread_start);
+      rest->argument = target;
+      scratch_.push_back(rest);
+      break;
+    }
+    Node* e = parse_assign(false, &ce);
+    if (!e) {
+      scratch_.resize(mark);
+      return nullptr;
+    }
+    scratch_.push_back(e);
+  }
+  uint32_t inner_end = prev_end();
+  if (!expect(Tok::RParen)) {
+    scratch_.resize(mark);
+    return nullptr;
+  }
+  size_t count = scratch_.size() - mark;
+  if (can_be_arrow && at(Tok::Arrow) && !tok().newline_before()) {
+    if (ce.paren_bind != kNoPos) {
+      scratch_.resize(mark);
+      return fail("Invalid destructuring assignment target", ce.paren_bind, ce.paren_bind + 1);
+    }
+    if (ce.trailing_comma != kNoPos) {
+      scratch_.resize(mark);
+      return fail("Comma is not permitted after the rest element", ce.trailing_comma, ce.trailing_comma + 1);
+    }
+    NodeList params = take_list(mark);
+    if (yield_pos_) return fail("Yield expression cannot be a default value", yield_pos_, yield_pos_ + 5);
+    if (await_pos_) return fail("Await expression cannot be a default value", await_pos_, await_pos_ + 5);
+    if (!to_pattern_list(params, true)) return nullptr;
+    yield_pos_ = old_yield;
+    await_pos_ = old_await;
+    await_ident_pos_ = old_await_ident;
+    return parse_arrow(start, params, false, false);
+  }
+  if (count == 0 || spread_start != kNoPos) {
+    scratch_.resize(mark);
+    if (count == 0) return fail("Unexpected token `)`", prev_end() - 1, prev_end());
+    return fail("Unexpected token `...`", spread_start, spread_start + 3);
+  }
+  if (trailing_comma != kNoPos) {
+    scratch_.resize(mark);
+    return fail("Unexpected token `,`", trailing_comma, trailing_comma + 1);
+  }
+  if (!check_cover(ce, true)) {
+    scratch_.resize(mark);
+    return nullptr;
+  }
+  if (old_yield) yield_pos_ = old_yield;
+  if (old_await) await_pos_ = old_await;
+  if (old_await_ident) await_ident_pos_ = old_await_ident;
+  Node* inner;
+  if (count == 1) {
+    inner = scratch_[mark];
+    scratch_.resize(mark);
+  } else {
+    auto* seq = make<SequenceExpression>(inner_start, inner_end);
+    seq->expressions = take_list(mark);
+    inner = seq;
+  }
+  auto* paren = make<ParenthesizedExpression>(start);
+  paren->expression = inner;
+  return paren;
+}
+
+Node* Parser::parse_array_literal(CoverErrors* ce) {
+  DepthGuard guard(this);
+  if (!guard) return nullptr;
+  uint32_t start = tok().start;
+  next();
+  size_t mark = scratch_.size();
+  while (!at(Tok::RBracket)) {
+    if (failed_) {
+      scratch_.resize(mark);
+      return nullptr;
+    }
+    if (at(Tok::Comma)) {
+      next();
+      scratch_.push_back(nullptr);  // a hole
+      continue;
+    }
+    Node* e;
+    if (at(Tok::Ellipsis)) {
+      uint32_t s = tok().start;
+      next();
+      Node* a = parse_assign(false, ce);
+      if (!a) {
+        scratch_.resize(mark);
+        return nullptr;
+      }
+      auto* spread = make<SpreadElement>(s);
+      spread->argument = a;
+      e = spread;
+      if (ce && at(Tok::Comma) && ce->trailing_comma == kNoPos) ce->trailing_comma = tok().start;
+    } else {
+      e = parse_assign(false, ce);
+      if (!e) {
+        scratch_.resize(mark);
+        return nullptr;
+      }
+    }
+    scratch_.push_back(e);
+    if (!at(Tok::RBracket) && !expect(Tok::Comma)) {
+      scratch_.resize(mark);
+      return nullptr;
+    }
+  }
+  next();
+  auto* arr = make<ArrayExpression>(start);
+  arr->elements = take_list(mark);
+  return arr;
+}
+
+Node* Parser::parse_object_literal(CoverErrors* ce) {
+  DepthGuard guard(this);
+  if (!guard) return nullptr;
+  uint32_t start = tok().start;
+  next();
+  size_t mark = scratch_.size();
+  bool has_proto = false;
+  while (!at(Tok::RBrace)) {
+    if (failed_) {
+      scratch_.resize(mark);
+      return nullptr;
+    }
+    Node* member = parse_object_member(ce, has_proto);
+    if (!member) {
+      scratch_.resize(mark);
+      return nullptr;
+    }
+    scratch_.push_back(member);
+    if (!at(Tok::RBrace) && !expect(Tok::Comma)) {
+      scratch_.resize(mark);
+      return nullptr;
+    }
+  }
+  next();
+  auto* obj = make<ObjectExpression>(start);
+  obj->properties = take_list(mark);
+  return obj;
+}
+
+Node* Parser::parse_property_name(bool& computed, bool allow_private) {
+  computed = false;
+  switch (kind()) {
+    case Tok::LBracket: {
+      computed = true;
+      next();
+      Node* e = parse_assign();
+      if (!e || !expect(Tok::RBracket)) return nullptr;
+      return e;
+    }
+    case Tok::String:
+      return parse_string_literal();
+    case Tok::Number:
+    case Tok::BigInt:
+      return parse_numeric_literal();
+    case Tok::PrivateName:
+      if (allow_private) return parse_private_name();
+      return unexpected();
+    default:
+      if (at(Tok::Identifier) || is_keyword(kind())) return parse_identifier_name();
+      return unexpected();
+  }
+}
+
+namespace {
+// The token after "get", "set", "async" or "static" decides whether that word is a modifier:
+// in "{ get: 1 }", "{ get() {} }", "{ get }" and "{ get = 1 }" it is the property name itself.
+bool ends_property_name(Tok t) {
+  return t == Tok::Comma || t == Tok::Colon || t == Tok::LParen || t == Tok::RBrace || t == Tok::Assign ||
+         t == Tok::EndOfFile || t == Tok::Error;
+}
+bool is_proto_key(const Node* key) {
+  if (auto* id = key->as<Identifier>()) return id->name == "__proto__";
+  if (auto* s = key->as<StringLiteral>()) return s->value == "__proto__";
+  return false;
+}
+}  // namespace
+
+Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
+  uint32_t start = tok().start;
+  if (at(Tok::Ellipsis)) {
+    next();
+    Node* arg = parse_assign(false, ce);
+    if (!arg) return nullptr;
+    auto* spread = make<SpreadElement>(start);
+    spread->argument = arg;
+    if (ce && at(Tok::Comma) && ce->trailing_comma == kNoPos) ce->trailing_comma = tok().start;
+    return spread;
+  }
+  bool is_async = false, is_generator = false;
+  PropKind pkind = PropKind::Init;
+  if (at_contextual("async")) {
+    Token after = peek();
+    if (!ends_property_name(after.kind) && !after.newline_before()) {
+      is_async = true;
+      next();
+    }
+  }
+  if (at(Tok::Star)) {
+    is_generator = true;
+    next();
+  }
+  if (!is_async && !is_generator && (at_contextual("get") || at_contextual("set"))) {
+    Token after = peek();
+    if (!ends_property_name(after.kind)) {
+      pkind = tok().value == "get" ? PropKind::Get : PropKind::Set;
+      next();
+    }
+  }
+  bool computed;
+  Token key_tok = tok();
+  Node* key = parse_property_name(computed, false);
+  if (!key) return nullptr;
+  auto* prop = make_node<Property>(arena_, start, 0);
+  prop->key = key;
+  prop->computed = computed;
+  prop->prop_kind = pkind;
+  if (at(Tok::LParen) || is_async || is_generator || pkind != PropKind::Init) {
+    if (!at(Tok::LParen)) return unexpected();
+    prop->method = pkind == PropKind::Init;
+    Node* fn = parse_method(tok().start, is_generator, is_async, kCtxSuperProperty);
+    if (!fn) return nullptr;
+    auto* f = static_cast<FunctionExpression*>(fn);
+    if (pkind == PropKind::Get && f->params.size() != 0) return fail("Getter must not have any formal parameters", f->start, f->end);
+    if (pkind == PropKind::Set && (f->params.size() != 1 || f->params[0]->kind == NodeKind::RestElement))
+      return fail("Setter must have exactly one formal parameter", f->start, f->end);
+    prop->value = fn;
+  } else if (at(Tok::Colon)) {
+    next();
+    if (!computed && is_proto_key(key)) {
+      if (has_proto) {
+        if (ce) {
+          if (ce->double_proto == kNoPos) ce->double_proto = key->start;
+        } else {
+          return fail("Redefinition of __proto__ property", key->start, key->end);
+        }
+      }
+      has_proto = true;
+    }
+    prop->value = parse_assign(false, ce);
+    if (!prop->value) return nullptr;
+  } else {
+    // Shorthand: "{a}", "{a = 1}" (only as a pattern).
+    if (key_tok.kind != Tok::Identifier || computed) return unexpected();
+    if (!check_identifier(key_tok.value, key_tok.start, key_tok.end, key_tok.escaped(), false)) return nullptr;
+    prop->shorthand = true;
+    auto* value = make_node<Identifier>(arena_, key->start, key->end);
+    value->name = static_cast<Identifier*>(key)->name;
+    if (at(Tok::Assign)) {
+      if (!ce) return fail("Shorthand property assignments are valid only in destructuring patterns", tok().start, tok().end);
+      if (ce->shorthand_assign == kNoPos) ce->shorthand_assign = tok().start;
+      next();
+      Node* def = parse_assign(false, ce);
+      if (!def) return nullptr;
+      auto* ap = make<AssignmentPattern>(key->start);
+      ap->left = value;
+      ap->right = def;
+      prop->value = ap;
+    } else {
+      prop->value = value;
+    }
+  }
+  prop->end = prev_end();
+  return prop;
+}
+
+Node* Parser::parse_template_literal(bool tagged) {
+  uint32_t start = tok().start;
+  size_t qmark = scratch_.size();
+  std::vector<Node*> exprs;  // substitutions are rare enough per template that a local is fine
+  for (;;) {
+    const Token& t = tok();
+    if (t.kind != Tok::NoSubstitutionTemplate && t.kind != Tok::TemplateHead && t.kind != Tok::TemplateMiddle &&
+        t.kind != Tok::TemplateTail) {
+      scratch_.resize(qmark);
+      return unexpected();
+    }
+    if (!tagged && (t.flags & kTokInvalidEscape)) {
+      scratch_.resize(qmark);
+      return fail("Invalid escape sequence in template", t.escape_pos, t.escape_pos + 2);
+    }
+    bool tail = t.kind == Tok::NoSubstitutionTemplate || t.kind == Tok::TemplateTail;
+    auto* el = make_node<TemplateElement>(arena_, t.start + 1, t.end - (tail ? 1 : 2));
+    el->value.raw = t.extra;
+    el->value.cooked = t.value;
+    el->tail = tail;
+    scratch_.push_back(el);
+    next();
+    if (tail) break;
+    Node* e = parse_expression();
+    if (!e) {
+      scratch_.resize(qmark);
+      return nullptr;
+    }
+    exprs.push_back(e);
+    if (!at(Tok::RBrace)) {
+      scratch_.resize(qmark);
+      return expect(Tok::RBrace), nullptr;
+    }
+    lex_.rescan_template_continuation();
+    if (lex_.failed()) {
+      scratch_.resize(qmark);
+      return fail(lex_.error().message, lex_.error().start, lex_.error().end);
+    }
+  }
+  auto* tl = make<TemplateLiteral>(start);
+  tl->quasis = take_list(qmark);
+  tl->expressions.assign(arena_, exprs.data(), static_cast<uint32_t>(exprs.size()));
+  return tl;
+}
+
+Node* Parser::parse_string_literal() {
+  const Token& t = tok();
+  if ((t.flags & kTokLegacyOctal) && strict_) {
+    uint32_t p = t.escape_pos;
+    bool eight_nine = p + 1 < src_.size() && (src_[p + 1] == '8' || src_[p + 1] == '9');
+    return fail(eight_nine ? "\\8 and \\9 are not allowed in strict mode" : "Octal escape sequences are not allowed in strict mode", p, p + 2);
+  }
+  auto* s = make_node<StringLiteral>(arena_, t.start, t.end);
+  s->value = t.value;
+  s->raw = src_.substr(t.start, t.end - t.start);
+  next();
+  return s;
+}
+
+Node* Parser::parse_numeric_literal() {
+  const Token& t = tok();
+  std::string_view raw = src_.substr(t.start, t.end - t.start);
+  if (t.kind == Tok::BigInt) {
+    auto* b = make_node<BigIntLiteral>(arena_, t.start, t.end);
+    b->raw = raw;
+    b->bigint = t.value;
+    next();
+    return b;
+  }
+  if ((t.flags & kTokLegacyOctal) && strict_) {
+    bool octal = true;
+    for (char c : raw) octal = octal && c >= '0' && c <= '7';
+    return fail(octal ? "Octal literals are not allowed in strict mode" : "Decimals with leading zeros are not allowed in strict mode",
+                t.start, t.end);
+  }
+  auto* n = make_node<NumericLiteral>(arena_, t.start, t.end);
+  n->value = t.number;
+  n->raw = raw;
+  next();
+  return n;
+}
+
+Node* Parser::parse_regexp() {
+  lex_.rescan_regexp();
+  if (lex_.failed()) return fail(lex_.error().message, lex_.error().start, lex_.error().end);
+  const Token& t = tok();
+  if (const char* msg = validate_regexp(t.value, t.extra)) {
+    std::string_view m(msg);
+    if (m.substr(0, 26) != "Invalid regular expression") m = format("Invalid regular expression: ", m);
+    return fail(m, t.start, t.end);
+  }
+  auto* r = make_node<RegExpLiteral>(arena_, t.start, t.end);
+  r->raw = src_.substr(t.start, t.end - t.start);
+  r->regex.pattern = t.value;
+  r->regex.flags = t.extra;
+  next();
+  return r;
+}
+
+Node* Parser::parse_identifier_reference() {
+  const Token& t = tok();
+  if (t.kind != Tok::Identifier) {
+    if (is_keyword(t.kind))
+      return fail(format("Unexpected keyword `", token_text(t.kind), "`"), t.start, t.end);
+    return unexpected();
+  }
+  if (!check_identifier(t.value, t.start, t.end, t.escaped(), false)) return nullptr;
+  auto* id = make_node<Identifier>(arena_, t.start, t.end);
+  id->name = t.value;
+  next();
+  return id;
+}
+
+Node* Parser::parse_identifier_name() {
+  const Token& t = tok();
+  if (t.kind != Tok::Identifier && !is_keyword(t.kind)) return unexpected();
+  auto* id = make_node<Identifier>(arena_, t.start, t.end);
+  id->name = t.kind == Tok::Identifier ? t.value : token_text(t.kind);
+  next();
+  return id;
+}
+
+Node* Parser::parse_private_name() {
+  const Token& t = tok();
+  auto* id = make_node<PrivateIdentifier>(arena_, t.start, t.end);
+  id->name = t.value;
+  if (private_frames_.empty()) return fail(format("Private field `#", t.value, "` must be declared in an enclosing class"), t.start, t.end);
+  use_private(t.value, t.start, t.end);
+  next();
+  return id;
+}
+
+}  // namespace jsxc::syntax

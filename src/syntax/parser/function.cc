@@ -1,0 +1,274 @@
+// Functions, arrow functions and methods: context switches, parameters, bodies and their checks.
+#include <algorithm>
+
+#include "syntax/parser/parser_impl.h"
+
+namespace jsxc::syntax {
+
+void Parser::enter_function(FunctionState& saved, uint32_t ctx) {
+  saved.ctx = ctx_;
+  saved.yield_pos = yield_pos_;
+  saved.await_pos = await_pos_;
+  saved.await_ident_pos = await_ident_pos_;
+  saved.loop_depth = loop_depth_;
+  saved.switch_depth = switch_depth_;
+  saved.strict = strict_;
+  saved.labels.swap(labels_);
+  ctx_ = ctx;
+  yield_pos_ = await_pos_ = await_ident_pos_ = 0;
+  loop_depth_ = switch_depth_ = 0;
+}
+
+void Parser::leave_function(FunctionState& saved) {
+  ctx_ = saved.ctx;
+  yield_pos_ = saved.yield_pos;
+  await_pos_ = saved.await_pos;
+  await_ident_pos_ = saved.await_ident_pos;
+  loop_depth_ = saved.loop_depth;
+  switch_depth_ = saved.switch_depth;
+  strict_ = saved.strict;
+  labels_.swap(saved.labels);
+}
+
+bool Parser::is_simple_params(const NodeList& params) {
+  for (const Node* p : params)
+    if (p->kind != NodeKind::Identifier) return false;
+  return true;
+}
+
+namespace {
+void collect_bound_names(Node* n, std::vector<Identifier*>& out) {
+  switch (n->kind) {
+    case NodeKind::Identifier: out.push_back(static_cast<Identifier*>(n)); break;
+    case NodeKind::ObjectPattern:
+      for (Node* m : static_cast<ObjectPattern*>(n)->properties)
+        collect_bound_names(m->kind == NodeKind::Property ? static_cast<Property*>(m)->value : m, out);
+      break;
+    case NodeKind::ArrayPattern:
+      for (Node* e : static_cast<ArrayPattern*>(n)->elements)
+        if (e) collect_bound_names(e, out);
+      break;
+    case NodeKind::AssignmentPattern: collect_bound_names(static_cast<AssignmentPattern*>(n)->left, out); break;
+    case NodeKind::RestElement: collect_bound_names(static_cast<RestElement*>(n)->argument, out); break;
+    default: break;
+  }
+}
+}  // namespace
+
+bool Parser::declare_params(NodeList& params) {
+  for (Node* p : params)
+    if (!check_lval_pattern(p, Bind::Var)) return false;
+  return true;
+}
+
+bool Parser::check_params_after_body(NodeList& params, bool allow_duplicates, bool became_strict, bool simple) {
+  if (became_strict && !simple) {
+    fail("Illegal 'use strict' directive in function with non-simple parameter list", params[0]->start, params.back()->end);
+    return false;
+  }
+  std::vector<Identifier*> names;
+  for (Node* p : params) collect_bound_names(p, names);
+  if (became_strict) {
+    for (Identifier* id : names)
+      if (!check_identifier(id->name, id->start, id->end, false, true)) return false;
+  }
+  if (allow_duplicates && !strict_ && simple) return true;
+  if (names.size() < 2) return true;
+  std::vector<Identifier*> sorted = names;
+  std::stable_sort(sorted.begin(), sorted.end(), [](Identifier* a, Identifier* b) { return a->name < b->name; });
+  for (size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i]->name == sorted[i - 1]->name) {
+      Identifier* second = sorted[i]->start > sorted[i - 1]->start ? sorted[i] : sorted[i - 1];
+      fail("Duplicate parameter name not allowed in this context", second->start, second->end);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Parser::parse_formal_params(NodeList& out) {
+  if (!expect(Tok::LParen)) return false;
+  size_t mark = scratch_.size();
+  while (!at(Tok::RParen)) {
+    if (failed_) {
+      scratch_.resize(mark);
+      return false;
+    }
+    // TypeScript hook: parameter decorators and modifiers ("public x") come first.
+    Node* p;
+    if (at(Tok::Ellipsis)) {
+      uint32_t s = tok().start;
+      next();
+      Node* arg = parse_binding_target();
+      if (!arg) {
+        scratch_.resize(mark);
+        return false;
+      }
+      if (at(Tok::Assign)) {
+        scratch_.resize(mark);
+        fail("Rest parameter may not have a default initializer", tok().start, tok().end);
+        return false;
+      }
+      auto* rest = make<RestElement>(s);
+      rest->argument = arg;
+      scratch_.push_back(rest);
+      if (!at(Tok::RParen)) {
+        scratch_.resize(mark);
+        fail(at(Tok::Comma) ? "Comma is not permitted after the rest element" : "Rest element must be last element",
+             tok().start, tok().end);
+        return false;
+      }
+      break;
+    }
+    p = parse_binding_element();
+    if (!p) {
+      scratch_.resize(mark);
+      return false;
+    }
+    scratch_.push_back(p);
+    if (!at(Tok::RParen) && !expect(Tok::Comma)) {
+      scratch_.resize(mark);
+      return false;
+    }
+  }
+  next();
+  out = take_list(mark);
+  return true;
+}
+
+Node* Parser::parse_function_body(bool& became_strict) {
+  DepthGuard guard(this);
+  if (!guard) return nullptr;
+  uint32_t start = tok().start;
+  if (!expect(Tok::LBrace)) return nullptr;
+  bool was_strict = strict_;
+  auto* block = make_node<BlockStatement>(arena_, start, 0);
+  if (!parse_statement_list(block->body, Tok::RBrace, true, false)) return nullptr;
+  if (!expect(Tok::RBrace)) return nullptr;
+  block->end = prev_end();
+  became_strict = strict_ && !was_strict;
+  return block;
+}
+
+bool Parser::parse_function_params_and_body(NodeList& params, Node*& body, uint32_t ctx, Node* id, bool unique_params) {
+  FunctionState saved;
+  enter_function(saved, ctx);
+  enter_scope(kScopeFunction);
+  bool ok = parse_formal_params(params);
+  if (ok && yield_pos_) {
+    fail("Yield expression cannot be a default value", yield_pos_, yield_pos_ + 5);
+    ok = false;
+  }
+  if (ok && await_pos_) {
+    fail("Await expression cannot be a default value", await_pos_, await_pos_ + 5);
+    ok = false;
+  }
+  // TypeScript hook: the return type annotation follows the parameters.
+  ok = ok && declare_params(params);
+  bool became_strict = false;
+  if (ok) {
+    body = parse_function_body(became_strict);
+    ok = body != nullptr;
+  }
+  if (ok) ok = check_params_after_body(params, !unique_params, became_strict, is_simple_params(params));
+  if (ok && became_strict && id) {
+    auto* name = static_cast<Identifier*>(id);
+    ok = check_identifier(name->name, name->start, name->end, false, true);
+  }
+  exit_scope();
+  leave_function(saved);
+  return ok;
+}
+
+Node* Parser::parse_function(uint32_t start, bool statement, bool async, bool allow_anonymous, StmtContext sctx) {
+  next();  // function
+  bool generator = eat(Tok::Star);
+  uint32_t ctx = kCtxFunction | kCtxNewTarget | kCtxReturn | (async ? kCtxAsync : 0) | (generator ? kCtxGenerator : 0);
+  Node* id = nullptr;
+  if (at(Tok::Identifier)) {
+    if (statement) {
+      id = parse_binding_identifier();
+    } else {
+      // A function expression's name follows the function's own yield/await rules.
+      uint32_t saved = ctx_;
+      ctx_ = (ctx_ & ~(kCtxAsync | kCtxGenerator | kCtxTopAwait)) | (ctx & (kCtxAsync | kCtxGenerator));
+      id = parse_binding_identifier();
+      ctx_ = saved;
+    }
+    if (!id) return nullptr;
+  } else if (!at(Tok::LParen) || (statement && !allow_anonymous)) {
+    return unexpected();
+  }
+  if (statement && id) {
+    uint32_t cur = static_cast<uint32_t>(scopes_.size() - 1);
+    Bind bind = (strict_ || generator || async) ? (treat_functions_as_var(cur) ? Bind::Var : Bind::Lexical) : Bind::Function;
+    (void)sctx;
+    auto* name = static_cast<Identifier*>(id);
+    if (!declare_name(name->name, bind, name->start, name->end)) return nullptr;
+  }
+  NodeList params;
+  Node* body = nullptr;
+  if (!parse_function_params_and_body(params, body, ctx, id, false)) return nullptr;
+  if (statement) {
+    auto* fn = make<FunctionDeclaration>(start);
+    fn->id = id;
+    fn->params = params;
+    fn->body = body;
+    fn->async = async;
+    fn->generator = generator;
+    return fn;
+  }
+  auto* fn = make<FunctionExpression>(start);
+  fn->id = id;
+  fn->params = params;
+  fn->body = body;
+  fn->async = async;
+  fn->generator = generator;
+  return fn;
+}
+
+Node* Parser::parse_method(uint32_t start, bool generator, bool async, uint32_t ctx_extra) {
+  uint32_t ctx = kCtxFunction | kCtxNewTarget | kCtxReturn | ctx_extra | (async ? kCtxAsync : 0) | (generator ? kCtxGenerator : 0);
+  NodeList params;
+  Node* body = nullptr;
+  if (!parse_function_params_and_body(params, body, ctx, nullptr, true)) return nullptr;
+  auto* fn = make<FunctionExpression>(start);
+  fn->params = params;
+  fn->body = body;
+  fn->async = async;
+  fn->generator = generator;
+  return fn;
+}
+
+Node* Parser::parse_arrow(uint32_t start, NodeList params, bool async, bool no_in) {
+  DepthGuard guard(this);
+  if (!guard) return nullptr;
+  uint32_t inherit = ctx_ & (kCtxFunction | kCtxSuperProperty | kCtxSuperCall | kCtxNewTarget | kCtxClassField);
+  FunctionState saved;
+  enter_function(saved, inherit | kCtxReturn | (async ? kCtxAsync : 0));
+  enter_scope(kScopeFunction | kScopeArrow);
+  auto* fn = make_node<ArrowFunctionExpression>(arena_, start, 0);
+  fn->params = params;
+  fn->async = async;
+  bool ok = declare_params(params);
+  // TypeScript hook: an arrow's return type sits before "=>".
+  if (ok) ok = expect(Tok::Arrow);
+  bool became_strict = false;
+  if (ok) {
+    if (at(Tok::LBrace)) {
+      fn->body = parse_function_body(became_strict);
+    } else {
+      fn->expression = true;
+      fn->body = parse_assign(no_in);
+    }
+    ok = fn->body != nullptr;
+  }
+  if (ok) ok = check_params_after_body(params, false, became_strict, is_simple_params(params));
+  exit_scope();
+  leave_function(saved);
+  if (!ok) return nullptr;
+  fn->end = prev_end();
+  return fn;
+}
+
+}  // namespace jsxc::syntax

@@ -1,0 +1,342 @@
+// Import and export declarations, import attributes, and the module-level export checks.
+#include "syntax/parser/parser_impl.h"
+
+namespace jsxc::syntax {
+
+Node* Parser::parse_module_source() {
+  if (!at(Tok::String)) return unexpected();
+  return parse_string_literal();
+}
+
+// An export or import name: an IdentifierName or a string ("export { a as 'b c' }").
+Node* Parser::parse_module_export_name() {
+  if (at(Tok::String)) {
+    const Token& t = tok();
+    // The string must be well-formed Unicode: no lone surrogates.
+    std::string_view v = t.value;
+    for (size_t i = 0; i + 2 < v.size() + 0 && i < v.size(); ++i) {
+      if (static_cast<unsigned char>(v[i]) == 0xED && i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) >= 0xA0)
+        return fail("An export name cannot include a lone surrogate", t.start, t.end);
+    }
+    return parse_string_literal();
+  }
+  return parse_identifier_name();
+}
+
+bool Parser::parse_import_attributes(NodeList& out) {
+  if (!at(Tok::With)) return true;
+  next();
+  if (!expect(Tok::LBrace)) return false;
+  size_t mark = scratch_.size();
+  while (!at(Tok::RBrace)) {
+    uint32_t start = tok().start;
+    Node* key = at(Tok::String) ? parse_string_literal() : parse_identifier_name();
+    if (!key) {
+      scratch_.resize(mark);
+      return false;
+    }
+    std::string_view name = key->kind == NodeKind::StringLiteral ? static_cast<StringLiteral*>(key)->value : static_cast<Identifier*>(key)->name;
+    for (size_t i = mark; i < scratch_.size(); ++i) {
+      Node* k = static_cast<ImportAttribute*>(scratch_[i])->key;
+      std::string_view other = k->kind == NodeKind::StringLiteral ? static_cast<StringLiteral*>(k)->value : static_cast<Identifier*>(k)->name;
+      if (other == name) {
+        scratch_.resize(mark);
+        fail(format("Duplicate attribute key `", name, "`"), key->start, key->end);
+        return false;
+      }
+    }
+    if (!expect(Tok::Colon)) {
+      scratch_.resize(mark);
+      return false;
+    }
+    Node* value = at(Tok::String) ? parse_string_literal() : (unexpected(), nullptr);
+    if (!value) {
+      scratch_.resize(mark);
+      return false;
+    }
+    auto* attr = make<ImportAttribute>(start);
+    attr->key = key;
+    attr->value = value;
+    scratch_.push_back(attr);
+    if (!at(Tok::RBrace) && !expect(Tok::Comma)) {
+      scratch_.resize(mark);
+      return false;
+    }
+  }
+  next();
+  out = take_list(mark);
+  return true;
+}
+
+Node* Parser::parse_import_declaration(uint32_t start) {
+  next();  // import
+  auto* decl = make_node<ImportDeclaration>(arena_, start, 0);
+  size_t mark = scratch_.size();
+  auto bail = [&]() -> Node* {
+    scratch_.resize(mark);
+    return nullptr;
+  };
+  auto declare_local = [&](Node* local) { return check_binding_identifier(local, Bind::Lexical); };
+  if (!at(Tok::String)) {
+    // TypeScript hook: "import type ...".
+    if (at(Tok::Identifier)) {
+      uint32_t s = tok().start;
+      Node* local = parse_binding_identifier();
+      if (!local || !declare_local(local)) return bail();
+      auto* spec = make<ImportDefaultSpecifier>(s);
+      spec->local = local;
+      scratch_.push_back(spec);
+      if (!eat(Tok::Comma)) goto from;
+    }
+    if (at(Tok::Star)) {
+      uint32_t s = tok().start;
+      next();
+      if (!eat_contextual("as")) return unexpected(), bail();
+      Node* local = parse_binding_identifier();
+      if (!local || !declare_local(local)) return bail();
+      auto* spec = make<ImportNamespaceSpecifier>(s);
+      spec->local = local;
+      scratch_.push_back(spec);
+    } else if (at(Tok::LBrace)) {
+      next();
+      while (!at(Tok::RBrace)) {
+        uint32_t s = tok().start;
+        Token name_tok = tok();
+        Node* imported = parse_module_export_name();
+        if (!imported) return bail();
+        Node* local;
+        if (eat_contextual("as")) {
+          local = parse_binding_identifier();
+          if (!local) return bail();
+        } else {
+          if (imported->kind != NodeKind::Identifier || name_tok.kind != Tok::Identifier) {
+            if (imported->kind == NodeKind::StringLiteral) return fail("A string import name must be followed by `as`", imported->start, imported->end), bail();
+            return fail(format("Unexpected keyword `", static_cast<Identifier*>(imported)->name, "`"), imported->start, imported->end), bail();
+          }
+          if (!check_identifier(name_tok.value, name_tok.start, name_tok.end, name_tok.escaped(), true)) return bail();
+          auto* copy = make_node<Identifier>(arena_, imported->start, imported->end);
+          copy->name = static_cast<Identifier*>(imported)->name;
+          local = copy;
+        }
+        if (!declare_local(local)) return bail();
+        auto* spec = make<ImportSpecifier>(s);
+        spec->imported = imported;
+        spec->local = local;
+        scratch_.push_back(spec);
+        if (!at(Tok::RBrace) && !expect(Tok::Comma)) return bail();
+      }
+      next();
+    } else {
+      return unexpected(), bail();
+    }
+  from:
+    if (!at_contextual("from")) return unexpected(), bail();
+    next();
+  }
+  decl->specifiers = take_list(mark);
+  decl->source = parse_module_source();
+  if (!decl->source) return nullptr;
+  if (!parse_import_attributes(decl->attributes)) return nullptr;
+  if (!semicolon()) return nullptr;
+  decl->end = prev_end();
+  return decl;
+}
+
+bool Parser::record_export_name(std::string_view name, uint32_t start, uint32_t end) {
+  for (std::string_view n : exported_names_) {
+    if (n == name) {
+      fail(format("Duplicate export `", name, "`"), start, end);
+      return false;
+    }
+  }
+  exported_names_.push_back(name);
+  return true;
+}
+
+namespace {
+void collect_pattern_names(Node* n, std::vector<Identifier*>& out) {
+  switch (n->kind) {
+    case NodeKind::Identifier: out.push_back(static_cast<Identifier*>(n)); break;
+    case NodeKind::ObjectPattern:
+      for (Node* m : static_cast<ObjectPattern*>(n)->properties)
+        collect_pattern_names(m->kind == NodeKind::Property ? static_cast<Property*>(m)->value : m, out);
+      break;
+    case NodeKind::ArrayPattern:
+      for (Node* e : static_cast<ArrayPattern*>(n)->elements)
+        if (e) collect_pattern_names(e, out);
+      break;
+    case NodeKind::AssignmentPattern: collect_pattern_names(static_cast<AssignmentPattern*>(n)->left, out); break;
+    case NodeKind::RestElement: collect_pattern_names(static_cast<RestElement*>(n)->argument, out); break;
+    default: break;
+  }
+}
+std::string_view export_name_of(Node* n) {
+  if (auto* s = n->as<StringLiteral>()) return s->value;
+  return static_cast<Identifier*>(n)->name;
+}
+}  // namespace
+
+bool Parser::record_exported_bindings(Node* decl) {
+  std::vector<Identifier*> names;
+  if (auto* v = decl->as<VariableDeclaration>()) {
+    for (Node* d : v->declarations) collect_pattern_names(static_cast<VariableDeclarator*>(d)->id, names);
+  } else if (auto* f = decl->as<FunctionDeclaration>()) {
+    if (f->id) names.push_back(static_cast<Identifier*>(f->id));
+  } else if (auto* c = decl->as<ClassDeclaration>()) {
+    if (c->id) names.push_back(static_cast<Identifier*>(c->id));
+  }
+  for (Identifier* id : names)
+    if (!record_export_name(id->name, id->start, id->end)) return false;
+  return true;
+}
+
+bool Parser::check_local_exports() {
+  for (const NameRef& r : local_exports_) {
+    if (!top_scope_declares(r.name)) {
+      fail(format("Export `", r.name, "` is not defined"), r.start, r.end);
+      return false;
+    }
+  }
+  return true;
+}
+
+Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
+  // Current token: after "export".
+  if (at(Tok::Star)) {
+    next();
+    auto* decl = make_node<ExportAllDeclaration>(arena_, start, 0);
+    if (eat_contextual("as")) {
+      decl->exported = parse_module_export_name();
+      if (!decl->exported) return nullptr;
+      if (!record_export_name(export_name_of(decl->exported), decl->exported->start, decl->exported->end)) return nullptr;
+    }
+    if (!at_contextual("from")) return unexpected();
+    next();
+    decl->source = parse_module_source();
+    if (!decl->source || !parse_import_attributes(decl->attributes) || !semicolon()) return nullptr;
+    decl->end = prev_end();
+    return decl;
+  }
+  if (at(Tok::Default)) {
+    uint32_t default_start = tok().start;
+    if (!record_export_name("default", tok().start, tok().end)) return nullptr;
+    next();
+    auto* decl = make_node<ExportDefaultDeclaration>(arena_, start, 0);
+    Node* value = nullptr;
+    if (at(Tok::Function)) {
+      value = parse_function(tok().start, true, false, true, StmtContext::TopLevel);
+    } else if (at_contextual("async") && peek().kind == Tok::Function && !peek().newline_before()) {
+      uint32_t s = tok().start;
+      next();
+      value = parse_function(s, true, true, true, StmtContext::TopLevel);
+    } else if (at(Tok::Class)) {
+      value = parse_class(tok().start, true, true, decorators);
+    } else if (at(Tok::At)) {
+      uint32_t s = tok().start;
+      NodeList decs;
+      if (!parse_decorators(decs)) return nullptr;
+      if (!at(Tok::Class)) return unexpected();
+      value = parse_class(s, true, true, decs);
+    } else {
+      value = parse_assign();
+      if (!value || !semicolon()) return nullptr;
+    }
+    (void)default_start;
+    if (!value) return nullptr;
+    decl->declaration = value;
+    decl->end = prev_end();
+    return decl;
+  }
+  auto* decl = make_node<ExportNamedDeclaration>(arena_, start, 0);
+  if (at(Tok::LBrace)) {
+    next();
+    size_t mark = scratch_.size();
+    std::vector<Token> local_toks;
+    while (!at(Tok::RBrace)) {
+      uint32_t s = tok().start;
+      Token local_tok = tok();
+      Node* local = parse_module_export_name();
+      if (!local) {
+        scratch_.resize(mark);
+        return nullptr;
+      }
+      Node* exported;
+      if (eat_contextual("as")) {
+        exported = parse_module_export_name();
+        if (!exported) {
+          scratch_.resize(mark);
+          return nullptr;
+        }
+      } else if (local->kind == NodeKind::Identifier) {
+        auto* copy = make_node<Identifier>(arena_, local->start, local->end);
+        copy->name = static_cast<Identifier*>(local)->name;
+        exported = copy;
+      } else {
+        auto* s2 = static_cast<StringLiteral*>(local);
+        auto* copy = make_node<StringLiteral>(arena_, local->start, local->end);
+        copy->value = s2->value;
+        copy->raw = s2->raw;
+        exported = copy;
+      }
+      if (!record_export_name(export_name_of(exported), exported->start, exported->end)) {
+        scratch_.resize(mark);
+        return nullptr;
+      }
+      auto* spec = make<ExportSpecifier>(s);
+      spec->local = local;
+      spec->exported = exported;
+      scratch_.push_back(spec);
+      local_toks.push_back(local_tok);
+      if (!at(Tok::RBrace) && !expect(Tok::Comma)) {
+        scratch_.resize(mark);
+        return nullptr;
+      }
+    }
+    next();
+    decl->specifiers = take_list(mark);
+    if (at_contextual("from")) {
+      next();
+      decl->source = parse_module_source();
+      if (!decl->source || !parse_import_attributes(decl->attributes)) return nullptr;
+    } else {
+      // Without "from", the local names are references to this module's bindings.
+      for (const Token& t : local_toks) {
+        if (t.kind == Tok::String) return fail("A string export name needs `from`", t.start, t.end);
+        if (t.kind != Tok::Identifier) return fail(format("Unexpected keyword `", token_text(t.kind), "`"), t.start, t.end);
+        if (!check_identifier(t.value, t.start, t.end, t.escaped(), false)) return nullptr;
+        local_exports_.push_back({t.value, t.start, t.end});
+      }
+    }
+    if (!semicolon()) return nullptr;
+    decl->end = prev_end();
+    return decl;
+  }
+  // export var / let / const / function / async function / class / @dec class
+  Node* d;
+  uint32_t s = tok().start;
+  if (at(Tok::Var) || at(Tok::Const) || at_contextual("let") || at(Tok::Function) || at(Tok::Class) ||
+      at_contextual("async") || at_contextual("using") || (at_contextual("await"))) {
+    if (at_contextual("async") && !(peek().kind == Tok::Function && !peek().newline_before())) return unexpected();
+    if (!decorators.empty() && at(Tok::Class)) {
+      d = parse_class(s, true, false, decorators);
+    } else {
+      d = parse_statement(StmtContext::TopLevel);
+    }
+  } else if (at(Tok::At)) {
+    NodeList decs;
+    if (!parse_decorators(decs)) return nullptr;
+    if (!at(Tok::Class)) return unexpected();
+    d = parse_class(s, true, false, decs);
+  } else {
+    return unexpected();
+  }
+  if (!d) return nullptr;
+  if (d->kind != NodeKind::VariableDeclaration && d->kind != NodeKind::FunctionDeclaration && d->kind != NodeKind::ClassDeclaration)
+    return fail("Unexpected token", d->start, d->end);
+  if (!record_exported_bindings(d)) return nullptr;
+  decl->declaration = d;
+  decl->end = prev_end();
+  return decl;
+}
+
+}  // namespace jsxc::syntax

@@ -1,0 +1,150 @@
+// Token helpers, diagnostics and the program entry of the Parser.
+#include <cstring>
+
+#include "syntax/parser/parser_impl.h"
+
+namespace jsxc::syntax {
+
+Parser::Parser(Arena& arena, std::string_view source, SourceType type, const ParseOptions& options)
+    : arena_(arena),
+      src_(source),
+      type_(type),
+      options_(options),
+      lex_(arena, source, !type.module(), comments_) {}
+
+std::nullptr_t Parser::fail(std::string_view message, uint32_t start, uint32_t end) {
+  if (!failed_) {
+    failed_ = true;
+    diag_ = {message, start, end};
+    // Stop the lexer too, so that loops waiting for a token end at once.
+    lex_.fail(message, start, end);
+  }
+  return nullptr;
+}
+
+std::string_view Parser::format(std::string_view a, std::string_view b, std::string_view c) {
+  size_t n = a.size() + b.size() + c.size();
+  char* p = static_cast<char*>(arena_.allocate(n ? n : 1, 1));
+  std::memcpy(p, a.data(), a.size());
+  std::memcpy(p + a.size(), b.data(), b.size());
+  std::memcpy(p + a.size() + b.size(), c.data(), c.size());
+  return std::string_view(p, n);
+}
+
+std::nullptr_t Parser::unexpected() {
+  const Token& t = tok();
+  if (t.kind == Tok::Error) return fail(lex_.error().message, lex_.error().start, lex_.error().end);
+  if (t.kind == Tok::EndOfFile) return fail("Unexpected end of input", t.start, t.end);
+  std::string_view text = src_.substr(t.start, t.end - t.start);
+  if (text.size() > 40 || t.kind == Tok::String || t.kind == Tok::Number || t.kind == Tok::JSXText ||
+      t.kind == Tok::NoSubstitutionTemplate || t.kind == Tok::TemplateHead || t.kind == Tok::RegExp)
+    return fail("Unexpected token", t.start, t.end);
+  return fail(format("Unexpected token `", text, "`"), t.start, t.end);
+}
+
+void Parser::next() {
+  lex_.next();
+  if (lex_.failed() && !failed_) {
+    failed_ = true;
+    diag_ = lex_.error();
+  }
+}
+
+bool Parser::eat(Tok k) {
+  if (!at(k)) return false;
+  next();
+  return true;
+}
+
+bool Parser::eat_contextual(std::string_view name) {
+  if (!at_contextual(name)) return false;
+  next();
+  return true;
+}
+
+bool Parser::expect(Tok k) {
+  if (at(k)) {
+    next();
+    return true;
+  }
+  if (failed_) return false;
+  const Token& t = tok();
+  if (t.kind == Tok::EndOfFile) {
+    fail(format("Expected `", token_text(k), "` but found end of input"), t.start, t.end);
+    return false;
+  }
+  std::string_view text = src_.substr(t.start, t.end - t.start);
+  if (text.size() > 40 || t.kind == Tok::JSXText) {
+    fail(format("Expected `", token_text(k), "`"), t.start, t.end);
+    return false;
+  }
+  fail(format(format("Expected `", token_text(k), "` but found `"), text, "`"), t.start, t.end);
+  return false;
+}
+
+Token Parser::peek() {
+  Lexer::State s = lex_.save();
+  lex_.next();
+  Token t = lex_.tok();
+  bool lex_failed = lex_.failed();
+  lex_.restore(s);
+  if (lex_failed) {
+    // A lexer error in the look-ahead is reported when that token is really scanned; for the
+    // caller's decision it is just an error token.
+    t.kind = Tok::Error;
+  }
+  return t;
+}
+
+bool Parser::can_insert_semicolon() {
+  Tok k = kind();
+  return k == Tok::EndOfFile || k == Tok::RBrace || tok().newline_before();
+}
+
+bool Parser::semicolon() {
+  if (eat(Tok::Semicolon)) return true;
+  if (can_insert_semicolon() && !failed_) return true;
+  if (!failed_) unexpected();
+  return false;
+}
+
+NodeList Parser::take_list(size_t mark) {
+  NodeList list;
+  list.assign(arena_, scratch_.data() + mark, static_cast<uint32_t>(scratch_.size() - mark));
+  scratch_.resize(mark);
+  return list;
+}
+
+ParseResult Parser::run() {
+  ParseResult result;
+  std::string_view hashbang = lex_.start();
+  if (lex_.failed()) {
+    failed_ = true;
+    diag_ = lex_.error();
+  }
+  module_ = type_.module();
+  strict_ = module_;
+  ctx_ = module_ ? kCtxTopAwait : 0;
+  if (type_.module_kind == ModuleKind::CommonJS) ctx_ |= kCtxReturn;
+  Program* program = make<Program>(0, static_cast<uint32_t>(src_.size()));
+  program->sourceType = module_ ? SourceKind::Module : SourceKind::Script;
+  program->hashbang = hashbang;
+  if (!failed_) {
+    enter_scope(kScopeTop);
+    if (parse_statement_list(program->body, Tok::EndOfFile, true, true)) {
+      if (module_) check_local_exports();
+    }
+    exit_scope();
+  }
+  result.comments = comments_;
+  if (failed_) {
+    result.ok = false;
+    result.diagnostic = diag_;
+    return result;
+  }
+  result.ok = true;
+  result.program = program;
+  return result;
+}
+
+}  // namespace jsxc::syntax

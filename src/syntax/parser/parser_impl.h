@@ -1,0 +1,311 @@
+// The recursive-descent parser behind `parse` (private to src/syntax/parser/).
+//
+// One Parser per call: it pulls tokens from the Lexer, builds nodes in the call's arena and stops at
+// the first error (`fail`), after which every parse_* function returns null and unwinds. Grammar
+// areas live in their own files (expression.cc, statement.cc, function.cc, class.cc, module.cc,
+// pattern.cc, jsx.cc, scope.cc); the TypeScript syntax hooks in at the places marked "TypeScript
+// hook", where JavaScript parses nothing.
+//
+// Nesting: every recursive entry point takes a DepthGuard; past ParseOptions::max_nesting the parse
+// fails with "too deeply nested". Left-deep chains (a.b.c, f()(), a + b + c) are built with loops.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/arena.h"
+#include "syntax/ast/ast.h"
+#include "syntax/lexer.h"
+#include "syntax/parser.h"
+#include "syntax/token.h"
+
+namespace jsxc::syntax {
+
+// Positions of constructs that are errors unless the expression turns out to be a pattern (or the
+// other way round), as the cover grammar needs them. kNoPos when absent.
+struct CoverErrors {
+  uint32_t shorthand_assign = kNoPos;  // "{a = 1}": only valid as a pattern
+  uint32_t trailing_comma = kNoPos;    // "[...a,]": invalid as a pattern
+  uint32_t paren_assign = kNoPos;      // "({a}) = 1"
+  uint32_t paren_bind = kNoPos;        // "((a)) => 1"
+  uint32_t double_proto = kNoPos;      // "{__proto__: 1, __proto__: 2}": valid only as a pattern
+};
+
+// How a name is bound (for redeclaration checks).
+enum class Bind : uint8_t { None, Var, Lexical, Function, SimpleCatch, Outside };
+
+// Function context bits.
+inline constexpr uint32_t kCtxFunction = 1u << 0;  // inside a non-arrow function (or an arrow inside one)
+inline constexpr uint32_t kCtxAsync = 1u << 1;  // "await" is an operator
+inline constexpr uint32_t kCtxGenerator = 1u << 2;  // "yield" is an operator
+inline constexpr uint32_t kCtxSuperProperty = 1u << 3;  // super.x allowed
+inline constexpr uint32_t kCtxSuperCall = 1u << 4;  // super() allowed
+inline constexpr uint32_t kCtxNewTarget = 1u << 5;  // new.target allowed
+inline constexpr uint32_t kCtxReturn = 1u << 6;  // return allowed
+inline constexpr uint32_t kCtxClassField = 1u << 7;  // class field initializer or static block: no "arguments"
+inline constexpr uint32_t kCtxStaticBlock = 1u << 8;  // static block: "await" is reserved
+inline constexpr uint32_t kCtxTopAwait = 1u << 9;  // module top level: "await" is an operator
+
+// Scope flags.
+inline constexpr uint8_t kScopeTop = 1;
+inline constexpr uint8_t kScopeFunction = 2;  // a var scope
+inline constexpr uint8_t kScopeSimpleCatch = 4;
+inline constexpr uint8_t kScopeArrow = 8;
+inline constexpr uint8_t kScopeStaticBlock = 16;
+
+class Parser {
+ public:
+  struct Label {
+    std::string_view name;
+    bool loop;
+    uint32_t label_start;
+    uint32_t body_start;  // "a: b: while (x)": a's body is the statement labeled b
+  };
+
+  Parser(Arena& arena, std::string_view source, SourceType type, const ParseOptions& options);
+  ParseResult run();
+
+  // ---- tokens -------------------------------------------------------------------------------
+  Token& tok() { return lex_.tok(); }
+  Tok kind() { return lex_.tok().kind; }
+  bool at(Tok k) { return lex_.tok().kind == k; }
+  void next();
+  bool eat(Tok k);
+  bool expect(Tok k);  // fails with "Expected `x` but found ..." when not there
+  // An unescaped Identifier token with this name ("async", "of", ...).
+  bool at_contextual(std::string_view name) {
+    const Token& t = lex_.tok();
+    return t.kind == Tok::Identifier && !(t.flags & kTokEscaped) && t.value == name;
+  }
+  bool eat_contextual(std::string_view name);
+  // The token after the current one (the lexer is rewound afterwards).
+  Token peek();
+  bool can_insert_semicolon();
+  bool semicolon();  // consumes ";" or applies ASI, failing otherwise
+  uint32_t prev_end() const { return lex_.prev_end(); }
+
+  // ---- errors -------------------------------------------------------------------------------
+  std::nullptr_t fail(std::string_view message, uint32_t start, uint32_t end);
+  std::nullptr_t unexpected();  // "Unexpected token `x`" at the current token
+  std::string_view format(std::string_view a, std::string_view b, std::string_view c = {});
+  bool failed() const { return failed_; }
+
+  struct DepthGuard {
+    Parser* p;
+    bool ok;
+    explicit DepthGuard(Parser* parser) : p(parser), ok(++parser->depth_ <= parser->options_.max_nesting) {
+      if (!ok) p->fail("too deeply nested", p->tok().start, p->tok().end);
+    }
+    ~DepthGuard() { --p->depth_; }
+    explicit operator bool() const { return ok; }
+  };
+
+  template <class T>
+  T* make(uint32_t start) { return make_node<T>(arena_, start, prev_end()); }
+  template <class T>
+  T* make(uint32_t start, uint32_t end) { return make_node<T>(arena_, start, end); }
+  // Moves scratch items [mark, end) into an exactly sized arena list and drops them from scratch.
+  NodeList take_list(size_t mark);
+
+  // ---- statements (statement.cc) --------------------------------------------------------------
+  enum class StmtContext : uint8_t { TopLevel, Block, Single, Label, If };
+  bool parse_statement_list(NodeList& out, Tok end, bool directives, bool top_level);
+  Node* parse_statement(StmtContext ctx);
+  Node* parse_block(bool new_scope = true);
+  Node* parse_var_statement(VarKind kind, uint32_t start);
+  Node* parse_variable_declarations(VarKind kind, uint32_t start, bool no_in, bool in_for);
+  Node* parse_if();
+  Node* parse_for();
+  Node* parse_for_in_of(uint32_t start, Node* left, bool await, bool is_of);
+  Node* parse_while();
+  Node* parse_do_while();
+  Node* parse_return();
+  Node* parse_break_continue(bool is_break);
+  Node* parse_throw();
+  Node* parse_try();
+  Node* parse_switch();
+  Node* parse_with();
+  Node* parse_labeled(Node* label, uint32_t start, StmtContext ctx);
+  Node* parse_expression_statement(Node* expr, uint32_t start);
+  bool is_let_declaration(StmtContext ctx);
+  // "catch (e) { for (var e of x); }" is an error (a plain "var e" there is allowed).
+  bool check_for_of_var_against_catch(Node* target);
+  bool is_using_declaration(bool in_for);
+  bool is_await_using_declaration(bool in_for);
+  Node* parse_loop_body();
+
+  // ---- expressions (expression.cc) ---------------------------------------------------------
+  Node* parse_expression(bool no_in = false, CoverErrors* ce = nullptr);
+  Node* parse_assign(bool no_in = false, CoverErrors* ce = nullptr);
+  Node* parse_conditional(bool no_in, CoverErrors* ce);
+  Node* parse_binary(Node* left, uint32_t left_start, int min_prec, bool no_in);
+  Node* parse_unary(CoverErrors* ce);
+  Node* parse_lhs(CoverErrors* ce);
+  Node* parse_subscripts(Node* base, uint32_t start, bool no_call, CoverErrors* ce);
+  Node* parse_primary(CoverErrors* ce);
+  Node* parse_new();
+  Node* parse_paren_or_arrow(bool can_be_arrow);
+  Node* parse_array_literal(CoverErrors* ce);
+  Node* parse_object_literal(CoverErrors* ce);
+  Node* parse_object_member(CoverErrors* ce, bool& has_proto);
+  Node* parse_property_name(bool& computed, bool allow_private);
+  Node* parse_template_literal(bool tagged);
+  Node* parse_string_literal();
+  Node* parse_numeric_literal();
+  Node* parse_regexp();
+  Node* parse_identifier_reference();
+  Node* parse_identifier_name();  // any IdentifierName, keywords included ("a.if")
+  Node* parse_private_name();
+  Node* parse_yield(bool no_in);
+  Node* parse_await(uint32_t start);
+  Node* parse_import_call_or_meta(uint32_t start);
+  Node* parse_super();
+  bool parse_arguments(NodeList& out, CoverErrors* ce);
+  bool check_cover(CoverErrors& ce, bool pattern_errors);  // reports pending cover errors
+  Node* mark_pure(Node* expr, uint32_t pure_comment);
+
+  // ---- functions (function.cc) -------------------------------------------------------------
+  Node* parse_function(uint32_t start, bool statement, bool async, bool allow_anonymous, StmtContext ctx);
+  // Parameters and body of a function or method, parsed in context `ctx`. `id` (may be null) is
+  // re-checked when the body's directives make the function strict.
+  bool parse_function_params_and_body(NodeList& params, Node*& body, uint32_t ctx, Node* id, bool unique_params);
+  bool parse_formal_params(NodeList& out);
+  Node* parse_arrow(uint32_t start, NodeList params, bool async, bool no_in);
+  Node* parse_method(uint32_t start, bool generator, bool async, uint32_t ctx);
+  struct FunctionState {
+    uint32_t ctx, yield_pos, await_pos, await_ident_pos, loop_depth, switch_depth;
+    bool strict;
+    std::vector<Label> labels;
+  };
+  void enter_function(FunctionState& saved, uint32_t ctx);
+  void leave_function(FunctionState& saved);
+  Node* parse_function_body(bool& became_strict);
+  // Declares the parameters' names; checks duplicates and (when the body made the function strict)
+  // the strict-mode name rules.
+  bool declare_params(NodeList& params);
+  bool check_params_after_body(NodeList& params, bool allow_duplicates, bool became_strict, bool simple);
+  static bool is_simple_params(const NodeList& params);
+
+  // ---- classes (class.cc) ------------------------------------------------------------------------
+  Node* parse_class(uint32_t start, bool statement, bool allow_anonymous, NodeList decorators);
+  Node* parse_class_member(bool derived, bool& has_constructor);
+  bool parse_decorators(NodeList& out);
+  Node* parse_decorator();
+
+  // ---- modules (module.cc) ---------------------------------------------------------------------
+  Node* parse_import_declaration(uint32_t start);
+  Node* parse_export_declaration(uint32_t start, NodeList decorators);
+  Node* parse_module_export_name();
+  Node* parse_module_source();
+  bool parse_import_attributes(NodeList& out);
+  bool record_export_name(std::string_view name, uint32_t start, uint32_t end);
+  bool record_exported_bindings(Node* declaration);
+  bool check_local_exports();
+
+  // ---- patterns (pattern.cc) ---------------------------------------------------------------------
+  Node* parse_binding_target();   // identifier or pattern
+  Node* parse_binding_element();  // target with optional default
+  Node* parse_binding_identifier();
+  Node* parse_array_binding();
+  Node* parse_object_binding();
+  // Reinterprets an expression as an assignment target ("[a, b] = c", arrow parameters).
+  Node* to_pattern(Node* expr, bool binding);
+  bool to_pattern_list(NodeList& list, bool binding);
+  // Checks an assignment target / binding; with a Bind other than None declares the bound names.
+  bool check_lval_simple(Node* expr, Bind bind);
+  bool check_lval_pattern(Node* expr, Bind bind);
+  bool check_binding_identifier(Node* id, Bind bind);
+  // Reserved-word checks for an identifier used as a reference or as a binding.
+  bool check_identifier(std::string_view name, uint32_t start, uint32_t end, bool escaped, bool binding);
+
+  // ---- JSX (jsx.cc) -----------------------------------------------------------------------------------
+  Node* parse_jsx_element(uint32_t start, bool in_children);  // current token is "<"
+  Node* parse_jsx_element_name();
+  Node* parse_jsx_attribute_value();
+  Node* parse_jsx_expression_container(uint32_t start, bool in_attribute);
+
+  // ---- scopes and names (scope.cc) --------------------------------------------------------------------
+  void enter_scope(uint8_t flags);
+  void exit_scope();
+  bool declare_name(std::string_view name, Bind bind, uint32_t start, uint32_t end);
+  bool treat_functions_as_var(uint32_t scope_index);
+  bool top_scope_declares(std::string_view name);
+  void enter_class_privates();
+  bool exit_class_privates();
+  // kind: 0 field or method, 1 getter, 2 setter.
+  bool declare_private(std::string_view name, uint8_t kind, bool is_static, uint32_t start, uint32_t end);
+  void use_private(std::string_view name, uint32_t start, uint32_t end);
+
+  // ---- state -----------------------------------------------------------------------------------------
+  Arena& arena_;
+  std::string_view src_;
+  SourceType type_;
+  ParseOptions options_;
+  ArenaVec<Comment> comments_;
+  Lexer lex_;
+  bool failed_ = false;
+  Diagnostic diag_;
+  uint32_t depth_ = 0;
+
+  bool strict_ = false;
+  bool module_ = false;
+  uint32_t ctx_ = 0;
+  // Where an arrow function may start (the first token of the current assignment expression).
+  uint32_t potential_arrow_at_ = kNoPos;
+  // First "yield" / "await" expression and "await" identifier seen (0 when none), for the checks
+  // on arrow parameters, which are only known to be parameters after the fact.
+  uint32_t yield_pos_ = 0;
+  uint32_t await_pos_ = 0;
+  uint32_t await_ident_pos_ = 0;
+  std::vector<Label> labels_;
+  uint32_t loop_depth_ = 0;
+  uint32_t switch_depth_ = 0;
+  bool use_strict_seen_ = false;  // set by a "use strict" directive of the list being parsed
+  std::vector<Node*> scratch_;  // list building, reused (each list uses a mark into it)
+
+  // Scopes: one entry per declared name in each scope; names hash into one reused table whose
+  // slots point at the newest entry of that name (entries chain to older ones).
+  struct Scope {
+    uint8_t flags;
+    uint32_t first_entry;
+  };
+  struct NameEntry {
+    std::string_view name;
+    uint32_t scope;
+    Bind bind;
+    uint32_t older;  // previous entry with the same name, or kNoPos
+    uint32_t slot;   // table slot of the name
+  };
+  std::vector<Scope> scopes_;
+  std::vector<NameEntry> entries_;
+  std::vector<std::string_view> slot_names_;
+  std::vector<uint32_t> slot_heads_;
+  uint32_t slot_count_ = 0;
+  uint32_t find_slot(std::string_view name);
+
+  // Exports of a module: exported names (duplicates are errors) and local names to resolve.
+  std::vector<std::string_view> exported_names_;
+  struct NameRef {
+    std::string_view name;
+    uint32_t start, end;
+  };
+  std::vector<NameRef> local_exports_;
+
+  // Private names: one frame per class being parsed.
+  struct PrivateName {
+    std::string_view name;
+    uint8_t kind;  // 0 field/method, 1 getter, 2 setter, 3 getter and setter
+    bool is_static;
+  };
+  struct PrivateFrame {
+    uint32_t first_name;
+    uint32_t first_use;
+  };
+  std::vector<PrivateName> private_names_;
+  std::vector<NameRef> private_uses_;
+  std::vector<PrivateFrame> private_frames_;
+};
+
+}  // namespace jsxc::syntax

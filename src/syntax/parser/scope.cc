@@ -1,0 +1,198 @@
+// Declared names per scope (redeclaration checks), labels' partners, private names of classes.
+//
+// Names live in one table for the whole parse: each slot holds the newest entry of a name, and
+// entries chain to older ones in enclosing scopes. Leaving a scope pops its entries and restores the
+// slots, so no scope owns a map of its own.
+#include "syntax/parser/parser_impl.h"
+
+namespace jsxc::syntax {
+
+namespace {
+uint32_t hash_name(std::string_view s) {
+  uint32_t h = 2166136261u;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+}  // namespace
+
+uint32_t Parser::find_slot(std::string_view name) {
+  if (slot_count_ * 2 >= slot_names_.size()) {
+    // Grow and rehash (slots keep their heads).
+    std::vector<std::string_view> old_names = std::move(slot_names_);
+    std::vector<uint32_t> old_heads = std::move(slot_heads_);
+    size_t cap = old_names.empty() ? 256 : old_names.size() * 2;
+    slot_names_.assign(cap, std::string_view());
+    slot_heads_.assign(cap, kNoPos);
+    for (size_t i = 0; i < old_names.size(); ++i) {
+      if (!old_names[i].data()) continue;
+      uint32_t s = hash_name(old_names[i]) & (cap - 1);
+      while (slot_names_[s].data()) s = (s + 1) & (cap - 1);
+      slot_names_[s] = old_names[i];
+      slot_heads_[s] = old_heads[i];
+      for (uint32_t e = old_heads[i]; e != kNoPos; e = entries_[e].older) entries_[e].slot = s;
+    }
+  }
+  size_t mask = slot_names_.size() - 1;
+  uint32_t s = hash_name(name) & mask;
+  while (slot_names_[s].data()) {
+    if (slot_names_[s] == name) return s;
+    s = (s + 1) & mask;
+  }
+  slot_names_[s] = name.data() ? name : std::string_view("", 0);
+  slot_heads_[s] = kNoPos;
+  ++slot_count_;
+  return s;
+}
+
+void Parser::enter_scope(uint8_t flags) { scopes_.push_back({flags, static_cast<uint32_t>(entries_.size())}); }
+
+// Entries of the scope are unlinked from their names' chains. Entries made meanwhile for outer
+// scopes ("{ var a; }" declares a in the function scope too) stay linked.
+void Parser::exit_scope() {
+  Scope s = scopes_.back();
+  uint32_t index = static_cast<uint32_t>(scopes_.size() - 1);
+  bool all_dead = true;
+  for (size_t i = entries_.size(); i-- > s.first_entry;) {
+    NameEntry& e = entries_[i];
+    if (e.scope != index) {
+      if (e.scope != kNoPos) all_dead = false;
+      continue;
+    }
+    uint32_t* link = &slot_heads_[e.slot];
+    while (*link != kNoPos && *link != i) link = &entries_[*link].older;
+    if (*link == i) *link = e.older;
+    e.scope = kNoPos;
+  }
+  if (all_dead) entries_.resize(s.first_entry);
+  scopes_.pop_back();
+}
+
+bool Parser::treat_functions_as_var(uint32_t scope_index) {
+  uint8_t f = scopes_[scope_index].flags;
+  return (f & kScopeFunction) || (!module_ && (f & kScopeTop));
+}
+
+bool Parser::top_scope_declares(std::string_view name) {
+  uint32_t s = find_slot(name);
+  for (uint32_t e = slot_heads_[s]; e != kNoPos; e = entries_[e].older)
+    if (entries_[e].scope == 0) return true;
+  return false;
+}
+
+// The rules of redeclaration: in one scope a lexical name clashes with every other declaration of
+// that name; "var" clashes with lexical names of every scope up to its function; sloppy-mode
+// function declarations behave like "var" at the top of a function or script ("function f(){}
+// var f;" is fine, "{ function f(){} let f; }" is not), and two of them may share a name in a block
+// ("{ function f(){} function f(){} }" in sloppy mode, Annex B).
+bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint32_t end) {
+  if (bind == Bind::None || bind == Bind::Outside) return true;
+  uint32_t slot = find_slot(name);
+  uint32_t cur = static_cast<uint32_t>(scopes_.size() - 1);
+  auto has_in = [&](uint32_t scope, Bind b) {
+    for (uint32_t e = slot_heads_[slot]; e != kNoPos; e = entries_[e].older)
+      if (entries_[e].scope == scope && entries_[e].bind == b) return true;
+    return false;
+  };
+  auto add = [&](uint32_t scope, Bind b) {
+    entries_.push_back({name, scope, b, slot_heads_[slot], slot});
+    slot_heads_[slot] = static_cast<uint32_t>(entries_.size() - 1);
+  };
+  bool redeclared = false;
+  if (bind == Bind::Lexical) {
+    redeclared = has_in(cur, Bind::Lexical) || has_in(cur, Bind::Function) || has_in(cur, Bind::Var) ||
+                 has_in(cur, Bind::SimpleCatch);
+    if (!redeclared) add(cur, Bind::Lexical);
+  } else if (bind == Bind::SimpleCatch) {
+    add(cur, Bind::SimpleCatch);
+  } else if (bind == Bind::Function) {
+    redeclared = has_in(cur, Bind::Lexical) || has_in(cur, Bind::SimpleCatch);
+    if (!treat_functions_as_var(cur)) redeclared = redeclared || has_in(cur, Bind::Var);
+    if (!redeclared) add(cur, Bind::Function);
+  } else {  // Var
+    for (int32_t i = static_cast<int32_t>(cur); i >= 0; --i) {
+      uint32_t si = static_cast<uint32_t>(i);
+      if (has_in(si, Bind::Lexical) || (!treat_functions_as_var(si) && has_in(si, Bind::Function))) {
+        redeclared = true;
+        break;
+      }
+      add(si, Bind::Var);
+      if (scopes_[si].flags & (kScopeFunction | kScopeTop)) break;
+    }
+  }
+  if (redeclared) {
+    fail(format("Identifier `", name, "` has already been declared"), start, end);
+    return false;
+  }
+  return true;
+}
+
+bool Parser::check_for_of_var_against_catch(Node* target) {
+  if (target->kind != NodeKind::Identifier) return true;
+  auto* id = static_cast<Identifier*>(target);
+  uint32_t slot = find_slot(id->name);
+  for (size_t i = scopes_.size(); i-- > 0;) {
+    for (uint32_t e = slot_heads_[slot]; e != kNoPos; e = entries_[e].older) {
+      if (entries_[e].scope == i && entries_[e].bind == Bind::SimpleCatch) {
+        fail(format("Identifier `", id->name, "` has already been declared"), id->start, id->end);
+        return false;
+      }
+    }
+    if (scopes_[i].flags & (kScopeFunction | kScopeTop)) break;
+  }
+  return true;
+}
+
+void Parser::enter_class_privates() {
+  private_frames_.push_back({static_cast<uint32_t>(private_names_.size()), static_cast<uint32_t>(private_uses_.size())});
+}
+
+bool Parser::declare_private(std::string_view name, uint8_t kind, bool is_static, uint32_t start, uint32_t end) {
+  uint32_t first = private_frames_.back().first_name;
+  for (uint32_t i = first; i < private_names_.size(); ++i) {
+    PrivateName& p = private_names_[i];
+    if (p.name != name) continue;
+    // A getter and a setter of the same placement may share a name.
+    bool pair = ((p.kind == 1 && kind == 2) || (p.kind == 2 && kind == 1)) && p.is_static == is_static;
+    if (!pair) {
+      fail(format("Private field `#", name, "` has already been declared"), start, end);
+      return false;
+    }
+    p.kind = 3;
+    return true;
+  }
+  private_names_.push_back({name, kind, is_static});
+  return true;
+}
+
+void Parser::use_private(std::string_view name, uint32_t start, uint32_t end) {
+  private_uses_.push_back({name, start, end});
+}
+
+// Resolves the uses of the innermost class against its names; the rest go to the enclosing class,
+// or are errors at the outermost one.
+bool Parser::exit_class_privates() {
+  PrivateFrame f = private_frames_.back();
+  private_frames_.pop_back();
+  size_t keep = f.first_use;
+  for (size_t i = f.first_use; i < private_uses_.size(); ++i) {
+    bool found = false;
+    for (size_t j = f.first_name; j < private_names_.size(); ++j) {
+      if (private_names_[j].name == private_uses_[i].name) {
+        found = true;
+        break;
+      }
+    }
+    if (found) continue;
+    if (private_frames_.empty()) {
+      fail(format("Private field `#", private_uses_[i].name, "` must be declared in an enclosing class"),
+           private_uses_[i].start, private_uses_[i].end);
+      return false;
+    }
+    private_uses_[keep++] = private_uses_[i];
+  }
+  private_uses_.resize(keep);
+  private_names_.resize(f.first_name);
+  return true;
+}
+
+}  // namespace jsxc::syntax
