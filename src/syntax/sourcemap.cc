@@ -1,5 +1,7 @@
 #include "syntax/sourcemap.h"
 
+#include <cstring>
+
 #include "syntax/ast/estree_json.h"
 
 namespace jsxc::syntax {
@@ -9,6 +11,10 @@ constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 }  // namespace
 
 void append_vlq(std::string& out, int64_t value) {
+  if (value > -16 && value < 16) {  // one digit: most deltas
+    out.push_back(kBase64[value < 0 ? ((-value) << 1) | 1 : value << 1]);
+    return;
+  }
   uint64_t v = value < 0 ? ((static_cast<uint64_t>(-(value + 1)) + 1) << 1) | 1 : static_cast<uint64_t>(value) << 1;
   do {
     unsigned digit = v & 31;
@@ -71,6 +77,19 @@ LineColumn PositionCursor::locate(std::string_view text, uint32_t offset) {
   uint32_t line = at_.line;
   uint32_t column = at_.column;
   while (i < offset) {
+    // Eight ASCII bytes without '\n' or '\r' at a time: each is one unit of the same line.
+    if (offset - i >= 8) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+      uint64_t lf = w ^ (kOnes * '\n'), cr = w ^ (kOnes * '\r');
+      uint64_t special = (w | ((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh;
+      if (!special) {
+        i += 8;
+        column += 8;
+        continue;
+      }
+    }
     unsigned char c = s[i];
     if (c < 0x80) {
       ++i;

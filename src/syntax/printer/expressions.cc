@@ -288,13 +288,21 @@ void Printer::print_number(double value) {
   }
 }
 
-void Printer::print_template(const TemplateLiteral* n) {
+void Printer::print_template(const TemplateLiteral* n) { print_template_parts(n->quasis, n->expressions, false); }
+
+// A comment inside `${...}` is written before its `}`: at the next quasi it would become text.
+void Printer::print_template_parts(const NodeList& quasis, const NodeList& substitutions, bool types) {
   emit('`');
-  for (uint32_t i = 0; i < n->quasis.size(); ++i) {
-    print_expr(n->quasis[i], kPrecLowest);
-    if (i < n->expressions.size()) {
+  for (uint32_t i = 0; i < quasis.size(); ++i) {
+    print_expr(quasis[i], kPrecLowest, kNoComments);
+    if (i < substitutions.size()) {
       emit("${");
-      print_expr(n->expressions[i], kPrecLowest);
+      if (types) {
+        print_type(substitutions[i], kTypeLowest);
+      } else {
+        print_expr(substitutions[i], kPrecLowest);
+      }
+      if (i + 1 < quasis.size() && quasis[i + 1] && spans_source(quasis[i + 1])) flush_comments_inside(quasis[i + 1]->start);
       emit('}');
     }
   }

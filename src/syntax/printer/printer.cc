@@ -874,16 +874,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       break;
     case NodeKind::TSTemplateLiteralType: {
       auto* n = static_cast<const TSTemplateLiteralType*>(node);
-      emit('`');
-      for (uint32_t i = 0; i < n->quasis.size(); ++i) {
-        print_expr(n->quasis[i], kPrecLowest);
-        if (i < n->types.size()) {
-          emit("${");
-          print_type(n->types[i], kTypeLowest);
-          emit('}');
-        }
-      }
-      emit('`');
+      print_template_parts(n->quasis, n->types, true);
       break;
     }
     case NodeKind::TSTupleType: {

@@ -119,6 +119,7 @@ class Printer {
   void print_property(const Property* p, bool pattern);
   void print_property_key(const Node* key, bool computed);
   void print_template(const TemplateLiteral* n);
+  void print_template_parts(const NodeList& quasis, const NodeList& substitutions, bool types);
   void print_template_element(const TemplateElement* n);
   void print_binary_chain(const Node* n, int level, uint8_t flags);
   void print_call_chain(const Node* n, uint8_t flags);
