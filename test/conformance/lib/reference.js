@@ -32,6 +32,10 @@ function isEmptyExtra(v) {
   return v === null || v === false || v === 'value' || (Array.isArray(v) && v.length === 0);
 }
 
+// Fields the reference adds that neither ESTree's JSX extension nor TS-ESTree has: acorn-jsx gives
+// a fragment's opening tag `attributes: []` and `selfClosing: false`.
+const REFERENCE_EXTRAS = { JSXOpeningFragment: new Set(['attributes', 'selfClosing']) };
+
 // JSON cannot carry a RegExp, a BigInt or Infinity; our dump writes null for them.
 function referenceValue(v) {
   if (v instanceof RegExp || typeof v === 'bigint') return null;
@@ -76,8 +80,9 @@ function compareWithReference(ours, theirs) {
       const d = diff(a[k], b[k], `${at}${k}`);
       if (d) return d;
     }
+    const extras = REFERENCE_EXTRAS[b.type];
     for (const k of Object.keys(b)) {
-      if (!POSITION_KEYS.has(k) && !(k in a)) return `${at}${k}: nothing vs ${describe(b[k])}`;
+      if (!POSITION_KEYS.has(k) && !(k in a) && !(extras && extras.has(k))) return `${at}${k}: nothing vs ${describe(b[k])}`;
     }
     if (!spanDifference && typeof b.start === 'number' && (a.start !== b.start || a.end !== b.end)) {
       spanDifference = `${where || '(root)'} (${a.type}): ${a.start}-${a.end} vs ${b.start}-${b.end}`;
