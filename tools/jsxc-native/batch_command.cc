@@ -83,7 +83,7 @@ void append_text_difference(std::string& out, std::string_view a, std::string_vi
   out += '}';
 }
 
-void run_estree(std::string& out, std::string_view file, std::string_view source, syntax::SourceType type,
+void estree_record(std::string& out, std::string_view file, std::string_view source, syntax::SourceType type,
                 const BatchOptions& options) {
   ParsedSource parsed;
   parse_source(parsed, source, type);
@@ -102,7 +102,7 @@ void run_estree(std::string& out, std::string_view file, std::string_view source
   out += '}';
 }
 
-void run_print(std::string& out, std::string_view file, std::string_view source, syntax::SourceType type,
+void print_record(std::string& out, std::string_view file, std::string_view source, syntax::SourceType type,
                const BatchOptions& options) {
   ParsedSource parsed;
   parse_source(parsed, source, type);
@@ -131,7 +131,7 @@ void run_print(std::string& out, std::string_view file, std::string_view source,
   out += '}';
 }
 
-void run_round_trip(std::string& out, std::string_view file, std::string_view source, syntax::SourceType type) {
+void round_trip_record(std::string& out, std::string_view file, std::string_view source, syntax::SourceType type) {
   RoundTrip rt = round_trip(source, type);
   switch (rt.failed_at) {
     case RoundTrip::Stage::Parse:
@@ -165,7 +165,7 @@ void run_round_trip(std::string& out, std::string_view file, std::string_view so
 }
 
 // One line of the list: "PATH" or "PATH<TAB>FLAGS" (source flags, separated by spaces).
-void run_line(std::string& out, std::string_view line, const BatchOptions& options) {
+void line_record(std::string& out, std::string_view line, const BatchOptions& options) {
   std::string_view file = line;
   SourceChoice choice = options.choice;
   size_t tab = line.find('\t');
@@ -197,9 +197,9 @@ void run_line(std::string& out, std::string_view line, const BatchOptions& optio
     return;
   }
   switch (options.mode) {
-    case BatchMode::Estree: run_estree(out, file, source, type, options); break;
-    case BatchMode::Print: run_print(out, file, source, type, options); break;
-    case BatchMode::RoundTrip: run_round_trip(out, file, source, type); break;
+    case BatchMode::Estree: estree_record(out, file, source, type, options); break;
+    case BatchMode::Print: print_record(out, file, source, type, options); break;
+    case BatchMode::RoundTrip: round_trip_record(out, file, source, type); break;
     case BatchMode::None: break;
   }
 }
@@ -241,7 +241,7 @@ int run_batch(ArgList& args) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
     out.clear();
-    run_line(out, line, options);
+    line_record(out, line, options);
     out += '\n';
     write_stdout(out);
   }
