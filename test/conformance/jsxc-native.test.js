@@ -20,7 +20,7 @@ test('diagnostics are FILE:LINE:COLUMN with a UTF-16 column, and exit code 1', (
   const cases = [
     // [content, position of the unexpected token]
     ['a;\nb c', '2:3'],
-    ['"😀" @', '1:6'],  // the emoji is two UTF-16 units: quote, 2, quote, space
+    ['"😀" )', '1:6'],  // the emoji is two UTF-16 units: quote, 2, quote, space
     ['x;\r\n\r\n  #', '3:3'],
   ];
   for (const [content, at] of cases) {
