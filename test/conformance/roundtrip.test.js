@@ -21,7 +21,7 @@ function roundTripProblem(r) {
   }
   if (!r.same_text) {
     const d = r.text_difference;
-    return `text: line ${d.line}: ${JSON.stringify(d.first.slice(0, 60))} vs ${JSON.stringify(d.second.slice(0, 60))}`;
+    return `text: ${d.line}:${d.column}: ${JSON.stringify(d.first.slice(0, 70))} vs ${JSON.stringify(d.second.slice(0, 70))}`;
   }
   return null;
 }

@@ -59,7 +59,8 @@ std::string_view line_at(std::string_view text, uint32_t offset) {
   return text.substr(begin, std::min<size_t>(end - begin, 200));
 }
 
-// The first line where two printed texts differ, 1-based, with both versions of it.
+// Where two printed texts first differ: 1-based line and column (in bytes), and both texts from
+// a little before that point to the end of the line.
 void append_text_difference(std::string& out, std::string_view a, std::string_view b) {
   size_t i = 0, line = 1, line_start = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i]) {
@@ -69,17 +70,21 @@ void append_text_difference(std::string& out, std::string_view a, std::string_vi
     }
     ++i;
   }
-  auto rest_of_line = [&](std::string_view s) {
-    std::string_view r = s.substr(std::min(line_start, s.size()));
-    return r.substr(0, std::min<size_t>(r.find('\n'), 200));
+  constexpr size_t kBefore = 20, kLength = 120;
+  size_t from = i - line_start > kBefore ? i - kBefore : line_start;
+  auto excerpt = [&](std::string_view s) {
+    std::string_view r = s.substr(std::min(from, s.size()));
+    return r.substr(0, std::min(r.find('\n'), kLength));
   };
   append_key(out, "text_difference");
   out += "{\"line\":";
   append_uint(out, line);
+  out += ",\"column\":";
+  append_uint(out, i - line_start + 1);
   out += ",\"first\":";
-  append_json_string(out, rest_of_line(a));
+  append_json_string(out, excerpt(a));
   out += ",\"second\":";
-  append_json_string(out, rest_of_line(b));
+  append_json_string(out, excerpt(b));
   out += '}';
 }
 
