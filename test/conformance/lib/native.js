@@ -65,9 +65,15 @@ function runBatch(mode, entries, flags, onRecord) {
   });
 }
 
+// An AddressSanitizer build notes on stderr that it sees the switch to the large stack; that note
+// is not the program's output.
+const SANITIZER_NOTE = /^==\d+==WARNING: ASan doesn't fully support makecontext\/swapcontext.*\n/gm;
+
 // Runs jsxc-native once, synchronously; a time limit turns a hang into a failure.
 function runNative(args, options = {}) {
-  return spawnSync(nativePath(), args, { encoding: 'utf8', maxBuffer: 1 << 30, timeout: 120000, ...options });
+  const r = spawnSync(nativePath(), args, { encoding: 'utf8', maxBuffer: 1 << 30, timeout: 120000, ...options });
+  if (typeof r.stderr === 'string') r.stderr = r.stderr.replace(SANITIZER_NOTE, '');
+  return r;
 }
 
 module.exports = { nativePath, runBatch, runNative, repoRoot };
