@@ -227,7 +227,7 @@ Node* Parser::parse_binary(Node* left, uint32_t left_start, int min_prec, bool n
   }
 }
 
-Node* Parser::parse_unary(CoverErrors* ce) {
+Node* Parser::parse_unary(CoverErrors* ce, int mode) {
   DepthGuard guard(this);
   if (!guard) return nullptr;
   uint32_t start = tok().start;
@@ -244,7 +244,7 @@ Node* Parser::parse_unary(CoverErrors* ce) {
     case Tok::Delete: op = Op::Delete; goto unary;
     unary: {
       next();
-      Node* arg = parse_unary(nullptr);
+      Node* arg = parse_unary(nullptr, kUnaryOperand);
       if (!arg) return nullptr;
       if (op == Op::Delete) {
         Node* target = arg;
@@ -267,7 +267,7 @@ Node* Parser::parse_unary(CoverErrors* ce) {
     case Tok::MinusMinus: {
       op = at(Tok::PlusPlus) ? Op::Inc : Op::Dec;
       next();
-      Node* arg = parse_unary(nullptr);
+      Node* arg = parse_unary(nullptr, kUpdateOperand);
       if (!arg || !check_lval_simple(arg, Bind::None)) return nullptr;
       auto* n = make<UpdateExpression>(start);
       n->operator_ = op;
@@ -305,8 +305,8 @@ Node* Parser::parse_unary(CoverErrors* ce) {
       break;
   }
   if (!expr) return nullptr;
-  if (at(Tok::StarStar)) {
-    if (saw_unary)
+  if (at(Tok::StarStar) && mode != kUpdateOperand) {
+    if (saw_unary || mode == kUnaryOperand)
       return fail("Unary operator used immediately before exponentiation expression; wrap either in parentheses", tok().start, tok().end);
     next();
     Node* right = parse_unary(nullptr);
@@ -323,7 +323,7 @@ Node* Parser::parse_unary(CoverErrors* ce) {
 Node* Parser::parse_await(uint32_t start) {
   if (!await_pos_) await_pos_ = start;
   next();
-  Node* arg = parse_unary(nullptr);
+  Node* arg = parse_unary(nullptr, kUnaryOperand);
   if (!arg) return nullptr;
   auto* n = make<AwaitExpression>(start);
   n->argument = arg;
@@ -453,7 +453,7 @@ bool Parser::parse_arguments(NodeList& out, CoverErrors* ce) {
       }
     }
     scratch_.push_back(arg);
-    if (!at(Tok::RParen) && !expect(Tok::Comma)) {
+    if (!at(Tok::RParen) && !eat(Tok::Comma) && !expect(Tok::RParen)) {
       scratch_.resize(mark);
       return false;
     }
@@ -616,6 +616,15 @@ Node* Parser::parse_import_call_or_meta(uint32_t start) {
   return ie;
 }
 
+bool Parser::arrow_follows_async_param() {
+  Lexer::State s = lex_.save();
+  lex_.next();
+  lex_.next();
+  bool arrow = lex_.tok().kind == Tok::Arrow && !lex_.tok().newline_before() && !lex_.failed();
+  lex_.restore(s);
+  return arrow;
+}
+
 Node* Parser::parse_primary(CoverErrors* ce) {
   uint32_t start = tok().start;
   switch (kind()) {
@@ -632,7 +641,7 @@ Node* Parser::parse_primary(CoverErrors* ce) {
           next();
           return parse_function(start, false, true, true, StmtContext::Block);
         }
-        if (can_be_arrow && after.kind == Tok::Identifier && !after.newline_before()) {
+        if (can_be_arrow && after.kind == Tok::Identifier && !after.newline_before() && arrow_follows_async_param()) {
           // "async x => ..."
           next();
           uint32_t old_await_ident = await_ident_pos_;
@@ -735,7 +744,7 @@ Node* Parser::parse_paren_or_arrow(bool can_be_arrow) {
       return nullptr;
     }
     if (!first) {
-      if (!expect(Tok::Comma)) {
+      if (!eat(Tok::Comma) && !expect(Tok::RParen)) {
         scratch_.resize(mark);
         return nullptr;
       }
@@ -860,7 +869,7 @@ Node* Parser::parse_array_literal(CoverErrors* ce) {
       }
     }
     scratch_.push_back(e);
-    if (!at(Tok::RBracket) && !expect(Tok::Comma)) {
+    if (!at(Tok::RBracket) && !eat(Tok::Comma) && !expect(Tok::RBracket)) {
       scratch_.resize(mark);
       return nullptr;
     }
@@ -889,7 +898,7 @@ Node* Parser::parse_object_literal(CoverErrors* ce) {
       return nullptr;
     }
     scratch_.push_back(member);
-    if (!at(Tok::RBrace) && !expect(Tok::Comma)) {
+    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
       scratch_.resize(mark);
       return nullptr;
     }

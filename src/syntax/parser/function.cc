@@ -126,7 +126,7 @@ bool Parser::parse_formal_params(NodeList& out) {
       return false;
     }
     scratch_.push_back(p);
-    if (!at(Tok::RParen) && !expect(Tok::Comma)) {
+    if (!at(Tok::RParen) && !eat(Tok::Comma) && !expect(Tok::RParen)) {
       scratch_.resize(mark);
       return false;
     }

@@ -58,7 +58,7 @@ bool Parser::parse_import_attributes(NodeList& out) {
     attr->key = key;
     attr->value = value;
     scratch_.push_back(attr);
-    if (!at(Tok::RBrace) && !expect(Tok::Comma)) {
+    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
       scratch_.resize(mark);
       return false;
     }
@@ -123,7 +123,7 @@ Node* Parser::parse_import_declaration(uint32_t start) {
         spec->imported = imported;
         spec->local = local;
         scratch_.push_back(spec);
-        if (!at(Tok::RBrace) && !expect(Tok::Comma)) return bail();
+        if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return bail();
       }
       next();
     } else {
@@ -287,7 +287,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       spec->exported = exported;
       scratch_.push_back(spec);
       local_toks.push_back(local_tok);
-      if (!at(Tok::RBrace) && !expect(Tok::Comma)) {
+      if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
         scratch_.resize(mark);
         return nullptr;
       }

@@ -25,9 +25,9 @@ std::nullptr_t Parser::fail(std::string_view message, uint32_t start, uint32_t e
 std::string_view Parser::format(std::string_view a, std::string_view b, std::string_view c) {
   size_t n = a.size() + b.size() + c.size();
   char* p = static_cast<char*>(arena_.allocate(n ? n : 1, 1));
-  std::memcpy(p, a.data(), a.size());
-  std::memcpy(p + a.size(), b.data(), b.size());
-  std::memcpy(p + a.size() + b.size(), c.data(), c.size());
+  if (!a.empty()) std::memcpy(p, a.data(), a.size());
+  if (!b.empty()) std::memcpy(p + a.size(), b.data(), b.size());
+  if (!c.empty()) std::memcpy(p + a.size() + b.size(), c.data(), c.size());
   return std::string_view(p, n);
 }
 

@@ -141,10 +141,15 @@ class Parser {
   Node* parse_assign(bool no_in = false, CoverErrors* ce = nullptr);
   Node* parse_conditional(bool no_in, CoverErrors* ce);
   Node* parse_binary(Node* left, uint32_t left_start, int min_prec, bool no_in);
-  Node* parse_unary(CoverErrors* ce);
+  // `mode`: kUnaryOperand for the operand of a prefix operator or await (a "**" after it is an
+  // error: "-a ** b"), kUpdateOperand for the operand of "++"/"--" (which "**" does not join).
+  static constexpr int kUnaryOperand = 1, kUpdateOperand = 2;
+  Node* parse_unary(CoverErrors* ce, int mode = 0);
   Node* parse_lhs(CoverErrors* ce);
   Node* parse_subscripts(Node* base, uint32_t start, bool no_call, CoverErrors* ce);
   Node* parse_primary(CoverErrors* ce);
+  // At "async": is it "async x =>"? ("for await (async of x)" is a loop over `async`.)
+  bool arrow_follows_async_param();
   Node* parse_new();
   Node* parse_paren_or_arrow(bool can_be_arrow);
   Node* parse_array_literal(CoverErrors* ce);

@@ -25,12 +25,12 @@ bool Parser::check_identifier(std::string_view name, uint32_t start, uint32_t en
     return false;
   }
   if (name == "await") {
-    if (ctx_ & (kCtxAsync | kCtxTopAwait)) {
+    if (ctx_ & kCtxAsync) {
       fail("Cannot use `await` as identifier inside an async function", start, end);
       return false;
     }
     if (module_) {
-      fail("Cannot use keyword `await` outside an async function", start, end);
+      fail("Cannot use `await` as identifier in a module", start, end);
       return false;
     }
     if (ctx_ & kCtxStaticBlock) {
@@ -124,7 +124,7 @@ Node* Parser::parse_array_binding() {
       return nullptr;
     }
     scratch_.push_back(e);
-    if (!at(Tok::RBracket) && !expect(Tok::Comma)) {
+    if (!at(Tok::RBracket) && !eat(Tok::Comma) && !expect(Tok::RBracket)) {
       scratch_.resize(mark);
       return nullptr;
     }
@@ -210,7 +210,7 @@ Node* Parser::parse_object_binding() {
     }
     prop->end = prev_end();
     scratch_.push_back(prop);
-    if (!at(Tok::RBrace) && !expect(Tok::Comma)) {
+    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
       scratch_.resize(mark);
       return nullptr;
     }

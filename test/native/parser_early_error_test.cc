@@ -1,0 +1,124 @@
+// Early errors: each case gives the exact diagnostic and the span it points at.
+#include <gtest/gtest.h>
+
+#include "parser_test_helpers.h"
+
+using namespace jsxc::syntax;
+using jsxc::syntax::test::error;
+
+namespace {
+
+struct Case {
+  const char* source;
+  const char* diagnostic;
+};
+
+void check(const Case* cases, size_t n, SourceType type) {
+  for (size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].source);
+    EXPECT_EQ(error(cases[i].source, type), cases[i].diagnostic);
+  }
+}
+
+TEST(ParserEarlyError, Declarations) {
+  const Case cases[] = {
+      {"let a; let a;", "Identifier `a` has already been declared @11-12"},
+      {"var a; let a;", "Identifier `a` has already been declared @11-12"},
+      {"{ var a; } let a;", "Identifier `a` has already been declared @15-16"},
+      {"let a; { var a; }", "Identifier `a` has already been declared @13-14"},
+      {"{ let a; { var a; } }", "Identifier `a` has already been declared @15-16"},
+      {"function f(a) { let a; }", "Identifier `a` has already been declared @20-21"},
+      {"try {} catch (e) { let e; }", "Identifier `e` has already been declared @23-24"},
+      {"try {} catch ([e]) { var e; }", "Identifier `e` has already been declared @25-26"},
+      {"try {} catch (e) { for (var e of x); }", "Identifier `e` has already been declared @28-29"},
+      {"let let = 1;", "`let` is disallowed as a lexically bound name @4-7"},
+      {"class let {}", "Unexpected strict mode reserved word `let` @6-9"},
+      {"{ function f() {} let f; }", "Identifier `f` has already been declared @22-23"},
+      {"switch (0) { case 1: let a; case 2: let a; }", "Identifier `a` has already been declared @40-41"},
+      {"for (let a;;) { var a; }", "Identifier `a` has already been declared @20-21"},
+  };
+  check(cases, std::size(cases), SourceType::js_script());
+  const Case allowed[] = {
+      {"var a; var a; function a() {}", "ok"},
+      {"try {} catch (e) { var e; }", "ok"},
+      {"{ function f() {} function f() {} }", "ok"},  // sloppy-mode block functions (Annex B)
+      {"function f(a, a) {}", "ok"},
+      {"let a; { let a; }", "ok"},
+      {"if (a) function f() {} let f;", "ok"},
+      {"var await; var yield;", "ok"},
+  };
+  check(allowed, std::size(allowed), SourceType::js_script());
+  const Case module[] = {
+      {"var a; function a() {}", "Identifier `a` has already been declared @16-17"},
+      {"{ function f() {} function f() {} }", "Identifier `f` has already been declared @27-28"},
+      {"var await;", "Cannot use `await` as identifier in a module @4-9"},
+  };
+  check(module, std::size(module), SourceType::js_module());
+}
+
+TEST(ParserEarlyError, StrictMode) {
+  const Case cases[] = {
+      {"'use strict'; with (a) {}", "'with' in strict mode @14-18"},
+      {"'use strict'; delete a;", "Deleting local variable in strict mode @21-22"},
+      {"'use strict'; var eval;", "Binding `eval` in strict mode @18-22"},
+      {"'use strict'; arguments = 1;", "Assigning to `arguments` in strict mode @14-23"},
+      {"'use strict'; var static;", "Unexpected strict mode reserved word `static` @18-24"},
+      {"function f(a, a) { 'use strict'; }", "Duplicate parameter name not allowed in this context @14-15"},
+      {"function eval() { 'use strict'; }", "Binding `eval` in strict mode @9-13"},
+      {"function f(a = 1) { 'use strict'; }", "Illegal 'use strict' directive in function with non-simple parameter list @11-16"},
+      {"function f() { '\\01'; 'use strict'; }", "Octal escape sequences are not allowed in strict mode @16-18"},
+      {"'use strict'; function f() { 010 }", "Octal literals are not allowed in strict mode @29-32"},
+      {"class A { m() { var implements; } }", "Unexpected strict mode reserved word `implements` @20-30"},
+  };
+  check(cases, std::size(cases), SourceType::js_script());
+}
+
+TEST(ParserEarlyError, YieldAwaitAndContext) {
+  const Case cases[] = {
+      {"function* g() { var yield; }", "Cannot use `yield` as identifier inside a generator @20-25"},
+      {"function* g(a = yield) {}", "Yield expression cannot be a default value @16-21"},
+      {"async function f() { var await; }", "Cannot use `await` as identifier inside an async function @25-30"},
+      {"async function f(a = await 1) {}", "Await expression cannot be a default value @21-26"},
+      {"async function f() { (await) => 1; }", "Unexpected token `)` @27-28"},
+      {"function f() { await x; }", "Unexpected token `x` @21-22"},
+      {"class A { static { await; } }", "Cannot use `await` in class static initialization block @19-24"},
+      {"class A { x = arguments; }", "`arguments` is not allowed in class field initializer or static initialization block @14-23"},
+      {"new.target", "new.target can only be used in functions and class static blocks @0-10"},
+      {"function f() { super.x; }", "'super' keyword unexpected here @15-20"},
+      {"class A { constructor() { super(); } }", "'super' keyword unexpected here @26-31"},
+      {"({ m() { super(); } })", "'super' keyword unexpected here @9-14"},
+      {"break;", "Illegal break statement @0-5"},
+      {"while (1) { function f() { continue; } }", "Illegal continue statement: no surrounding iteration statement @27-35"},
+      {"a: { continue a; }", "Label `a` does not name a loop @14-15"},
+      {"a: a: ;", "Label `a` has already been declared @3-4"},
+      {"break b;", "Undefined label `b` @6-7"},
+      {"a: { () => { break a; }; }", "Undefined label `a` @19-20"},
+      {"return;", "Illegal return statement @0-6"},
+      {"\\u0076ar a;", "Keyword must not contain escaped characters @0-8"},
+      {"var v\\u0061r;", "Keyword must not contain escaped characters @4-12"},
+      {"\\u0061sync function f() {}", "Unexpected token `function` @11-19"},
+  };
+  check(cases, std::size(cases), SourceType::js_script());
+}
+
+TEST(ParserEarlyError, Classes) {
+  const Case cases[] = {
+      {"class A { constructor() {} constructor() {} }", "Duplicate constructor in the same class @27-38"},
+      {"class A { get constructor() {} }", "Class constructor may not be an accessor @14-25"},
+      {"class A { *constructor() {} }", "Class constructor may not be a generator @11-22"},
+      {"class A { async constructor() {} }", "Class constructor may not be an async method @16-27"},
+      {"class A { constructor = 1 }", "Classes can't have a field named 'constructor' @10-21"},
+      {"class A { static prototype() {} }", "Classes may not have a static property named prototype @17-26"},
+      {"class A { #a; #a; }", "Private field `#a` has already been declared @14-16"},
+      {"class A { get #a() {} get #a() {} }", "Private field `#a` has already been declared @26-28"},
+      {"class A { m() { this.#b; } }", "Private field `#b` must be declared in an enclosing class @21-23"},
+      {"class A { #a; m() { delete this.#a; } }", "Private fields can not be deleted @27-34"},
+      {"class A { #constructor; }", "Classes can't have an element named '#constructor' @10-22"},
+      {"class A { get a(b) {} }", "Getter must not have any formal parameters @15-21"},
+      {"class A { set a() {} }", "Setter must have exactly one formal parameter @15-20"},
+  };
+  check(cases, std::size(cases), SourceType::js_script());
+  EXPECT_EQ(error("class A { #a; get #b() {} set #b(v) {} m() { class B { n() { this.#a; } } } }", SourceType::js_script()), "ok");
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// Lexical grammar and robustness: white space and line terminators, identifiers, comments and
+// pure annotations, hashbang, HTML-like comments, hostile input, deep nesting, source types.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parser_test_helpers.h"
+
+using namespace jsxc::syntax;
+using jsxc::syntax::test::error;
+using jsxc::syntax::test::program;
+
+namespace {
+
+struct Case {
+  const char* source;
+  const char* tree;
+};
+
+TEST(ParserLexer, WhiteSpaceIdentifiersAndLineTerminators) {
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" "a", "(ExpressionStatement a)"},                           // BOM skipped
+      {"a\xC2\xA0+\xE3\x80\x80" "b", "(ExpressionStatement (BinaryExpression a + b))"},  // NBSP, U+3000
+      {"a\xE2\x80\xA8" "b", "(ExpressionStatement a) (ExpressionStatement b)"},     // U+2028 ends a line
+      {"a\r\nb", "(ExpressionStatement a) (ExpressionStatement b)"},
+      {"\xCF\x80\xE2\x84\x98 = 1", "(ExpressionStatement (AssignmentExpression \xCF\x80\xE2\x84\x98 = 1))"},  // π℘
+      {"\\u{1d49c}\\u0062", "(ExpressionStatement \xF0\x9D\x92\x9C" "b)"},
+      {"a\xE2\x80\x8D", "(ExpressionStatement a\xE2\x80\x8D)"},                     // ZWJ continues
+      {"'\xE2\x80\xA8'", "(ExpressionStatement \"\xE2\x80\xA8\" directive=\"\xE2\x80\xA8\")"},
+      {"", ""},
+      {"/* only a comment */", ""},
+      {"#!/usr/bin/env node\na", "(ExpressionStatement a)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(program(c.source), c.tree);
+  }
+}
+
+TEST(ParserLexer, HostileBytes) {
+  EXPECT_EQ(error(std::string_view("a\0b", 3)), "Unexpected null character @1-2");
+  EXPECT_EQ(error(std::string_view("'a\0b'", 5)), "ok");
+  EXPECT_EQ(error(std::string_view("`\0`", 3)), "ok");
+  EXPECT_EQ(error(std::string_view("// \0\n/*\0*/", 10)), "ok");
+  EXPECT_EQ(error("a \xFF"), "Invalid UTF-8 @2-3");
+  EXPECT_EQ(error("'\xC0\x80'"), "Invalid UTF-8 @1-2");      // overlong
+  EXPECT_EQ(error("// \xED\xA0\x80"), "Invalid UTF-8 @3-4");  // encoded surrogate
+  EXPECT_EQ(error("'\xE2\x82'"), "Invalid UTF-8 @1-2");      // truncated
+  EXPECT_EQ(error("a \xE2\x82"), "Invalid UTF-8 @2-3");
+  EXPECT_EQ(error("/* never closed"), "Unterminated comment @0-2");
+  EXPECT_EQ(error("`abc"), "Unterminated template literal @0-1");
+  EXPECT_EQ(error("a @"), "Unexpected token `@` @2-3");
+  EXPECT_EQ(error("\xE2\x82\xAC"), "Unexpected character `\xE2\x82\xAC` @0-3");
+  EXPECT_EQ(error("(a"), "Expected `)` but found end of input @2-2");
+  EXPECT_EQ(error("a +"), "Unexpected end of input @3-3");
+  EXPECT_EQ(error("\\u0030"), "Invalid Unicode escape sequence @0-6");
+}
+
+TEST(ParserLexer, HtmlCommentsOnlyInScripts) {
+  EXPECT_EQ(program("a <!-- b\n--> c\nd", SourceType::js_script()), "(ExpressionStatement a) (ExpressionStatement d)");
+  EXPECT_EQ(program("a --> b", SourceType::js_script()), "(ExpressionStatement (BinaryExpression (UpdateExpression -- a) > b))");
+  // In a module "<!--" is three tokens.
+  EXPECT_EQ(program("a <!-- b", SourceType::js_module()),
+            "(ExpressionStatement (BinaryExpression a < (UnaryExpression ! :prefix (UpdateExpression -- :prefix b))))");
+}
+
+TEST(ParserLexer, CommentsAndPureAnnotations) {
+  Arena arena;
+  std::string_view src = "// a\nx = /* b */ 1; /* @__PURE__ */ f(); y = /*#__PURE__*/ new A(); /* @__PURE__ */ z.w;\n  /* c */";
+  ParseResult r = parse(arena, src, SourceType::js_module());
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.comments.size(), 6u);  // the last, "/* c */", is checked below
+  struct Want {
+    std::string_view text;
+    bool block, pure, own_line;
+  } want[] = {
+      {"// a", false, false, true},
+      {"/* b */", true, false, false},
+      {"/* @__PURE__ */", true, true, false},
+      {"/*#__PURE__*/", true, true, false},
+      {"/* @__PURE__ */", true, false, false},  // before a member expression: a plain comment
+  };
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const Comment& c = r.comments[static_cast<uint32_t>(i)];
+    EXPECT_EQ(src.substr(c.start, c.end - c.start), want[i].text);
+    EXPECT_EQ(c.block, want[i].block);
+    EXPECT_EQ(c.pure, want[i].pure);
+    EXPECT_EQ(c.own_line, want[i].own_line);
+  }
+  auto* call = r.program->body[1]->as<ExpressionStatement>()->expression->as<CallExpression>();
+  ASSERT_TRUE(call);
+  EXPECT_TRUE(call->pure);
+  auto* assign = r.program->body[2]->as<ExpressionStatement>()->expression->as<AssignmentExpression>();
+  EXPECT_TRUE(assign->right->as<NewExpression>()->pure);
+  EXPECT_TRUE(r.comments[5].own_line);
+  Arena arena2;
+  ParseResult r2 = parse(arena2, "a;\n  /* c */ b", SourceType::js_module());
+  ASSERT_EQ(r2.comments.size(), 1u);
+  EXPECT_TRUE(r2.comments[0].own_line);
+}
+
+TEST(ParserLexer, HashbangIsKeptOnTheProgram) {
+  Arena arena;
+  ParseResult r = parse(arena, "#!/bin/node\r\nx", SourceType::js_module());
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.program->hashbang, "#!/bin/node");
+  EXPECT_EQ(r.comments.size(), 0u);
+}
+
+// 100,000 levels of each kind of nesting give the diagnostic, never a crash.
+TEST(ParserLexer, DeepNestingIsAnError) {
+  const size_t n = 100000;
+  auto repeat = [](std::string_view s, size_t k) {
+    std::string out;
+    out.reserve(s.size() * k);
+    for (size_t i = 0; i < k; ++i) out += s;
+    return out;
+  };
+  struct Deep {
+    const char* name;
+    std::string source;
+    SourceType type;
+  } inputs[] = {
+      {"parentheses", repeat("(", n) + "a" + repeat(")", n), SourceType::js_module()},
+      {"arrays", repeat("[", n) + repeat("]", n), SourceType::js_module()},
+      {"objects", "x = " + repeat("{a:", n) + "1" + repeat("}", n), SourceType::js_module()},
+      {"arrows", repeat("a => ", n) + "a", SourceType::js_module()},
+      {"templates", repeat("`${", n) + repeat("}`", n), SourceType::js_module()},
+      {"blocks", repeat("{", n) + repeat("}", n), SourceType::js_module()},
+      {"unary", repeat("!", n) + "a", SourceType::js_module()},
+      {"exponents", repeat("a ** ", n) + "a", SourceType::js_module()},
+      {"conditionals", repeat("a ? b : ", n) + "c", SourceType::js_module()},
+      {"functions", repeat("function f() {", n) + repeat("}", n), SourceType::js_module()},
+      {"jsx", repeat("<a>", n) + repeat("</a>", n), SourceType::jsx_module()},
+      {"array patterns", "[" + repeat("[", n) + repeat("]", n) + "] = x", SourceType::js_module()},
+      {"binding patterns", "let " + repeat("[", n) + "a" + repeat("]", n) + " = x", SourceType::js_module()},
+      {"new", repeat("new ", n) + "A", SourceType::js_module()},
+  };
+  for (const Deep& d : inputs) {
+    SCOPED_TRACE(d.name);
+    Arena arena;
+    ParseResult r = parse(arena, d.source, d.type);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.diagnostic.message, "too deeply nested");
+  }
+  // Long left-deep chains are loops, not recursion: they parse.
+  for (const std::string& chain : {repeat("a + ", n) + "a", "a" + repeat(".b", n), "f" + repeat("()", n), repeat("a;", n)}) {
+    Arena arena;
+    EXPECT_TRUE(parse(arena, chain, SourceType::js_module()).ok);
+  }
+}
+
+TEST(ParserLexer, SourceTypeForPath) {
+  struct PathCase {
+    const char* path;
+    Language language;
+    ModuleKind module_kind;
+    bool jsx;
+    bool declaration;
+  } cases[] = {
+      {"a.js", Language::JavaScript, ModuleKind::Module, false, false},
+      {"dir/a.mjs", Language::JavaScript, ModuleKind::Module, false, false},
+      {"a.cjs", Language::JavaScript, ModuleKind::CommonJS, false, false},
+      {"a.jsx", Language::JavaScript, ModuleKind::Module, true, false},
+      {"a.ts", Language::TypeScript, ModuleKind::Module, false, false},
+      {"a.mts", Language::TypeScript, ModuleKind::Module, false, false},
+      {"a.cts", Language::TypeScript, ModuleKind::CommonJS, false, false},
+      {"a.tsx", Language::TypeScript, ModuleKind::Module, true, false},
+      {"a.d.ts", Language::TypeScript, ModuleKind::Module, false, true},
+      {"a.d.mts", Language::TypeScript, ModuleKind::Module, false, true},
+      {"a.d.cts", Language::TypeScript, ModuleKind::CommonJS, false, true},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    SourceTypeForPath r = source_type_for_path(c.path);
+    EXPECT_EQ(r.error, PathError::None);
+    EXPECT_EQ(r.type.language, c.language);
+    EXPECT_EQ(r.type.module_kind, c.module_kind);
+    EXPECT_EQ(r.type.jsx, c.jsx);
+    EXPECT_EQ(r.type.declaration, c.declaration);
+  }
+  EXPECT_EQ(source_type_for_path("a.txt").error, PathError::InvalidExtension);
+  EXPECT_EQ(source_type_for_path("README").error, PathError::InvalidExtension);
+  EXPECT_EQ(source_type_for_path("dir/").error, PathError::InvalidName);
+  EXPECT_EQ(source_type_for_path("\xFF.js").error, PathError::InvalidName);
+}
+
+}  // namespace
