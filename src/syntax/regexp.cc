@@ -49,6 +49,7 @@ constexpr const char* kInvalidSetOperation = JSXC_REGEXP_ERROR("invalid set oper
 constexpr const char* kInvalidClassCharacter = JSXC_REGEXP_ERROR("invalid character in character class");
 constexpr const char* kNegatedStrings = JSXC_REGEXP_ERROR("negated character class may contain strings");
 constexpr const char* kTooDeep = JSXC_REGEXP_ERROR("too deeply nested");
+constexpr const char* kTooLarge = JSXC_REGEXP_ERROR("pattern too large");
 #undef JSXC_REGEXP_ERROR
 
 // A stack or list with N elements inline; spills to the heap only past N. T is a plain record.
@@ -281,8 +282,8 @@ enum class GroupKind : uint8_t { Root, Capturing, NonCapturing, Lookahead, Lookb
 
 // An open group: where its disjunction and its current alternative begin (byte offsets).
 struct GroupFrame {
-  size_t disjunction_start;
-  size_t alternative_start;
+  uint32_t disjunction_start;
+  uint32_t alternative_start;
   GroupKind kind;
 };
 
@@ -290,7 +291,7 @@ struct GroupFrame {
 struct NameEntry {
   std::string_view raw;
   uint32_t hash;
-  size_t last_definition;
+  uint32_t last_definition;
 };
 
 enum class SetOp : uint8_t { None, Union, Intersection, Subtraction };
@@ -329,7 +330,7 @@ class Validator {
   }
 
  private:
-  size_t offset() const { return static_cast<size_t>(p_ - begin_); }
+  uint32_t offset() const { return static_cast<uint32_t>(p_ - begin_); }
   bool at(unsigned char c) const { return p_ < end_ && *p_ == c; }
   bool at2(unsigned char a, unsigned char b) const { return end_ - p_ >= 2 && p_[0] == a && p_[1] == b; }
 
@@ -408,7 +409,7 @@ class Validator {
   }
 
   const char* parse_group_open() {
-    size_t open = offset();
+    uint32_t open = offset();
     ++p_;
     GroupKind kind = GroupKind::Capturing;
     if (at('?')) {
@@ -524,12 +525,12 @@ class Validator {
   // are not. The latest definition of a name decides (earlier ones are already known to be separated):
   // it is separated from the new one exactly when it lies before the current alternative of the
   // innermost open group that contains it.
-  const char* define_group_name(std::string_view raw, size_t open) {
+  const char* define_group_name(std::string_view raw, uint32_t open) {
     uint32_t hash = hash_name(raw);
     if (NameEntry* entry = find_name(raw, hash)) {
-      size_t previous = entry->last_definition;
+      uint32_t previous = entry->last_definition;
       auto* frame = std::upper_bound(frames_.begin(), frames_.end(), previous,
-                                     [](size_t value, const GroupFrame& f) { return value < f.disjunction_start; });
+                                     [](uint32_t value, const GroupFrame& f) { return value < f.disjunction_start; });
       --frame;  // the root frame starts at 0, so there is one
       if (previous >= frame->alternative_start) return kDuplicateGroupName;
       entry->last_definition = open;
@@ -1036,6 +1037,8 @@ const char* validate_regexp(std::string_view pattern, std::string_view flags) {
   }
   constexpr unsigned kU = 1u << 5, kV = 1u << 6;
   if ((seen & kU) && (seen & kV)) return kInvalidFlags;
+  // Offsets are 32-bit, like the spans of the syntax tree.
+  if (pattern.size() > UINT32_MAX) return kTooLarge;
   Mode mode = (seen & kV) ? Mode::UnicodeSets : (seen & kU) ? Mode::Unicode : Mode::Legacy;
   return Validator(pattern, mode).validate();
 }
