@@ -234,9 +234,13 @@ TEST(ParserExpression, RegexpOrDivision) {
       {"(a) / 2", "(BinaryExpression (ParenthesizedExpression a) / 2)"},
       {"/[/]/.test(a)", "(CallExpression (MemberExpression (RegExpLiteral raw=\"/[/]/\" /[/]/) test) [a])"},
       {"/a\n/", "error: Unterminated regular expression"},
-      {"/a/gg", "error: Invalid regular expression: Duplicate regular expression flag"},
   };
   check(cases, std::size(cases));
+  // The validator's own wording follows the diagnostic's "Invalid regular expression" prefix.
+  for (const char* bad : {"/a/gg", "/(/", "/a/u\\u0067"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(expression(bad).rfind("error: Invalid regular expression", 0), 0u) << expression(bad);
+  }
 }
 
 }  // namespace
