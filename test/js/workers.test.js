@@ -12,7 +12,9 @@ const CASES = [
   ['const view = <p>{x}</p>;\n', { moduleName: 'r', generate: 'ssr', filename: 'App.jsx' }],
   ['let a = (;', { moduleName: 'r' }],
   ['const a = 1;', { filename: 'App.txt' }],
-  ['x = ' + '['.repeat(3000) + ']'.repeat(3000) + ';\n', { moduleName: 'r' }],
+  // Deep, but within the parser's nesting bound: far more stack than a worker has.
+  ['x = ' + '['.repeat(1500) + ']'.repeat(1500) + ';\n', { moduleName: 'r' }],
+  ['x = ' + '<div>'.repeat(3000) + '{a}' + '</div>'.repeat(3000) + ';\n', { moduleName: 'r' }],
 ];
 
 // Runs every case `rounds` times and returns the outcomes of the last round.
@@ -45,5 +47,6 @@ test('workers agree with the main thread', async () => {
       worker.once('message', resolve);
       worker.once('error', reject);
     }));
+  assert.ok(expected[5].ok && expected[6].ok, 'the deep cases compile');
   for (const results of await Promise.all(runs)) assert.deepEqual(results, expected);
 });

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "config/renderer_config.h"
+#include "config/source_type.h"
 
 namespace {
 
 using jsxc::config::DomFlags;
 using jsxc::config::RendererOption;
 using jsxc::config::TransformOptions;
+using jsxc::syntax::Language;
+using jsxc::syntax::ModuleKind;
 
 // Each DOM switch: the option that sets it, the flag it lands in, and its value when absent.
 struct FlagRow {
@@ -117,6 +120,56 @@ TEST(DynamicDomConfig, TakesTheEntryAndTheDomSwitches) {
   auto fallback = jsxc::config::dynamic_dom_config(options, borrowed, top);
   EXPECT_EQ(fallback.module_name, "r-universal");
   EXPECT_EQ(fallback.module_name.data(), top.data());  // borrowed, not copied
+}
+
+struct SourceTypeRow {
+  std::optional<std::string> filename;
+  Language language;
+  ModuleKind module_kind;
+  bool jsx;
+  bool declaration;
+};
+
+TEST(SourceTypeForFilename, ByExtension) {
+  const SourceTypeRow rows[] = {
+      {std::nullopt, Language::TypeScript, ModuleKind::Module, true, false},
+      {"App.tsx", Language::TypeScript, ModuleKind::Module, true, false},
+      {"src/App.jsx", Language::JavaScript, ModuleKind::Module, true, false},
+      {"a.js", Language::JavaScript, ModuleKind::Module, false, false},
+      {"a.mjs", Language::JavaScript, ModuleKind::Module, false, false},
+      {"a.cjs", Language::JavaScript, ModuleKind::CommonJS, false, false},
+      {"a.ts", Language::TypeScript, ModuleKind::Module, false, false},
+      {"a.mts", Language::TypeScript, ModuleKind::Module, false, false},
+      {"a.cts", Language::TypeScript, ModuleKind::CommonJS, false, false},
+      {"types/a.d.ts", Language::TypeScript, ModuleKind::Module, false, true},
+  };
+  for (const SourceTypeRow& row : rows) {
+    SCOPED_TRACE(row.filename.value_or("(none)"));
+    auto type = jsxc::config::source_type_for_filename(row.filename);
+    ASSERT_TRUE(type.ok()) << type.error().message;
+    EXPECT_EQ(type->language, row.language);
+    EXPECT_EQ(type->module_kind, row.module_kind);
+    EXPECT_EQ(type->jsx, row.jsx);
+    EXPECT_EQ(type->declaration, row.declaration);
+  }
+}
+
+TEST(SourceTypeForFilename, Refusals) {
+  const std::string name = "Please provide a valid file name.";
+  const std::string extension =
+      "Please provide a valid file extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or .tsx for "
+      "TypeScript";
+  const std::pair<std::string, std::string> rows[] = {
+      {"", name},         {"src/", name},         {"\xff\xfe.jsx", name},
+      {"App", extension}, {"App.txt", extension}, {"App.JSX", extension}, {"App.jsx.bak", extension},
+  };
+  for (const auto& [filename, message] : rows) {
+    SCOPED_TRACE(filename);
+    auto type = jsxc::config::source_type_for_filename(filename);
+    ASSERT_FALSE(type.ok());
+    EXPECT_EQ(type.error().status, "GenericFailure");
+    EXPECT_EQ(type.error().message, message);
+  }
 }
 
 }  // namespace
