@@ -43,6 +43,7 @@ const Command kCommands[] = {
      "  bench [--iterations N] [SOURCE FLAGS] FILE...\n"
      "      Parses, and parses and prints, each file N times (default 10) after one warm-up round;\n"
      "      writes the sizes, median times and MB/s (parse alone, parse+print) as JSON to stdout.\n"},
+    {"transform", run_transform, kTransformHelp},
 };
 
 void print_help(FILE* to) {
