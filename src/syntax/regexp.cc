@@ -186,6 +186,21 @@ char32_t decode_utf8(const unsigned char*& p, const unsigned char* end) {
   return c;
 }
 
+// One character where the pattern is read as code points (with `u`/`v`, and in group names): two
+// surrogates written separately (WTF-8) are joined into one.
+char32_t decode_joined(const unsigned char*& p, const unsigned char* end) {
+  char32_t c = decode_utf8(p, end);
+  if (is_lead_surrogate(c) && p < end) {
+    const unsigned char* q = p;
+    char32_t trail = decode_utf8(q, end);
+    if (is_trail_surrogate(trail)) {
+      p = q;
+      c = combine_surrogates(c, trail);
+    }
+  }
+  return c;
+}
+
 // Reads the body of a `\u` escape (p points after the `u`). In Unicode mode accepts `\u{...}` up to
 // 0x10FFFF and joins an escaped surrogate pair `\uD83D\uDE00` into one code point. Leaves p alone on
 // failure.
@@ -244,17 +259,7 @@ class NameCursor {
       read_unicode_escape(p_, end_, true, &c);
       return c;
     }
-    char32_t c = decode_utf8(p_, end_);
-    // Two surrogates written separately (WTF-8) are one character of the name.
-    if (is_lead_surrogate(c) && p_ < end_ && *p_ != '\\') {
-      const unsigned char* q = p_;
-      char32_t trail = decode_utf8(q, end_);
-      if (is_trail_surrogate(trail)) {
-        p_ = q;
-        c = combine_surrogates(c, trail);
-      }
-    }
-    return c;
+    return decode_joined(p_, end_);
   }
 
  private:
@@ -263,8 +268,8 @@ class NameCursor {
 };
 
 bool same_name(std::string_view a, std::string_view b) {
+  // Different bytes may still be the same name: escapes, or surrogates written separately in WTF-8.
   if (a == b) return true;
-  if (a.find('\\') == std::string_view::npos && b.find('\\') == std::string_view::npos) return false;
   NameCursor x(a), y(b);
   while (!x.done() && !y.done()) {
     if (x.next() != y.next()) return false;
@@ -501,15 +506,7 @@ class Validator {
         ++p_;
         if (!read_unicode_escape(p_, end_, true, &c)) return false;
       } else {
-        c = decode_utf8(p_, end_);
-        if (is_lead_surrogate(c) && p_ < end_) {
-          const unsigned char* q = p_;
-          char32_t trail = decode_utf8(q, end_);
-          if (is_trail_surrogate(trail)) {
-            p_ = q;
-            c = combine_surrogates(c, trail);
-          }
-        }
+        c = decode_joined(p_, end_);
       }
       if (first ? !is_id_start(c) : !is_id_continue(c)) return false;
       first = false;
@@ -766,7 +763,16 @@ class Validator {
       return kInvalidEscape;
     }
     out->value = decode_utf8(p_, end_);
+    if (out->value > 0xFFFF && context == EscapeContext::Class) split_astral(out);
     return nullptr;
+  }
+
+  // Without `u` a class reads UTF-16 units: an astral character is its lead surrogate now and its
+  // trail surrogate as the next class atom.
+  void split_astral(Escape* out) {
+    char32_t c = out->value - 0x10000;
+    out->value = 0xD800 + (c >> 10);
+    pending_trail_ = 0xDC00 + (c & 0x3FF);
   }
 
   const char* simple_escape(char32_t value, Escape* out) {
@@ -868,13 +874,8 @@ class Validator {
       if (p_ == end_) return kTrailingBackslash;
       return parse_escape(EscapeContext::Class, out);
     }
-    char32_t c = decode_utf8(p_, end_);
-    if (!unicode_ && c > 0xFFFF) {
-      out->value = 0xD800 + ((c - 0x10000) >> 10);
-      pending_trail_ = 0xDC00 + ((c - 0x10000) & 0x3FF);
-    } else {
-      out->value = c;
-    }
+    out->value = unicode_ ? decode_joined(p_, end_) : decode_utf8(p_, end_);
+    if (!unicode_ && out->value > 0xFFFF) split_astral(out);
     return nullptr;
   }
 
@@ -984,7 +985,7 @@ class Validator {
     }
     if (is_class_set_syntax_character(c)) return kInvalidClassCharacter;
     if (is_class_set_reserved_double(c) && end_ - p_ >= 2 && p_[1] == c) return kInvalidClassCharacter;
-    out->value = decode_utf8(p_, end_);
+    out->value = decode_joined(p_, end_);
     return nullptr;
   }
 

@@ -284,6 +284,12 @@ TEST(RegExp, ClassRanges) {
       {"[\\u{1F600}-\\u{1F601}]", "u", kValid},
       {"[\\u{1F601}-\\u{1F600}]", "v", kRange},
       {"[a-😀]", "", kValid},
+      {"[\\😀-\\😁]", "", kRange},
+      {"[\\😀-\\😁]", "u", kEscape},
+      // WTF-8: U+D83D and U+DE00 written separately are one character with u, two without.
+      {"[\xED\xA0\xBD\xED\xB8\x80-\\u{1F601}]", "u", kValid},
+      {"[\xED\xA0\xBD\xED\xB8\x80-\\uD83D\\uDE01]", "v", kValid},
+      {"[\xED\xA0\xBD\xED\xB8\x80-\\uD83D\\uDE01]", "", kRange},
   });
 }
 
@@ -335,6 +341,8 @@ TEST(RegExp, NamedGroups) {
       {"(?<\\u{1D49C}>x)\\k<𝒜>", "u", kValid},
       {"(?<aé\\u200C\\u200D>x)", "", kValid},
       {"(?<π>x)", "u", kValid},
+      {"(?<\xED\xA0\xB5\xED\xB2\x9C>x)\\k<𝒜>", "", kValid},
+      {"(?<\xED\xA0\xB5>x)", "", kName},
       {"(?<1a>x)", "", kName},
       {"(?<>x)", "", kName},
       {"(?<a-b>x)", "u", kName},
