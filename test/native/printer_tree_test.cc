@@ -354,3 +354,266 @@ TEST(PrinterTree, GeneratedModulesTemplatesAndJsx) {
        }},
   });
 }
+
+namespace {
+
+// TypeScript pieces for the tables below.
+struct Ts {
+  TreeBuilder& b;
+  template <class T>
+  T* kw() { return b.node<T>(); }
+  TSTypeReference* ref(std::string_view name) {
+    auto* r = b.node<TSTypeReference>();
+    r->typeName = b.id(name);
+    return r;
+  }
+  TSTypeAnnotation* ann(Node* type) {
+    auto* a = b.node<TSTypeAnnotation>();
+    a->typeAnnotation = type;
+    return a;
+  }
+  Node* alias(std::string_view name, Node* type) {
+    auto* n = b.node<TSTypeAliasDeclaration>();
+    n->id = b.id(name);
+    n->typeAnnotation = type;
+    return n;
+  }
+  TSUnionType* union_(std::initializer_list<Node*> types) {
+    auto* u = b.node<TSUnionType>();
+    u->types = b.list(types);
+    return u;
+  }
+  TSIntersectionType* both(std::initializer_list<Node*> types) {
+    auto* u = b.node<TSIntersectionType>();
+    u->types = b.list(types);
+    return u;
+  }
+  TSArrayType* array(Node* element) {
+    auto* a = b.node<TSArrayType>();
+    a->elementType = element;
+    return a;
+  }
+  TSFunctionType* fn(Node* ret) {
+    auto* f = b.node<TSFunctionType>();
+    f->returnType = ann(ret);
+    return f;
+  }
+  TSConditionalType* cond(Node* check, Node* extends, Node* t, Node* f) {
+    auto* c = b.node<TSConditionalType>();
+    c->checkType = check;
+    c->extendsType = extends;
+    c->trueType = t;
+    c->falseType = f;
+    return c;
+  }
+  Identifier* typed(std::string_view name, Node* type, bool optional = false) {
+    auto* i = b.id(name);
+    i->typeAnnotation = ann(type);
+    i->optional = optional;
+    return i;
+  }
+};
+
+}  // namespace
+
+TEST(PrinterTree, TypeScriptTypesFollowTheirPrecedence) {
+  expect_cases({
+      {"type A = (string | number)[];\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         return t.alias("A", t.array(t.union_({t.kw<TSStringKeyword>(), t.kw<TSNumberKeyword>()})));
+       }},
+      {"type A = (() => void) | null;\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         return t.alias("A", t.union_({t.fn(t.kw<TSVoidKeyword>()), t.kw<TSNullKeyword>()}));
+       }},
+      {"type A = () => string | number;\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         return t.alias("A", t.fn(t.union_({t.kw<TSStringKeyword>(), t.kw<TSNumberKeyword>()})));
+       }},
+      {"type A = (B | C) & D;\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         return t.alias("A", t.both({t.union_({t.ref("B"), t.ref("C")}), t.ref("D")}));
+       }},
+      {"type A = keyof (B & C);\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* op = b.node<TSTypeOperator>();
+         op->operator_ = TypeOp::KeyOf;
+         op->typeAnnotation = t.both({t.ref("B"), t.ref("C")});
+         return t.alias("A", op);
+       }},
+      {"type A = (keyof B)[];\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* op = b.node<TSTypeOperator>();
+         op->operator_ = TypeOp::KeyOf;
+         op->typeAnnotation = t.ref("B");
+         return t.alias("A", t.array(op));
+       }},
+      {"type A = B extends (C extends D ? E : F) ? G : H;\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         return t.alias("A", t.cond(t.ref("B"), t.cond(t.ref("C"), t.ref("D"), t.ref("E"), t.ref("F")), t.ref("G"),
+                                    t.ref("H")));
+       }},
+      {"type A = { readonly [K in T]?: U };\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* m = b.node<TSMappedType>();
+         m->key = b.id("K");
+         m->constraint = t.ref("T");
+         m->typeAnnotation = t.ref("U");
+         m->readonly = MappedMod::True;
+         m->optional = MappedMod::True;
+         return t.alias("A", m);
+       }},
+      {"type A = [a: string, b?: number];\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* a = b.node<TSNamedTupleMember>();
+         a->label = b.id("a");
+         a->elementType = t.kw<TSStringKeyword>();
+         auto* c = b.node<TSNamedTupleMember>();
+         c->label = b.id("b");
+         c->elementType = t.kw<TSNumberKeyword>();
+         c->optional = true;
+         auto* tuple = b.node<TSTupleType>();
+         tuple->elementTypes = b.list({a, c});
+         return t.alias("A", tuple);
+       }},
+      {"type A = { a: string; b?: number };\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* a = b.node<TSPropertySignature>();
+         a->key = b.id("a");
+         a->typeAnnotation = t.ann(t.kw<TSStringKeyword>());
+         auto* c = b.node<TSPropertySignature>();
+         c->key = b.id("b");
+         c->optional = true;
+         c->typeAnnotation = t.ann(t.kw<TSNumberKeyword>());
+         auto* lit = b.node<TSTypeLiteral>();
+         lit->members = b.list({a, c});
+         return t.alias("A", lit);
+       }},
+  });
+}
+
+TEST(PrinterTree, TypeScriptDeclarationsAndExpressions) {
+  expect_cases({
+      {"let a: number = 1;\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         return b.var(VarKind::Let, t.typed("a", t.kw<TSNumberKeyword>()), b.num(1));
+       }},
+      {"interface A extends B {\n\ta: string;\n\tm?(x: T): void;\n}\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* a = b.node<TSPropertySignature>();
+         a->key = b.id("a");
+         a->typeAnnotation = t.ann(t.kw<TSStringKeyword>());
+         auto* m = b.node<TSMethodSignature>();
+         m->key = b.id("m");
+         m->optional = true;
+         m->method_kind = MethodKind::Method;
+         m->params = b.list({t.typed("x", t.ref("T"))});
+         m->returnType = t.ann(t.kw<TSVoidKeyword>());
+         auto* body = b.node<TSInterfaceBody>();
+         body->body = b.list({a, m});
+         auto* heritage = b.node<TSInterfaceHeritage>();
+         heritage->expression = b.id("B");
+         auto* n = b.node<TSInterfaceDeclaration>();
+         n->id = b.id("A");
+         n->extends = b.list({heritage});
+         n->body = body;
+         return n;
+       }},
+      {"enum E {\n\tA = 1,\n\tB\n}\n",
+       [](TreeBuilder& b) {
+         auto* a = b.node<TSEnumMember>();
+         a->id = b.id("A");
+         a->initializer = b.num(1);
+         auto* c = b.node<TSEnumMember>();
+         c->id = b.id("B");
+         auto* body = b.node<TSEnumBody>();
+         body->members = b.list({a, c});
+         auto* n = b.node<TSEnumDeclaration>();
+         n->id = b.id("E");
+         n->body = body;
+         return n;
+       }},
+      {"(a as B).c;\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* as = b.node<TSAsExpression>();
+         as->expression = b.id("a");
+         as->typeAnnotation = t.ref("B");
+         return b.member(as, "c");
+       }},
+      {"a + b as C;\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* as = b.node<TSAsExpression>();
+         as->expression = b.bin(Op::Add, b.id("a"), b.id("b"));
+         as->typeAnnotation = t.ref("C");
+         return as;
+       }},
+      {"(<T>a).b!;\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* cast = b.node<TSTypeAssertion>();
+         cast->typeAnnotation = t.ref("T");
+         cast->expression = b.id("a");
+         auto* nn = b.node<TSNonNullExpression>();
+         nn->expression = b.member(cast, "b");
+         return nn;
+       }},
+      {"<T,>(a: T): T => a;\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* p = b.node<TSTypeParameter>();
+         p->name = b.id("T");
+         auto* tp = b.node<TSTypeParameterDeclaration>();
+         tp->params = b.list({p});
+         auto* f = b.arrow({t.typed("a", t.ref("T"))}, b.id("a"));
+         f->typeParameters = tp;
+         f->returnType = t.ann(t.ref("T"));
+         return f;
+       }},
+      {"class A {\n\tprivate readonly x?: number = 1;\n\tconstructor(public a) {}\n\tabstract m(): void;\n}\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* x = b.node<PropertyDefinition>();
+         x->key = b.id("x");
+         x->accessibility = Access::Private;
+         x->readonly = true;
+         x->optional = true;
+         x->typeAnnotation = t.ann(t.kw<TSNumberKeyword>());
+         x->value = b.num(1);
+         auto* param = b.node<TSParameterProperty>();
+         param->accessibility = Access::Public;
+         param->parameter = b.id("a");
+         auto* ctor_fn = b.function();
+         ctor_fn->params = b.list({param});
+         auto* ctor = b.node<MethodDefinition>();
+         ctor->key = b.id("constructor");
+         ctor->method_kind = MethodKind::Constructor;
+         ctor->value = ctor_fn;
+         auto* sig = b.node<TSEmptyBodyFunctionExpression>();
+         sig->returnType = t.ann(t.kw<TSVoidKeyword>());
+         auto* m = b.node<TSAbstractMethodDefinition>();
+         m->key = b.id("m");
+         m->method_kind = MethodKind::Method;
+         m->value = sig;
+         auto* body = b.node<ClassBody>();
+         body->body = b.list({x, ctor, m});
+         auto* c = b.node<ClassDeclaration>();
+         c->id = b.id("A");
+         c->body = body;
+         return c;
+       }},
+  });
+}
