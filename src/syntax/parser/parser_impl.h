@@ -287,6 +287,7 @@ class Parser {
   std::vector<NameEntry> entries_;
   std::vector<std::string_view> slot_names_;
   std::vector<uint32_t> slot_heads_;
+  std::vector<uint32_t> slot_hashes_;
   uint32_t slot_count_ = 0;
   uint32_t find_slot(std::string_view name);
 

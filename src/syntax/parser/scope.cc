@@ -3,15 +3,28 @@
 // Names live in one table for the whole parse: each slot holds the newest entry of a name, and
 // entries chain to older ones in enclosing scopes. Leaving a scope pops its entries and restores the
 // slots, so no scope owns a map of its own.
+#include <cstring>
+
 #include "syntax/parser/parser_impl.h"
 
 namespace jsxc::syntax {
 
 namespace {
+// Names are short: mix eight bytes at a time.
 uint32_t hash_name(std::string_view s) {
-  uint32_t h = 2166136261u;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  uint64_t tail = 0;
+  if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 29;
+  return static_cast<uint32_t>(h);
 }
 }  // namespace
 
@@ -20,26 +33,31 @@ uint32_t Parser::find_slot(std::string_view name) {
     // Grow and rehash (slots keep their heads).
     std::vector<std::string_view> old_names = std::move(slot_names_);
     std::vector<uint32_t> old_heads = std::move(slot_heads_);
+    std::vector<uint32_t> old_hashes = std::move(slot_hashes_);
     size_t cap = old_names.empty() ? 256 : old_names.size() * 2;
     slot_names_.assign(cap, std::string_view());
     slot_heads_.assign(cap, kNoPos);
+    slot_hashes_.assign(cap, 0);
     for (size_t i = 0; i < old_names.size(); ++i) {
       if (!old_names[i].data()) continue;
-      uint32_t s = hash_name(old_names[i]) & (cap - 1);
+      uint32_t s = old_hashes[i] & (cap - 1);
       while (slot_names_[s].data()) s = (s + 1) & (cap - 1);
       slot_names_[s] = old_names[i];
       slot_heads_[s] = old_heads[i];
+      slot_hashes_[s] = old_hashes[i];
       for (uint32_t e = old_heads[i]; e != kNoPos; e = entries_[e].older) entries_[e].slot = s;
     }
   }
   size_t mask = slot_names_.size() - 1;
-  uint32_t s = hash_name(name) & mask;
+  uint32_t h = hash_name(name);
+  uint32_t s = h & mask;
   while (slot_names_[s].data()) {
-    if (slot_names_[s] == name) return s;
+    if (slot_hashes_[s] == h && slot_names_[s] == name) return s;
     s = (s + 1) & mask;
   }
   slot_names_[s] = name.data() ? name : std::string_view("", 0);
   slot_heads_[s] = kNoPos;
+  slot_hashes_[s] = h;
   ++slot_count_;
   return s;
 }
