@@ -750,8 +750,8 @@ class Validator {
         if (unicode_ && context == EscapeContext::Atom) return kInvalidEscape;
         return simple_escape('-', out);
       case 'k':
-        // Only classes get here: with named groups `\k` is no identity escape, and a class holds no
-        // reference.
+        // A reference outside a class is read by parse_atom_escape. Here `\k` is an identity escape
+        // only while the pattern has no named group: /[\k]/ is valid, /(?<a>.)[\k]/ is not.
         if (named_groups_) return kInvalidEscape;
         break;
       default:
