@@ -485,11 +485,8 @@ void Printer::print_call_chain(const Node* n, uint8_t flags) {
     print_expr(base, level, flags);
   }
   for (size_t i = chain_.size(); i-- > mark;) {
+    // An inner link starts where its base starts: its comments and mapping are already placed.
     const Node* link = chain_[i];
-    if (i + 1 < chain_.size()) {
-      flush_comments_before(link);
-      add_mapping(link);
-    }
     switch (link->kind) {
       case NodeKind::MemberExpression:
         print_member_suffix(static_cast<const MemberExpression*>(link));
@@ -612,10 +609,6 @@ void Printer::print_binary_chain(const Node* n, int level, uint8_t flags) {
   print_expr(binary_left(innermost), operand_level(binary_op(innermost), binary_left(innermost), true), flags);
   for (size_t i = chain_.size(); i-- > mark;) {
     const Node* link = chain_[i];
-    if (i + 1 < chain_.size()) {
-      flush_comments_before(link);
-      add_mapping(link);
-    }
     Op op = binary_op(link);
     emit(' ');
     emit(op_text(op));
