@@ -22,7 +22,7 @@ constexpr std::string_view kSourceFlags =
 
 const Command kCommands[] = {
     {"parse", run_parse,
-     "  parse [--estree] [--utf16] [--pretty] [SOURCE FLAGS] FILE\n"
+     "  parse [--estree] [--utf16] [SOURCE FLAGS] FILE\n"
      "      Parses FILE (\"-\" is stdin). With --estree, writes its ESTree JSON to stdout (offsets in\n"
      "      UTF-16 code units with --utf16). On a syntax error, writes FILE:LINE:COLUMN: message to\n"
      "      stderr (1-based line, 1-based UTF-16 column) and exits with 1.\n"},

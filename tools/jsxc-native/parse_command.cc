@@ -16,7 +16,6 @@ int run_parse(ArgList& args) {
     if (r == FlagResult::Taken) continue;
     if (a == "--estree") estree = true;
     else if (a == "--utf16") json.utf16_offsets = true;
-    else if (a == "--pretty") json.pretty = true;
     else if (a.size() > 1 && a[0] == '-') {
       write_stderr("jsxc-native parse: unknown flag \"" + std::string(a) + "\"\n");
       return kExitUsage;
