@@ -24,6 +24,10 @@ module.exports = [
   // statements, labelled loops, classes with many methods.
   { package: '@babel/parser', files: 'lib/index.js', lang: 'js' },
   { package: '@babel/generator', files: 'lib/**/*.js', lang: 'js' },
+  // An HTTP client written for current Node.js: CommonJS with private fields and methods, static
+  // blocks, `??=`, optional chaining, async iteration. Its embedded WebAssembly (base64 strings)
+  // is left out.
+  { package: 'undici', files: 'lib/**/*.js', exclude: 'lib/{llhttp,milo}/*.js', lang: 'js' },
 
   // JSX: a UI kit that publishes its hand-written JSX sources (src/), with spread attributes,
   // conditional rendering, namespaced-free components and static class fields.
