@@ -215,6 +215,10 @@ TEST(PrinterSource, Comments) {
                  SourceType::tsx(), false);
   expect_printed("f(a, // c\n b)", "f(a, /* c */ b);\n", SourceType::tsx(), false);
   expect_printed("f(/* only */)", "f(/* only */);\n");
+  expect_printed("x = 16 /* A */ | 32 /* B */;", "x = 16 /* A */ | 32 /* B */;\n");
+  expect_printed("function f(a = 0 /* none */, b) {}", "function f(a = 0 /* none */, b) {}\n");
+  expect_printed("x = `${a /* c */}`", "x = `${a /* c */}`;\n");
+  expect_printed("x = `${a // c\n}b`", "x = `${a /* c */}b`;\n", SourceType::tsx(), false);
   expect_printed("x = { a: 1, // one\n b: () => 2 // two\n}", "x = {\n\ta: 1, // one\n\tb: () => 2 // two\n};\n");
   expect_printed("class A {\n  // head\n  m() {} // tail\n  // end\n}", "class A {\n\t// head\n\tm() {} // tail\n\t// end\n}\n");
   expect_printed("if (a) {\n  // nothing\n} else {\n  b;\n}", "if (a) {\n\t// nothing\n} else {\n\tb;\n}\n");

@@ -172,6 +172,24 @@ void Printer::flush_trailing_comments(const Node* statement) {
   }
 }
 
+void Printer::flush_block_comments_after(const Node* n) {
+  if (next_comment_ >= comments_.size() || comments_[next_comment_].start < n->end || !spans_source(n) ||
+      n->end < last_pos_)
+    return;
+  uint32_t pos = n->end;
+  while (next_comment_ < comments_.size()) {
+    const Comment& c = comments_[next_comment_];
+    if (!c.block || c.pure || c.start < pos) break;
+    uint32_t i = pos;
+    while (i < c.start && is_blank(source_[i])) ++i;
+    if (i < c.start) break;
+    ++next_comment_;
+    emit(' ');
+    emit_comment(c, true);
+    pos = last_pos_ = c.end;
+  }
+}
+
 void Printer::flush_all_comments() {
   if (out_.size() && out_.back() != '\n') newline();
   last_pos_ = 0;

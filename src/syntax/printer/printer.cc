@@ -87,7 +87,8 @@ void Printer::add_mapping(const Node* n) {
 
 void Printer::print_expr(const Node* n, int level, uint8_t flags) {
   if (!n || !enter()) return;
-  if (!(flags & kNoComments)) flush_comments_before(n);
+  bool comments = !(flags & kNoComments);
+  if (comments) flush_comments_before(n);
   flags &= ~kNoComments;
   bool parens = needs_parens(n, level, flags);
   if (parens) {
@@ -97,6 +98,7 @@ void Printer::print_expr(const Node* n, int level, uint8_t flags) {
   }
   add_mapping(n);
   print_node(n, level, flags);
+  if (comments) flush_block_comments_after(n);
   if (parens) emit(')');
   leave();
 }

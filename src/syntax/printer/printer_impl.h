@@ -101,6 +101,8 @@ class Printer {
   // Comments after a statement on its own source line (`x; // note`), and any comment left inside
   // the statement's span, written before its line ends.
   void flush_trailing_comments(const Node* statement);
+  // Block comments right after `n` on its line (`16 /* Flag */ | 32`) stay right after it.
+  void flush_block_comments_after(const Node* n);
   void flush_all_comments();
   bool has_comment_before(uint32_t pos) const;
   void emit_comment(const Comment& c, bool inline_only);
