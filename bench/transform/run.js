@@ -129,7 +129,7 @@ function main() {
   const small = {
     name: 'Small.jsx',
     tsx: false,
-    code: 'export function Badge(props) {\n  return <span class="badge" title={props.title}>{props.count} new</span>;\n}\n',
+    code: 'export function Badge(props) {\n  return <span class="badge"><b>{props.count}</b> new {props.label}</span>;\n}\n',
   };
   small.code += '// ' + 'x'.repeat(Math.max(0, 200 - small.code.length - 4)) + '\n';
   console.log(`\nper call on a ${Buffer.byteLength(small.code)}-byte component (median of 5 runs of ${CALLS} calls)`);

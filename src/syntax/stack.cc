@@ -1,7 +1,6 @@
 #include "syntax/stack.h"
 
 #include <sys/mman.h>
-#include <ucontext.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,6 +21,75 @@ void __sanitizer_finish_switch_fiber(void* fake_stack_save, const void** bottom_
 }
 #endif
 
+// The switch itself. On x86-64 and AArch64 a few instructions call the function with the stack
+// pointer moved to the new stack and restore it afterwards: the function runs to completion, so
+// nothing but the frame pointer needs saving (the callee keeps the ABI's callee-saved registers).
+// This costs nanoseconds, where swapcontext spends two signal-mask system calls per switch. The
+// frame pointer chain and the CFI let debuggers and profilers walk from the large stack back into
+// the caller's. Other targets (or a build with -DJSXC_STACK_UCONTEXT) use ucontext.
+#if !defined(JSXC_STACK_UCONTEXT) && defined(__ELF__) && defined(__x86_64__)
+#define JSXC_DIRECT_CALL 1
+asm(R"(
+	.text
+	.p2align 4
+	.globl jsxc_syntax_call_on_stack
+	.hidden jsxc_syntax_call_on_stack
+	.type jsxc_syntax_call_on_stack, @function
+jsxc_syntax_call_on_stack:
+	.cfi_startproc
+	pushq %rbp
+	.cfi_def_cfa_offset 16
+	.cfi_offset %rbp, -16
+	movq %rsp, %rbp
+	.cfi_def_cfa_register %rbp
+	movq %rdx, %rsp
+	andq $-16, %rsp
+	callq *%rsi
+	movq %rbp, %rsp
+	popq %rbp
+	.cfi_def_cfa %rsp, 8
+	ret
+	.cfi_endproc
+	.size jsxc_syntax_call_on_stack, .-jsxc_syntax_call_on_stack
+)");
+#elif !defined(JSXC_STACK_UCONTEXT) && defined(__ELF__) && defined(__aarch64__)
+#define JSXC_DIRECT_CALL 1
+asm(R"(
+	.text
+	.p2align 2
+	.globl jsxc_syntax_call_on_stack
+	.hidden jsxc_syntax_call_on_stack
+	.type jsxc_syntax_call_on_stack, %function
+jsxc_syntax_call_on_stack:
+	.cfi_startproc
+	stp x29, x30, [sp, #-16]!
+	.cfi_def_cfa_offset 16
+	.cfi_offset x29, -16
+	.cfi_offset x30, -8
+	mov x29, sp
+	.cfi_def_cfa_register x29
+	and x2, x2, #-16
+	mov sp, x2
+	blr x1
+	mov sp, x29
+	.cfi_def_cfa sp, 16
+	ldp x29, x30, [sp], #16
+	.cfi_def_cfa_offset 0
+	.cfi_restore x29
+	.cfi_restore x30
+	ret
+	.cfi_endproc
+	.size jsxc_syntax_call_on_stack, .-jsxc_syntax_call_on_stack
+)");
+#else
+#include <ucontext.h>
+#endif
+
+#ifdef JSXC_DIRECT_CALL
+// Calls `fn(arg)` with the stack pointer at `top` (rounded down to 16 bytes).
+extern "C" void jsxc_syntax_call_on_stack(void* arg, void (*fn)(void*), void* top);
+#endif
+
 namespace jsxc::syntax::detail {
 namespace {
 
@@ -29,13 +97,16 @@ namespace {
 struct ThreadStack {
   char* base = nullptr;  // lowest address of the mapping; the first page is the guard page
   size_t mapped = 0;
+  size_t guard = 0;
   bool failed = false;  // mmap refused once: later calls run directly without retrying
   bool active = false;  // a call is running on it (nested calls run in place)
 
-  // The current call, read by the trampoline (makecontext passes only int arguments).
+  // The current call, read by the trampoline.
   void (*entry)(void*) = nullptr;
   void* data = nullptr;
+#ifndef JSXC_DIRECT_CALL
   ucontext_t caller;
+#endif
 #ifdef JSXC_ASAN_FIBERS
   const void* caller_bottom = nullptr;
   size_t caller_size = 0;
@@ -64,24 +135,32 @@ struct ThreadStack {
     }
     base = static_cast<char*>(p);
     mapped = size;
+    guard = page;
     return true;
   }
+
+  char* bottom() const { return base + guard; }
+  size_t usable() const { return mapped - guard; }
 };
 
 thread_local ThreadStack t_stack;
 
-void trampoline() {
+// Runs on the large stack.
+void trampoline(void*) {
   ThreadStack& s = t_stack;
 #ifdef JSXC_ASAN_FIBERS
   __sanitizer_finish_switch_fiber(nullptr, &s.caller_bottom, &s.caller_size);
 #endif
   s.entry(s.data);
 #ifdef JSXC_ASAN_FIBERS
-  // Null: this context is finished; the next call builds a fresh one on the same memory.
+  // Null: this stack's frames are finished; the next call starts afresh on the same memory.
   __sanitizer_start_switch_fiber(nullptr, s.caller_bottom, s.caller_size);
 #endif
-  // Returning resumes `uc_link`, the caller's context saved by swapcontext.
 }
+
+#ifndef JSXC_DIRECT_CALL
+void ucontext_trampoline() { trampoline(nullptr); }  // returning resumes `uc_link`, the caller
+#endif
 
 }  // namespace
 
@@ -91,25 +170,30 @@ void run_on_large_stack(void (*entry)(void*), void* data) {
     entry(data);
     return;
   }
+#ifndef JSXC_DIRECT_CALL
   ucontext_t callee;
   if (getcontext(&callee) != 0) {
     entry(data);
     return;
   }
-  size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  callee.uc_stack.ss_sp = s.base + page;
-  callee.uc_stack.ss_size = s.mapped - page;
+  callee.uc_stack.ss_sp = s.bottom();
+  callee.uc_stack.ss_size = s.usable();
   callee.uc_link = &s.caller;
-  makecontext(&callee, trampoline, 0);
+  makecontext(&callee, ucontext_trampoline, 0);
+#endif
 
   s.entry = entry;
   s.data = data;
   s.active = true;
 #ifdef JSXC_ASAN_FIBERS
   void* fake_stack = nullptr;
-  __sanitizer_start_switch_fiber(&fake_stack, callee.uc_stack.ss_sp, callee.uc_stack.ss_size);
+  __sanitizer_start_switch_fiber(&fake_stack, s.bottom(), s.usable());
 #endif
+#ifdef JSXC_DIRECT_CALL
+  jsxc_syntax_call_on_stack(nullptr, trampoline, s.bottom() + s.usable());
+#else
   swapcontext(&s.caller, &callee);
+#endif
 #ifdef JSXC_ASAN_FIBERS
   __sanitizer_finish_switch_fiber(fake_stack, nullptr, nullptr);
 #endif

@@ -6,8 +6,9 @@
 // bytes reserved with MAP_NORESERVE (pages are committed only when touched) and protected by a
 // guard page, so that the host thread's stack never limits the depth.
 //
-// One stack is cached per thread and reused by every call on that thread; a call costs a context
-// switch, not an mmap. Nested calls (from inside `fn`) simply run on the stack they are already on.
+// One stack is cached per thread and reused by every call on that thread; a call costs a few
+// instructions (a stack-pointer switch), not an mmap or a system call. Nested calls (from inside
+// `fn`) simply run on the stack they are already on.
 // `fn` must not unwind out of the large stack (the code base uses no exceptions) and must not call
 // into a JavaScript engine.
 #pragma once
