@@ -3,6 +3,7 @@
 // The conformance harness feeds it whole corpora; starting one process per file would cost more
 // than the parsing.
 #include <algorithm>
+#include <vector>
 
 #include "commands.h"
 #include "pipeline.h"
