@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "printer_test_support.h"
+#include "syntax/parser.h"
 
 using namespace jsxc::syntax;
 
@@ -159,5 +160,62 @@ TEST(SourceMap, PositionCursorMovesBothWays) {
     LineColumn lc = cursor.locate(text, p.offset);
     EXPECT_EQ(lc.line, p.line) << p.offset;
     EXPECT_EQ(lc.column, p.column) << p.offset;
+  }
+}
+
+namespace {
+
+// The lines of a UTF-8 text as UTF-16 code units (lines end at \n, \r\n, \r, U+2028, U+2029).
+std::vector<std::u16string> utf16_lines(std::string_view text) {
+  std::vector<std::u16string> lines(1);
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = text[i];
+    uint32_t cp = c;
+    size_t len = 1;
+    if (c >= 0xF0) cp = c & 7, len = 4;
+    else if (c >= 0xE0) cp = c & 15, len = 3;
+    else if (c >= 0xC0) cp = c & 31, len = 2;
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
+    i += len;
+    if (cp == '\r' && i < text.size() && text[i] == '\n') continue;
+    if (cp == '\n' || cp == '\r' || cp == 0x2028 || cp == 0x2029) {
+      lines.emplace_back();
+    } else if (cp >= 0x10000) {
+      lines.back() += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      lines.back() += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      lines.back() += static_cast<char16_t>(cp);
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+// Every mapping of a parsed and printed program points from a printed token to the same token in
+// the source: the first character matches on both sides (the printer keeps tokens as written).
+TEST(SourceMap, ParsedProgramMapsEveryTokenToItself) {
+  std::string_view source =
+      "// caf\xC3\xA9\nconst \xC3\xA9t\xC3\xA9 = { a:   1, \"\xE2\x82\xAC\": [\xF0\x9D\x92\xB3, 2] };\r\n"
+      "function   f(x){\n  return <div title=\"\xE2\x80\x94\">{x}  \xF0\x9F\x98\x80 text</div>;\u2028}\n"
+      "if (a) b(); else { c = `\xC3\xA9${d}` }\n";
+  Arena arena;
+  ParseResult parsed = parse(arena, source, SourceType::jsx_module());
+  ASSERT_TRUE(parsed.ok) << parsed.diagnostic.message;
+  PrintOptions options;
+  options.source_map = true;
+  PrintResult r = print_program(*parsed.program, parsed.comments, source, options);
+  ASSERT_TRUE(r.ok);
+  size_t key = r.map.find("\"mappings\":\"");
+  ASSERT_NE(key, std::string::npos);
+  std::vector<Segment> segments = decode(std::string_view(r.map).substr(key + 12, r.map.size() - key - 14));
+  std::vector<std::u16string> printed = utf16_lines(r.code), original = utf16_lines(source);
+  ASSERT_FALSE(segments.empty());
+  for (const Segment& s : segments) {
+    ASSERT_LT(s.generated_line, printed.size());
+    ASSERT_LT(s.source_line, original.size());
+    ASSERT_LT(s.generated_column, printed[s.generated_line].size()) << s;
+    ASSERT_LT(s.source_column, original[s.source_line].size()) << s;
+    EXPECT_EQ(printed[s.generated_line][s.generated_column], original[s.source_line][s.source_column]) << s;
   }
 }
