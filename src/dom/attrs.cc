@@ -1,6 +1,12 @@
 #include "dom/attrs.h"
 
+#include "dom/class.h"
+#include "dom/events.h"
 #include "dom/markup.h"
+#include "dom/properties.h"
+#include "dom/spread.h"
+#include "dom/style.h"
+#include "shared/constants.h"
 
 namespace jsxc::dom {
 
@@ -13,13 +19,136 @@ std::string_view plain_name(const JSXAttribute* attribute) {
   return id ? id->name : std::string_view();
 }
 
-// The attributes that reach the code path: namespaced ones, events, refs, class and style code,
-// stateful properties and generic attribute calls.
-Status lower_dynamic_attribute(AstDomTransform&, const JSXAttribute*, const ElementParts&, NodeList&) {
-  return shared::fail(kDynamicAttributesPending);
+std::string_view namespace_of(const JSXAttribute* attribute) {
+  auto* ns = attribute->name->as<JSXNamespacedName>();
+  return ns ? ns->namespace_->as<JSXIdentifier>()->name : std::string_view();
+}
+
+const JSXExpressionContainer* container_of(const JSXAttribute* attribute) {
+  return attribute->value ? attribute->value->as<JSXExpressionContainer>() : nullptr;
+}
+
+NodeList identifier_list(Arena& arena, Span span, std::initializer_list<std::string_view> names) {
+  NodeList list;
+  list.reserve(arena, static_cast<uint32_t>(names.size()));
+  for (std::string_view name : names) list.push_back(arena, shared::make_identifier(arena, span, name));
+  return list;
+}
+
+std::string_view namespace_uri(std::string_view prefix) {
+  if (prefix == "xlink") return "http://www.w3.org/1999/xlink";
+  if (prefix == "svg") return "http://www.w3.org/2000/svg";
+  if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
+  return "http://www.w3.org/1998/Math/MathML";  // mathml: the only other prefix that gets here
+}
+
+// `_$setAttributeNS(el, uri, "xlink:href", value);`, never in an effect.
+Expected<Node*> namespaced_attribute_statement(AstDomTransform& t, const JSXAttribute* attribute, std::string_view local) {
+  const auto* container = container_of(attribute);
+  if (!container) return shared::fail(kNamespacedExpressionOnly);
+  auto value = attribute_expression(t, container);
+  if (!value) return value;
+  Arena& arena = t.arena();
+  Span span = attribute->span();
+  auto* ns = attribute->name->as<JSXNamespacedName>();
+  std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
+  std::string_view qualified = arena.concat(arena.concat(prefix, ":"), ns->name->as<JSXIdentifier>()->name);
+  t.use(Helper::SetAttributeNS);
+  NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, namespace_uri(prefix)),
+                                            shared::make_string_literal(arena, span, qualified), *value});
+  return static_cast<Node*>(
+      shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::SetAttributeNS), args)));
+}
+
+// `_$setAttribute(el, "name", value);`
+Node* set_attribute_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view name, Node* value) {
+  Arena& arena = t.arena();
+  t.use(Helper::SetAttribute);
+  NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, name), value});
+  return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::SetAttribute), args));
+}
+
+// An attribute that the markup rules left to run time, by name.
+Expected<Node*> lower_dynamic_attribute(AstDomTransform& t, const JSXAttribute* attribute, const ElementParts& element) {
+  std::string_view ns = namespace_of(attribute);
+  if (!ns.empty()) return namespaced_attribute_statement(t, attribute, element.local);
+  std::string_view name = plain_name(attribute);
+  Span span = attribute->span();
+  // Only containers are dynamic: the markup rules write every other plain value.
+  const auto* container = container_of(attribute);
+  if (name.substr(0, 2) == "on") return event_statement(t, attribute, element.local);
+  if (name == "ref") return shared::fail(kRefAttributesPending);
+  auto value = attribute_expression(t, container);
+  if (!value) return value;
+  if (name == "style") return dynamic_style_statement(t, span, element.local, *value);
+  if (name == "class" || name == "className") {
+    if (Node* toggles = class_object_statement(t, span, element.local, *value)) return toggles;
+    return dynamic_class_statement(t, span, element.local, *value);
+  }
+  if (shared::dom_with_state(element.tag, name)) return dynamic_property_statement(t, span, element.local, name, *value);
+  if (!t.flags().effect_wrapper) return set_attribute_statement(t, span, element.local, name, *value);
+  return effect_statement(t, span, *value, set_attribute_statement(t, span, element.local, name, effect_value(t.arena(), span)));
+}
+
+// The attributes that never reach the markup rules: `style` without inline styles, `prop:x` and the
+// child properties. Null when `attribute` is none of them.
+Expected<Node*> lower_property_like_attribute(AstDomTransform& t, const JSXAttribute* attribute, const ElementParts& element) {
+  std::string_view name = plain_name(attribute);
+  if (name == "style" && !t.flags().inline_styles) return style_attribute_statement(t, attribute, element.local);
+  if (namespace_of(attribute) == "prop") return one_time_property_statement(t, attribute, element.local);
+  if (is_child_property_name(name)) return child_property_statement(t, attribute, element.local);
+  return static_cast<Node*>(nullptr);
+}
+
+// Class arrays and style objects fold what they can into the markup; false when given up.
+Expected<bool> fold_class_or_style(AstDomTransform& t, const JSXAttribute* attribute, const ElementParts& element, std::string& markup,
+                                   NodeList& statements) {
+  const auto* container = container_of(attribute);
+  if (!container) return false;
+  std::string_view name = plain_name(attribute);
+  if (name == "class" || name == "className") {
+    auto* array = container->expression->as<ArrayExpression>();
+    if (!array) return false;
+    return fold_class_list(t, array, element.local, markup, statements);
+  }
+  if (name == "style") {
+    auto* object = container->expression->as<ObjectExpression>();
+    if (!object) return false;
+    return fold_style_object(t, object, element.local, markup, statements);
+  }
+  return false;
 }
 
 }  // namespace
+
+ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initializer_list<std::string_view> params, Node* expression) {
+  return arrow_with_statements(arena, span, params, shared::make_list(arena, {shared::make_return_statement(arena, span, expression)}));
+}
+
+ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<std::string_view> params, NodeList statements) {
+  auto* arrow = make_node<ArrowFunctionExpression>(arena, span.start, span.end);
+  arrow->flags |= kFlagGenerated;
+  arrow->params = identifier_list(arena, span, params);
+  arrow->body = shared::make_block(arena, span, statements);
+  return arrow;
+}
+
+Node* effect_value(Arena& arena, Span span) { return shared::make_identifier(arena, span, kEffectValue); }
+
+Node* effect_statement(AstDomTransform& t, Span span, Node* value, Node* apply, bool with_previous) {
+  Arena& arena = t.arena();
+  t.use(Helper::Effect);
+  Node* compute = arrow_with_return(arena, span, {}, value);
+  Node* applier = with_previous ? arrow_with_statements(arena, span, {kEffectValue, kEffectPrevious}, shared::make_list(arena, {apply}))
+                                : arrow_with_statements(arena, span, {kEffectValue}, shared::make_list(arena, {apply}));
+  return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::Effect), shared::make_list(arena, {compute, applier})));
+}
+
+Expected<Node*> attribute_expression(AstDomTransform& t, const JSXExpressionContainer* container) {
+  Node* value = t.lowered_expression_copy(container);
+  if (!value) return Failure::generic("");  // already in the error slot, which keeps the first
+  return value;
+}
 
 bool is_child_property_name(std::string_view name) {
   return name == "children" || name == "textContent" || name == "innerHTML" || name == "innerText";
@@ -27,22 +156,30 @@ bool is_child_property_name(std::string_view name) {
 
 Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes, const ElementParts& element, std::string& markup,
                                  NodeList& statements) {
-  for (const Node* item : attributes)
-    if (item->is<JSXSpreadAttribute>()) return shared::fail(kSpreadAttributesPending);
+  for (const Node* item : attributes) {
+    if (!item->is<JSXSpreadAttribute>()) continue;
+    auto spread = spread_statement(t, attributes, element);
+    if (!spread) return spread.error();
+    statements.push_back(t.arena(), *spread);
+    return shared::success();
+  }
   for (const Node* item : attributes) {
     const auto* attribute = item->as<JSXAttribute>();
-    std::string_view name = plain_name(attribute);
-    if (name == "style" && !t.flags().inline_styles) return shared::fail(kDynamicAttributesPending);
-    if (auto* ns = attribute->name->as<JSXNamespacedName>(); ns && ns->namespace_->as<JSXIdentifier>()->name == "prop")
-      return shared::fail(kPropertyAttributesPending);
-    if (is_child_property_name(name)) return shared::fail(kPropertyAttributesPending);
-    // Class arrays and partly dynamic style objects get their own folding; a style object whose
-    // entries are all static is written by the markup rule below.
+    auto property = lower_property_like_attribute(t, attribute, element);
+    if (!property) return property.error();
+    if (*property) {
+      statements.push_back(t.arena(), *property);
+      continue;
+    }
+    auto folded = fold_class_or_style(t, attribute, element, markup, statements);
+    if (!folded) return folded.error();
+    if (*folded) continue;
     auto status = append_static_template_attribute(t, attribute, markup);
     if (!status) return status.error();
-    if (*status == AttributeStatus::Dynamic) {
-      if (Status lowered = lower_dynamic_attribute(t, attribute, element, statements); !lowered) return lowered;
-    }
+    if (*status == AttributeStatus::Static) continue;
+    auto lowered = lower_dynamic_attribute(t, attribute, element);
+    if (!lowered) return lowered.error();
+    statements.push_back(t.arena(), *lowered);
   }
   return shared::success();
 }

@@ -1,9 +1,16 @@
 // The attributes of one native element: written into the markup when static, lowered to statements
-// otherwise. Only the markup side exists so far; attributes that need code (dynamic values, events,
-// class and style code, refs, spreads, properties) fail with the messages below until their
-// lowerings land, each at its own dispatch point.
+// otherwise, in attribute order. An element with a spread anywhere among its attributes is handed
+// to the spread lowering as a whole (dom/spread.h).
+//
+// A dynamic value is made reactive by the effect form: a compute arrow that reads the value and an
+// apply arrow that receives it as `_v$` (and, for the class and style helpers, the previous value as
+// `_$p`). `title={t()}` becomes
+//   _$effect(() => { return t(); }, (_v$) => { _$setAttribute(_el$, "title", _v$); });
+// and, with `effectWrapper` off, the apply statement run once: `_$setAttribute(_el$, "title", t());`.
+// Every node built here lives in the call's arena.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -23,9 +30,29 @@ bool is_child_property_name(std::string_view name);
 Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes, const ElementParts& element, std::string& markup,
                                  NodeList& statements);
 
-inline constexpr std::string_view kSpreadAttributesPending = "Spread attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kDynamicAttributesPending = "Dynamic attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kPropertyAttributesPending =
-    "Property attributes are not implemented in the AST-native milestone yet";
+// ---- The effect form -----------------------------------------------------------------------------
+inline constexpr std::string_view kEffectValue = "_v$";
+inline constexpr std::string_view kEffectPrevious = "_$p";
+
+// `(params) => { return expression; }`
+syntax::ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initializer_list<std::string_view> params,
+                                                   Node* expression);
+// `(params) => { <statements> }`
+syntax::ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<std::string_view> params,
+                                                       NodeList statements);
+// The identifier `_v$`, for the apply statement of an effect.
+Node* effect_value(Arena& arena, Span span);
+// `_$effect(() => { return value; }, (_v$[, _$p]) => { apply; });` (marks `effect`).
+Node* effect_statement(AstDomTransform& t, Span span, Node* value, Node* apply, bool with_previous = false);
+
+// The copy of a container's expression that a statement uses, with the JSX inside it lowered. A
+// failure of that lowering is already in the error slot; the returned failure only stops the caller.
+Expected<Node*> attribute_expression(AstDomTransform& t, const syntax::JSXExpressionContainer* container);
+
+// Placeholder of the dispatch point that `ref` bindings will fill.
+inline constexpr std::string_view kRefAttributesPending = "Ref attributes are not implemented in the AST-native milestone yet";
+
+inline constexpr std::string_view kNamespacedExpressionOnly =
+    "Only expression namespaced DOM attributes are implemented in the AST-native milestone";
 
 }  // namespace jsxc::dom

@@ -168,6 +168,7 @@ Status ChildrenPass::lower_run(uint32_t& i) {
     Node* value = t_.jsx_expression_to_expression(container);
     t_.visit_expression(value);
     if (t_.failed()) return shared::Failure::generic("");  // already in the error slot, which keeps the first
+    if (t_.flags().wrap_conditionals) value = condition_child_expression(t_, value);
     if (auto* call = value->as<CallExpression>()) {
       if (call->callee->is<ArrowFunctionExpression>()) {
         // an immediately invoked arrow (a lowered element with setup) is inserted as it is

@@ -4,6 +4,63 @@ namespace jsxc::dom {
 
 using namespace syntax;
 
+namespace {
+
+template <class T>
+T* make(Arena& arena, Span span) {
+  T* node = make_node<T>(arena, span.start, span.end);
+  node->flags |= kFlagGenerated;
+  return node;
+}
+
+Node* make_not(Arena& arena, Span span, Node* argument) {
+  auto* not_ = make<UnaryExpression>(arena, span);
+  not_->operator_ = Op::Not;
+  not_->prefix = true;
+  not_->argument = argument;
+  return not_;
+}
+
+Node* make_logical(Arena& arena, Span span, Op op, Node* left, Node* right) {
+  auto* logical = make<LogicalExpression>(arena, span);
+  logical->left = left;
+  logical->operator_ = op;
+  logical->right = right;
+  return logical;
+}
+
+Node* make_conditional(Arena& arena, Span span, Node* test, Node* consequent, Node* alternate) {
+  auto* conditional = make<ConditionalExpression>(arena, span);
+  conditional->test = test;
+  conditional->consequent = consequent;
+  conditional->alternate = alternate;
+  return conditional;
+}
+
+bool is_logical(const Node* e, Op op) {
+  auto* logical = e->as<LogicalExpression>();
+  return logical && logical->operator_ == op;
+}
+
+// A conditional whose test is a dynamic test and one of whose branches is dynamic.
+bool is_switching_conditional(const ConditionalExpression* c) {
+  return is_dynamic_condition_test(c->test) && (is_dynamic_expression(c->consequent) || is_dynamic_expression(c->alternate));
+}
+
+// An `&&` whose left operand is a dynamic test and whose right operand is dynamic.
+bool is_guarding_and(const Node* e) {
+  auto* logical = e->as<LogicalExpression>();
+  return logical && logical->operator_ == Op::LogicalAnd && is_dynamic_condition_test(logical->left) && is_dynamic_expression(logical->right);
+}
+
+// `memo_call(boolean_condition_expression(test))()`: the test read through its memo.
+Node* memoised_test(AstDomTransform& t, Node* test) {
+  Arena& arena = t.arena();
+  return call_expression(arena, test->span(), memo_call(t, boolean_condition_expression(arena, test)), {});
+}
+
+}  // namespace
+
 bool is_dynamic_expression(const Node* e) {
   // Loops down the right-hand chains so that long `a ? b : c ? ...` ladders need no deep recursion.
   while (e) {
@@ -32,6 +89,54 @@ bool is_dynamic_expression(const Node* e) {
   return false;
 }
 
+bool is_dynamic_condition_test(const Node* e) {
+  // Binary and logical chains are left-deep (`a + b + c`): loop down the left, recurse right.
+  while (e) {
+    switch (e->kind) {
+      case NodeKind::CallExpression:
+      case NodeKind::ChainExpression:
+        return true;
+      case NodeKind::MemberExpression:
+        return !e->as<MemberExpression>()->property->is<PrivateIdentifier>();
+      case NodeKind::ConditionalExpression: {
+        auto* c = e->as<ConditionalExpression>();
+        if (is_dynamic_condition_test(c->consequent) || is_dynamic_condition_test(c->alternate)) return true;
+        e = c->test;
+        break;
+      }
+      case NodeKind::LogicalExpression: {
+        auto* l = e->as<LogicalExpression>();
+        if (is_dynamic_condition_test(l->right)) return true;
+        e = l->left;
+        break;
+      }
+      case NodeKind::BinaryExpression: {
+        auto* b = e->as<BinaryExpression>();
+        if (is_dynamic_condition_test(b->right)) return true;
+        e = b->left;
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+Node* boolean_condition_expression(Arena& arena, Node* e) {
+  if (e->is<BinaryExpression>()) return e;
+  Span span = e->span();
+  return make_not(arena, span, make_not(arena, span, e));
+}
+
+Node* memo_call(AstDomTransform& t, Node* e) {
+  Arena& arena = t.arena();
+  Node* arrow = shared::arrow_return_expression(arena, e->span(), e);
+  if (!t.flags().memo_wrapper) return arrow;
+  t.use(Helper::Memo);
+  return call_identifier(arena, e->span(), helper_local(Helper::Memo), shared::make_list(arena, {arrow}));
+}
+
 Node* memoized_dynamic_expression(AstDomTransform& t, Node* e) {
   Arena& arena = t.arena();
   Span span = e->span();
@@ -43,6 +148,62 @@ Node* memoized_dynamic_expression(AstDomTransform& t, Node* e) {
   if (!t.flags().memo_wrapper) return value;
   t.use(Helper::Memo);
   return call_identifier(arena, span, helper_local(Helper::Memo), shared::make_list(arena, {value}));
+}
+
+Node* inline_condition_expression(AstDomTransform& t, Node* e) {
+  Arena& arena = t.arena();
+  if (auto* logical = e->as<LogicalExpression>()) {
+    if (is_guarding_and(logical))
+      return make_logical(arena, e->span(), Op::LogicalAnd, memoised_test(t, logical->left), inline_condition_expression(t, logical->right));
+    return make_logical(arena, e->span(), logical->operator_, inline_condition_expression(t, logical->left),
+                        inline_condition_expression(t, logical->right));
+  }
+  if (auto* c = e->as<ConditionalExpression>(); c && is_switching_conditional(c))
+    return make_conditional(arena, e->span(), memoised_test(t, c->test), inline_condition_expression(t, c->consequent),
+                            inline_condition_expression(t, c->alternate));
+  return e;
+}
+
+Node* condition_component_expression(AstDomTransform& t, Node* e) {
+  if (!t.flags().wrap_conditionals) return e;
+  if (auto* c = e->as<ConditionalExpression>(); c && !is_switching_conditional(c)) return e;
+  return inline_condition_expression(t, e);
+}
+
+Node* condition_child_expression(AstDomTransform& t, Node* e) {
+  Node* test = nullptr;      // declared as the memo `_c$`
+  Node* selector = nullptr;  // the returned branch selector, with `_c$()` in place of the test
+  Node* condition = nullptr;
+  Arena& arena = t.arena();
+  Span span = e->span();
+  if (auto* c = e->as<ConditionalExpression>(); c && is_switching_conditional(c)) {
+    test = c->test;
+    selector = make_conditional(arena, span, nullptr, inline_condition_expression(t, c->consequent), inline_condition_expression(t, c->alternate));
+  } else if (is_guarding_and(e)) {
+    auto* logical = e->as<LogicalExpression>();
+    test = logical->left;
+    selector = make_logical(arena, span, Op::LogicalAnd, nullptr, inline_condition_expression(t, logical->right));
+  } else if (is_logical(e, Op::LogicalOr) && is_guarding_and(e->as<LogicalExpression>()->left)) {
+    // `a() && b() || c` keeps its shape: `_c$() && b' || c'`.
+    auto* logical = e->as<LogicalExpression>();
+    auto* guard = logical->left->as<LogicalExpression>();
+    test = guard->left;
+    condition = make_logical(arena, guard->span(), Op::LogicalAnd, nullptr, inline_condition_expression(t, guard->right));
+    selector = make_logical(arena, span, Op::LogicalOr, condition, inline_condition_expression(t, logical->right));
+  } else {
+    return e;
+  }
+  std::string_view name = t.next_condition_local();
+  Node* declaration = shared::variable_statement(arena, test->span(), VarKind::Var, name, memo_call(t, boolean_condition_expression(arena, test)));
+  Node* read = call_identifier(arena, test->span(), name, {});
+  if (condition)
+    condition->as<LogicalExpression>()->left = read;
+  else if (auto* c = selector->as<ConditionalExpression>())
+    c->test = read;
+  else
+    selector->as<LogicalExpression>()->left = read;
+  NodeList body = shared::make_list(arena, {declaration, shared::make_return_statement(arena, span, shared::arrow_return_expression(arena, span, selector))});
+  return call_expression(arena, span, shared::arrow_iife(arena, span, body), {});
 }
 
 }  // namespace jsxc::dom

@@ -88,6 +88,14 @@ Node* AstDomTransform::jsx_expression_to_expression(const JSXExpressionContainer
   return clone_tree(arena_, container->expression);
 }
 
+Node* AstDomTransform::lowered_expression_copy(const JSXExpressionContainer* container) {
+  Node* value = jsx_expression_to_expression(container);
+  visit_expression(value);
+  return failed() ? nullptr : value;
+}
+
+std::string_view AstDomTransform::next_condition_local() { return arena_.copy(shared::indexed_local("_c", ++condition_counter_)); }
+
 std::string_view AstDomTransform::next_element_local() { return arena_.copy(shared::indexed_local("_el", ++element_counter_)); }
 
 }  // namespace jsxc::dom

@@ -59,6 +59,14 @@ std::string collapse_whitespace(std::string_view value) {
   return out;
 }
 
+}  // namespace
+
+std::string_view attribute_string_text(const StringLiteral* literal) {
+  std::string_view raw = literal->raw;
+  if (raw.size() >= 2) return raw.substr(1, raw.size() - 2);
+  return literal->value;
+}
+
 std::optional<std::string> static_style_key(const Node* key) {
   if (auto* id = key->as<Identifier>()) return std::string(id->name);
   if (auto* str = key->as<StringLiteral>()) return std::string(str->value);
@@ -66,7 +74,6 @@ std::optional<std::string> static_style_key(const Node* key) {
   return std::nullopt;
 }
 
-enum class StyleValueKind : uint8_t { Text, Omit, Dynamic };
 StyleValueKind static_style_value(const Node* value, std::string& text) {
   if (value->is<NullLiteral>()) return StyleValueKind::Omit;
   if (auto* id = value->as<Identifier>()) return id->name == "undefined" ? StyleValueKind::Omit : StyleValueKind::Dynamic;
@@ -80,15 +87,6 @@ StyleValueKind static_style_value(const Node* value, std::string& text) {
   }
   return StyleValueKind::Dynamic;
 }
-
-// The text between the quotes of a JSX attribute string, as written.
-std::string_view attribute_string_text(const StringLiteral* literal) {
-  std::string_view raw = literal->raw;
-  if (raw.size() >= 2) return raw.substr(1, raw.size() - 2);
-  return literal->value;
-}
-
-}  // namespace
 
 std::string escape_markup_text(std::string text) {
   shared::replace_all(text, "<", "&lt;");

@@ -32,6 +32,9 @@ struct CloseTagContext {
 void append_static_attribute_value(std::string& markup, std::string_view name, std::string_view value, bool omit_quotes,
                                    bool omit_attribute_spacing);
 
+// The text between the quotes of a JSX attribute string, as written: entities are not decoded.
+std::string_view attribute_string_text(const syntax::StringLiteral* literal);
+
 // Writes one attribute into the markup when its value is known at compile time.
 Expected<AttributeStatus> append_static_template_attribute(AstDomTransform& t, const syntax::Node* attribute, std::string& markup);
 
@@ -46,6 +49,15 @@ std::string escape_markup_text(std::string text);
 std::string escape_markup_value(std::string text);
 
 // ---- Static style text ---------------------------------------------------------------------------
+// The text of an object key: an identifier as written, a string's value, a number's decimal text
+// (`1.5`, `2` for `2.0`); none for computed keys and private names.
+std::optional<std::string> static_style_key(const syntax::Node* key);
+
+// A style property value: `null` and `undefined` leave the property out, numbers and strings are
+// texts (into `text`), everything else is known only at run time.
+enum class StyleValueKind : uint8_t { Text, Omit, Dynamic };
+StyleValueKind static_style_value(const syntax::Node* value, std::string& text);
+
 // The markup text of a style object literal whose entries are all static: `{color: "red", "font-size":
 // 12, border: null}` -> "color:red;font-size:12". Null for anything else.
 std::optional<std::string> static_style_object_value(const syntax::Node* expression);

@@ -51,11 +51,20 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   DomTemplateState& templates() { return templates_; }
   const DomTemplateState& templates() const { return templates_; }
   const shared::StaticValueTable& static_values() const { return bindings_.static_values; }
+  // Names bound by `const` and imports, and names of function declarations, in statements already
+  // processed (a declaration later in the file does not count yet).
+  const shared::NameList& constant_names() const { return bindings_.constant_names; }
+  const shared::NameList& function_names() const { return bindings_.function_names; }
+  const std::vector<std::string>& extra_delegated_events() const { return config_.delegated_events; }
+  std::string_view static_marker() const { return config_.static_marker; }
+  std::string_view source() const { return source_; }
   shared::ThisCapture& this_capture() { return this_capture_; }
   void use(Helper helper) { templates_.use(helper); }
 
   // The next `_el` local ("_el$", "_el$2", ...), in the arena.
   std::string_view next_element_local();
+  // The next `_c` local ("_c$", "_c$2", ...) of a memoised condition, in the arena.
+  std::string_view next_condition_local();
   // `_tmpl$N()`, or `_$getNextElement(_tmpl$N)` when hydratable.
   Node* template_call(Span span, std::string_view template_id);
   // `local._$owner = _$getOwner();`
@@ -67,6 +76,9 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
 
   // A copy of the expression inside a container (never an empty one).
   Node* jsx_expression_to_expression(const syntax::JSXExpressionContainer* container);
+  // A copy of the container's expression with the JSX inside it lowered; null when that lowering
+  // failed (the failure is then in the error slot).
+  Node* lowered_expression_copy(const syntax::JSXExpressionContainer* container);
 
 
  private:

@@ -1,0 +1,82 @@
+#include "dom/properties.h"
+
+#include "dom/markup.h"
+#include "shared/utils.h"
+
+namespace jsxc::dom {
+
+using namespace syntax;
+
+namespace {
+
+Node* true_literal(Arena& arena, Span span) {
+  auto* literal = make_node<BooleanLiteral>(arena, span.start, span.end);
+  literal->flags |= kFlagGenerated;
+  literal->value = true;
+  return literal;
+}
+
+bool is_jsx_value(const Node* value) { return value->is<JSXElement>() || value->is<JSXFragment>(); }
+
+}  // namespace
+
+Node* child_property_assignment_target(Arena& arena, Span span, std::string_view local, std::string_view property) {
+  return static_member_expression(arena, span, local, property);
+}
+
+Node* static_child_property_statement(Arena& arena, Span span, std::string_view local, std::string_view property, Node* value) {
+  auto* assign = make_node<AssignmentExpression>(arena, span.start, span.end);
+  assign->flags |= kFlagGenerated;
+  assign->left = child_property_assignment_target(arena, span, local, property);
+  assign->operator_ = Op::Assign;
+  assign->right = value;
+  return shared::make_expression_statement(arena, span, assign);
+}
+
+Node* dynamic_property_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view property, Node* value) {
+  Arena& arena = t.arena();
+  if (!t.flags().effect_wrapper) return static_child_property_statement(arena, span, local, property, value);
+  return effect_statement(t, span, value, static_child_property_statement(arena, span, local, property, effect_value(arena, span)));
+}
+
+Expected<Node*> one_time_property_statement(AstDomTransform& t, const JSXAttribute* attribute, std::string_view local) {
+  Arena& arena = t.arena();
+  Span span = attribute->span();
+  std::string_view property = attribute->name->as<JSXNamespacedName>()->name->as<JSXIdentifier>()->name;
+  const Node* value = attribute->value;
+  Node* assigned = nullptr;
+  if (!value) {
+    assigned = true_literal(arena, span);
+  } else if (auto* str = value->as<StringLiteral>()) {
+    assigned = shared::make_string_literal(arena, str->span(), arena.copy(shared::decode_html_entities(attribute_string_text(str))));
+  } else if (is_jsx_value(value)) {
+    return shared::fail(kPropElementValues);
+  } else {
+    auto expression = attribute_expression(t, value->as<JSXExpressionContainer>());
+    if (!expression) return expression;
+    assigned = *expression;
+  }
+  return static_child_property_statement(arena, span, local, property, assigned);
+}
+
+Expected<Node*> child_property_statement(AstDomTransform& t, const JSXAttribute* attribute, std::string_view local) {
+  Arena& arena = t.arena();
+  Span span = attribute->span();
+  std::string_view property = attribute->name->as<JSXIdentifier>()->name;
+  const Node* value = attribute->value;
+  if (!value) return static_child_property_statement(arena, span, local, property, true_literal(arena, span));
+  if (auto* str = value->as<StringLiteral>())
+    return static_child_property_statement(arena, span, local, property, shared::make_string_literal(arena, str->span(), attribute_string_text(str)));
+  if (is_jsx_value(value)) return shared::fail(kChildPropertyElementValues);
+  const auto* container = value->as<JSXExpressionContainer>();
+  // `textContent={5}` assigns the text "5": a known value is written as the text it shows.
+  if (auto known = shared::static_jsx_expression(container->expression, t.static_values())) {
+    std::string_view text = arena.copy(shared::static_value_text(*known));
+    return static_child_property_statement(arena, span, local, property, shared::make_string_literal(arena, span, text));
+  }
+  auto expression = attribute_expression(t, container);
+  if (!expression) return expression;
+  return dynamic_property_statement(t, span, local, property, *expression);
+}
+
+}  // namespace jsxc::dom

@@ -1,0 +1,132 @@
+#include "dom/spread.h"
+
+#include "dom/markup.h"
+#include "shared/utils.h"
+
+namespace jsxc::dom {
+
+using namespace syntax;
+
+namespace {
+
+template <class T>
+T* make(Arena& arena, Span span) {
+  T* node = make_node<T>(arena, span.start, span.end);
+  node->flags |= kFlagGenerated;
+  return node;
+}
+
+Node* boolean_literal(Arena& arena, Span span, bool value) {
+  auto* literal = make<BooleanLiteral>(arena, span);
+  literal->value = value;
+  return literal;
+}
+
+// The props value being assembled: object literals of the entries between spreads, and the spread
+// arguments, in source order.
+class SpreadProps {
+ public:
+  explicit SpreadProps(Arena& arena) : arena_(arena) {}
+
+  void add_property(Node* property) { pending_.push_back(arena_, property); }
+  void add_source(Node* source) {
+    flush();
+    sources_.push_back(arena_, source);
+  }
+  // `{}`, the one source, or `_$mergeProps(a, b, ...)`.
+  Node* value(AstDomTransform& t, Span span) {
+    flush();
+    if (sources_.empty()) return make<ObjectExpression>(arena_, span);
+    if (sources_.size() == 1) return sources_[0];
+    t.use(Helper::MergeProps);
+    return call_identifier(arena_, span, helper_local(Helper::MergeProps), sources_);
+  }
+
+ private:
+  void flush() {
+    if (pending_.empty()) return;
+    auto* object = make<ObjectExpression>(arena_, pending_[0]->span());
+    object->properties = pending_;
+    sources_.push_back(arena_, object);
+    pending_ = NodeList();
+  }
+
+  Arena& arena_;
+  NodeList pending_;
+  NodeList sources_;
+};
+
+// The key of an attribute on a spread element: the name, or `x` of `prop:x`.
+Expected<std::string_view> spread_key(const JSXAttribute* attribute) {
+  if (auto* ns = attribute->name->as<JSXNamespacedName>()) {
+    if (ns->namespace_->as<JSXIdentifier>()->name != "prop") return shared::fail(kNamespacedAttributes);
+    return ns->name->as<JSXIdentifier>()->name;
+  }
+  return attribute->name->as<JSXIdentifier>()->name;
+}
+
+Expected<Node*> spread_entry(AstDomTransform& t, const JSXAttribute* attribute) {
+  auto key = spread_key(attribute);
+  if (!key) return key.error();
+  Arena& arena = t.arena();
+  Span span = attribute->span();
+  const Node* value = attribute->value;
+  if (!value) return static_cast<Node*>(shared::object_property(arena, span, *key, boolean_literal(arena, span, true)));
+  if (auto* str = value->as<StringLiteral>()) {
+    std::string_view text = arena.copy(shared::decode_html_entities(attribute_string_text(str)));
+    return static_cast<Node*>(shared::object_property(arena, span, *key, shared::make_string_literal(arena, str->span(), text)));
+  }
+  if (value->is<JSXElement>() || value->is<JSXFragment>()) return shared::fail(kSpreadElementValues);
+  const auto* container = value->as<JSXExpressionContainer>();
+  auto expression = attribute_expression(t, container);
+  if (!expression) return expression;
+  if (spread_attribute_requires_getter(t, *key, container))
+    return static_cast<Node*>(shared::object_getter_property_with_setup(arena, span, *key, {}, *expression));
+  return static_cast<Node*>(shared::object_property(arena, span, *key, *expression));
+}
+
+}  // namespace
+
+bool spread_attribute_requires_getter(const AstDomTransform& t, std::string_view key, const JSXExpressionContainer* container) {
+  std::string_view text = t.source().substr(container->start, container->end - container->start);
+  if (text.find(t.static_marker()) != std::string_view::npos) return false;
+  const Node* e = container->expression;
+  switch (e->kind) {
+    case NodeKind::ArrayExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::ObjectExpression:
+      return true;
+    case NodeKind::MemberExpression:
+      if (!e->as<MemberExpression>()->property->is<PrivateIdentifier>()) return true;
+      break;
+    default:
+      break;
+  }
+  return key == "class" || key == "className" || key == "style";
+}
+
+Expected<Node*> spread_statement(AstDomTransform& t, const NodeList& attributes, const ElementParts& element) {
+  Arena& arena = t.arena();
+  t.use(Helper::Spread);
+  SpreadProps props(arena);
+  for (const Node* item : attributes) {
+    if (auto* spread = item->as<JSXSpreadAttribute>()) {
+      Node* argument = clone_tree(arena, spread->argument);
+      t.visit_expression(argument);
+      if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+      // `{...getProps()}` is read through a function so that the runtime can track it.
+      if (argument->is<CallExpression>()) argument = shared::arrow_return_expression(arena, argument->span(), argument);
+      props.add_source(argument);
+      continue;
+    }
+    auto entry = spread_entry(t, item->as<JSXAttribute>());
+    if (!entry) return entry;
+    props.add_property(*entry);
+  }
+  Span span = attributes[0]->span();
+  NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, element.local), props.value(t, span),
+                                            boolean_literal(arena, span, element.has_children)});
+  return static_cast<Node*>(shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::Spread), args)));
+}
+
+}  // namespace jsxc::dom

@@ -1,0 +1,66 @@
+#include "dom_lowering.h"
+
+#include <gtest/gtest.h>
+
+#include "dom/transform.h"
+#include "compact_code.h"
+#include "syntax/parser.h"
+
+namespace jsxc::test {
+
+using namespace syntax;
+
+DomLowering lower_dom(std::string_view source, const DomConfigEdit& edit) {
+  DomLowering result;
+  Arena arena;
+  ParseResult parsed = parse(arena, source, SourceType::jsx_module());
+  if (!parsed.ok) {
+    result.error = "parse: " + std::string(parsed.diagnostic.message);
+    return result;
+  }
+  config::DomTransformConfig config;
+  config.static_marker = std::string(config::kDefaultStaticMarker);
+  if (edit) edit(config);
+  dom::AstDomTransform transform(config, "r-dom", source, arena);
+  transform.process_statements(parsed.program->body);
+  if (transform.failed()) {
+    result.error = transform.error_slot().text();
+    return result;
+  }
+  for (size_t i = 1; i < dom::kHelperCount; ++i) {  // 0 is `template`, which nearly every case uses
+    if (!transform.templates().used(static_cast<dom::Helper>(i))) continue;
+    if (!result.imports.empty()) result.imports += ' ';
+    result.imports += dom::helper_name(static_cast<dom::Helper>(i));
+  }
+  for (const auto& entry : transform.templates().templates) result.templates.push_back(entry.markup);
+  result.code = compact_code(parsed.program->body);
+  NodeList& body = parsed.program->body;
+  transform.prepend_helpers(body);
+  if (transform.templates().used(dom::Helper::DelegateEvents)) result.epilogue = compact_code(body[body.size() - 1]);
+  return result;
+}
+
+DomConfigEdit dom_flags(std::function<void(config::DomFlags&)> edit) {
+  return [edit = std::move(edit)](config::DomTransformConfig& config) { edit(config.flags); };
+}
+
+void expect_elements(const std::vector<ElementCase>& cases, const DomConfigEdit& edit) {
+  for (const ElementCase& c : cases) {
+    SCOPED_TRACE(c.jsx);
+    DomLowering lowered = lower_dom("const v = " + std::string(c.jsx) + ";", edit);
+    EXPECT_EQ(lowered.error, "");
+    EXPECT_EQ(lowered.templates, std::vector<std::string>{c.markup});
+    std::string statements = c.statements;
+    EXPECT_EQ(lowered.code, statements.empty() ? "const v = _tmpl$();" : "var _el$ = _tmpl$(); " + statements + " const v = _el$;");
+    EXPECT_EQ(lowered.imports, c.imports);
+  }
+}
+
+void expect_failures(const std::vector<FailureCase>& cases, const DomConfigEdit& edit) {
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(lower_dom(c.source, edit).error, "GenericFailure, " + std::string(c.message));
+  }
+}
+
+}  // namespace jsxc::test
