@@ -1,0 +1,125 @@
+// `class`, `className` and `style` in "dom" mode: what folds into the markup, which entries become
+// toggles or property calls (and which of those are reactive), the whole-value helpers, the
+// give-up paths and the `inlineStyles` and `effectWrapper` switches.
+#include <gtest/gtest.h>
+
+#include "support/dom_lowering.h"
+
+using namespace jsxc::test;
+
+namespace {
+
+const DomConfigEdit kNoEffects = dom_flags([](jsxc::config::DomFlags& f) { f.effect_wrapper = false; });
+const DomConfigEdit kNoInlineStyles = dom_flags([](jsxc::config::DomFlags& f) { f.inline_styles = false; });
+
+TEST(DomClass, ListsFoldIntoMarkupAndToggles) {
+  expect_elements({
+      {R"(<div class={["a", "  b  ", ""]}/>)", "<div class=\"a b\">", "", ""},
+      {R"(<div className={["btn", {active: isActive(), big: true, hidden: false}]}/>)", "<div class=\"btn big\">",
+       R"(_$effect(() => { return !!isActive(); }, (_v$) => { _el$.classList.toggle("active", _v$); });)", "effect"},
+      // An identifier reads nothing reactive: applied once.
+      {"<div class={[{on: flag}]}/>", "<div>", R"(_el$.classList.toggle("on", !!flag);)", ""},
+      {R"(<div class={[{a: 1, b: 0, c: "", d: "x", e: null, f: undefined, g: true}]}/>)", "<div class=\"a d g\">", "", ""},
+      // Every reactive kind gets an effect, in entry order; keys are texts of names, strings, numbers.
+      {R"(<div class={[{"x-y": a.b}, {2: s?.t, k: c ? 1 : 0, m: p || q, n: o[i]}]}/>)", "<div>",
+       R"(_$effect(() => { return !!a.b; }, (_v$) => { _el$.classList.toggle("x-y", _v$); }); )"
+       R"(_$effect(() => { return !!s?.t; }, (_v$) => { _el$.classList.toggle("2", _v$); }); )"
+       R"(_$effect(() => { return !!c ? 1 : 0; }, (_v$) => { _el$.classList.toggle("k", _v$); }); )"
+       R"(_$effect(() => { return !!p || q; }, (_v$) => { _el$.classList.toggle("m", _v$); }); )"
+       R"(_$effect(() => { return !!o[i]; }, (_v$) => { _el$.classList.toggle("n", _v$); });)",
+       "effect"},
+      {"<div class={[{u: -x, w: `t`}]}/>", "<div>", R"(_el$.classList.toggle("u", !!-x); _el$.classList.toggle("w", !!`t`);)", ""},
+      // Static names of the list join the markup; the markup's blank rules still apply.
+      {R"(<div class={["a\tb"]} id="i"/>)", "<div class=\"a b\" id=i>", "", ""},
+  });
+}
+
+TEST(DomClass, ListsThatAreGivenUp) {
+  auto whole = [](const char* array) {
+    return std::string("_$effect(() => { return ") + array + "; }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });";
+  };
+  struct GiveUp {
+    const char* jsx;
+    const char* array;
+  };
+  for (const GiveUp& c : std::vector<GiveUp>{
+           {R"(<div class={["a", cond && "b"]}/>)", R"(["a", cond && "b"])"},
+           {R"(<div class={["a", name]}/>)", R"(["a", name])"},
+           {R"(<div class={[{a: true}, {...more}]}/>)", "[{ a: true }, { ...more }]"},
+           {R"(<div class={[{[k]: x}]}/>)", "[{ [k]: x }]"},
+           {R"(<div class={[...names]}/>)", "[...names]"},
+       }) {
+    std::string statements = whole(c.array);
+    expect_elements({{c.jsx, "<div>", statements.c_str(), "className effect"}});
+  }
+}
+
+TEST(DomClass, ObjectsAndWholeValues) {
+  expect_elements({
+      {"<div class={{a: x(), b: true}}/>", "<div>", R"({ _el$.classList.toggle("a", !!x()); _el$.classList.toggle("b", !!true); })", ""},
+      {"<div className={{}}/>", "<div>", "{}", ""},
+      {"<div class={{...o}}/>", "<div>", R"(_$effect(() => { return { ...o }; }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });)",
+       "className effect"},
+      {"<div class={cls()}/>", "<div>", R"(_$effect(() => { return cls(); }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });)",
+       "className effect"},
+      // A parenthesized array is not an array literal to the folding.
+      {R"(<div class={(["a"])}/>)", "<div>", R"(_$effect(() => { return (["a"]); }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });)",
+       "className effect"},
+      {R"(<div class="a  b"/>)", "<div class=\"a b\">", "", ""},
+      {R"(<div class={"x"}/>)", "<div class=x>", "", ""},
+  });
+  expect_elements({
+                      {"<div class={cls()}/>", "<div>", "_$className(_el$, cls());", "className"},
+                      {"<div className={[{active: isActive()}]}/>", "<div>", R"(_el$.classList.toggle("active", !!isActive());)", ""},
+                  },
+                  kNoEffects);
+}
+
+TEST(DomStyle, ObjectsFoldIntoMarkupAndPropertyCalls) {
+  expect_elements({
+      {R"(<div style={{color: "red", width: w(), height: h}}/>)", "<div style=color:red>",
+       R"(_$effect(() => { return w(); }, (_v$) => { _$setStyleProperty(_el$, "width", _v$); }); _$setStyleProperty(_el$, "height", h);)",
+       "setStyleProperty effect"},
+      {"<div style={{margin: 0, border: null}}/>", "<div style=margin:0>", "", ""},
+      {"<div style={{}}/>", "<div>", "", ""},
+      // Conditionals and logical values are not reactive kinds for style properties.
+      {R"(<div style={{"font-size": 12, top: a.b, left: s?.x, right: x + "px", bottom: c ? 1 : 2, z: o[k]}}/>)", "<div style=font-size:12>",
+       R"(_$effect(() => { return a.b; }, (_v$) => { _$setStyleProperty(_el$, "top", _v$); }); )"
+       R"(_$effect(() => { return s?.x; }, (_v$) => { _$setStyleProperty(_el$, "left", _v$); }); )"
+       R"(_$setStyleProperty(_el$, "right", x + "px"); _$setStyleProperty(_el$, "bottom", c ? 1 : 2); )"
+       R"(_$effect(() => { return o[k]; }, (_v$) => { _$setStyleProperty(_el$, "z", _v$); });)",
+       "setStyleProperty effect"},
+      // Given up: the whole object goes to `style`, and `setStyleProperty` is not imported.
+      {R"(<div style={{color: "red", ...rest}}/>)", "<div>",
+       R"(_$effect(() => { return { color: "red", ...rest }; }, (_v$, _$p) => { _$style(_el$, _v$, _$p); });)", "style effect"},
+      {R"(<div style={{[k]: w()}}/>)", "<div>", R"(_$effect(() => { return { [k]: w() }; }, (_v$, _$p) => { _$style(_el$, _v$, _$p); });)",
+       "style effect"},
+      {"<div style={s()}/>", "<div>", R"(_$effect(() => { return s(); }, (_v$, _$p) => { _$style(_el$, _v$, _$p); });)", "style effect"},
+      {R"(<div style={({color: "red"})}/>)", "<div>",
+       R"(_$effect(() => { return ({ color: "red" }); }, (_v$, _$p) => { _$style(_el$, _v$, _$p); });)", "style effect"},
+  });
+  expect_elements({
+                      {"<div style={s()}/>", "<div>", "_$style(_el$, s());", "style"},
+                      {"<div style={{width: w()}}/>", "<div>", R"(_$setStyleProperty(_el$, "width", w());)", "setStyleProperty"},
+                  },
+                  kNoEffects);
+}
+
+TEST(DomStyle, WithoutInlineStylesEveryStyleIsDynamic) {
+  auto styled = [](const char* value) {
+    return std::string("_$effect(() => { return ") + value + "; }, (_v$, _$p) => { _$style(_el$, _v$, _$p); });";
+  };
+  const std::string cases[][2] = {
+      {R"(<div style="color: red"/>)", R"("color: red")"},
+      {"<div style/>", R"("")"},
+      {R"(<div style="a &amp; b"/>)", R"("a &amp; b")"},
+      {R"(<div style={{color: "red"}}/>)", R"({ color: "red" })"},
+      {R"(<div style={"x"}/>)", R"("x")"},
+  };
+  for (const auto& c : cases) {
+    std::string statements = styled(c[1].c_str());
+    expect_elements({{c[0].c_str(), "<div>", statements.c_str(), "style effect"}}, kNoInlineStyles);
+  }
+}
+
+}  // namespace
