@@ -224,6 +224,8 @@ TEST(PrinterSource, Comments) {
   expect_printed("if (a) {\n  // nothing\n} else {\n  b;\n}", "if (a) {\n\t// nothing\n} else {\n\tb;\n}\n");
   expect_printed("x = /* @__PURE__ */ f();", "x = /* @__PURE__ */ f();\n");
   expect_printed("x = /*#__PURE__*/ new A(); y = /* @__PURE__ */ a.b();", "x = /* @__PURE__ */ new A();\ny = /* @__PURE__ */ a.b();\n");
+  expect_printed("x = /*@__PURE__*/ new A().b(); y = /*@__PURE__*/ (new A()).b();",
+                 "x = /* @__PURE__ */ new A().b();\ny = /* @__PURE__ */ (new A()).b();\n");
   expect_printed("#!/usr/bin/env node\n// c\na;", "#!/usr/bin/env node\n// c\na;\n");
   expect_printed("/* a */ /* b */\nx;", "/* a */ /* b */\nx;\n");
   expect_printed("switch (a) {\n  // c\n  case 1:\n}", "switch (a) {\n\t// c\n\tcase 1:\n}\n");

@@ -462,7 +462,12 @@ void Printer::print_method_value(const Node* key, bool computed, const Node* val
 void Printer::print_pure_annotation(const Node* n) {
   bool pure = (n->is<CallExpression>() && static_cast<const CallExpression*>(n)->pure) ||
               (n->is<NewExpression>() && static_cast<const NewExpression*>(n)->pure);
-  if (pure) emit_at_markers("/* @__PURE__ */ ");
+  // One annotation covers every call that starts at the same place: `/* @__PURE__ */ new A().b()`
+  // marks both the call and the `new`, and printing it twice would not read back the same.
+  if (pure && out_.size() != pure_annotation_end_) {
+    emit_at_markers("/* @__PURE__ */ ");
+    pure_annotation_end_ = out_.size();
+  }
 }
 
 // `a.b(c).d!.e` is a left-deep chain: it is printed with a loop over its links, innermost first,

@@ -215,6 +215,7 @@ class Printer {
   size_t export_default_start_ = kNoOffset;
   size_t arrow_body_start_ = kNoOffset;
   size_t for_start_ = kNoOffset;
+  size_t pure_annotation_end_ = kNoOffset;  // output offset right after the last `/* @__PURE__ */ `
   bool prologue_ = false;
   bool function_body_ = false;  // the next block printed is a function body (it may hold directives)  // the statement being printed is in a directive prologue
 
