@@ -45,15 +45,34 @@ function withoutComments(node) {
   return node;
 }
 
+// What a box shows: its HTML without the comment placeholders (the box itself keeps them, since
+// later steps still need them as markers).
+function shown(box) {
+  return withoutComments(box.cloneNode(true)).innerHTML;
+}
+
+const imports = `import { createSignal } from ${JSON.stringify(runtime)};\n`;
 const skip = jsxUnavailable();
 components.forEach((component, index) => {
   test(`renders: ${component.name}`, { skip }, async () => {
-    const { code } = transform(prelude + component.source, { moduleName: runtime, ...component.options });
+    const { code } = transform(imports + prelude + component.source, { moduleName: runtime, ...component.options });
     const file = join(outDir, `component-${index}.mjs`);
     writeFileSync(file, `${code}\nexport { App };\n`);
-    const { App } = await import(pathToFileURL(file).href);
+    const module = { ...(await import(pathToFileURL(file).href)) };
     const box = document.createElement('div');
-    insert(box, render(App));
-    assert.equal(withoutComments(box).innerHTML, normalise(component.html));
+    document.body.appendChild(box);  // delegated events reach the document through it
+    try {
+      insert(box, render(module.App));
+      assert.equal(shown(box), normalise(component.html));
+      component.check?.(module, box);
+      for (const [n, step] of (component.steps ?? []).entries()) {
+        step.run(module, box);
+        assert.equal(shown(box), normalise(step.html), `after step ${n + 1}`);
+        if (step.log) assert.deepEqual(module.log, step.log, `log after step ${n + 1}`);
+        step.check?.(module, box);
+      }
+    } finally {
+      box.remove();
+    }
   });
 });

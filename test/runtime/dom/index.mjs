@@ -1,18 +1,157 @@
-// The "dom" runtime helpers that compiled test components import, over happy-dom. Written for the
-// tests from what the generated code expects of them; rendering runs once (there is no reactive
-// system: a function value is read when it is placed).
+// The "dom" runtime helpers that compiled test components import, over happy-dom, with a small
+// reactive core (signals, computations that re-run when what they read changes, memos and effects).
+// Written for the tests from what the generated code expects of them.
 //
-// Placements requested while a component renders are applied when `render` returns, in order, the
-// way a reactive runtime runs its render effects after the synchronous setup. The generated code
-// relies on it: in `<div>{a}<p>{b}</p></div>` the `p` is reached as `_el$.firstChild` after the
-// statement that inserts `a`, so the clone must not have changed yet.
+// Placements requested while a setup runs (a component in `render`, a branch evaluated by an insert)
+// are applied when that setup returns, in order, the way a reactive runtime runs its render effects
+// after the synchronous setup. The generated code relies on it: in `<div>{a}<p>{b}</p></div>` the
+// `p` is reached as `_el$.firstChild` after the statement that inserts `a`, so the clone must not
+// have changed yet.
+//
+// Computations own the computations created while they run: re-running one disposes what it owned,
+// so a conditional that switches branches leaves nothing of the old branch reacting.
 //
 // The node walkers check the tag they are told to expect, so a wrong child path fails loudly.
 import { Window } from 'happy-dom';
 
-const window = new Window();
+export const window = new Window();
 export const document = window.document;
 
+// ---- Reactive core --------------------------------------------------------------------------------
+let listener = null; // the computation that records what is read
+let owner = null; // the computation that owns new computations
+let queue = null; // placements waiting for the running setup to return
+
+class Computation {
+  constructor(fn) {
+    this.fn = fn;
+    this.sources = [];
+    this.owned = [];
+    this.disposed = false;
+    this.runs = 0;
+    if (owner) owner.owned.push(this);
+  }
+
+  run() {
+    if (this.disposed) return;
+    this.clean();
+    this.runs++;
+    const [outerListener, outerOwner] = [listener, owner];
+    listener = owner = this;
+    try {
+      deferPlacements(this, this.fn);
+    } finally {
+      [listener, owner] = [outerListener, outerOwner];
+    }
+  }
+
+  clean() {
+    for (const subscribers of this.sources) subscribers.delete(this);
+    this.sources = [];
+    for (const child of this.owned) child.dispose();
+    this.owned = [];
+  }
+
+  dispose() {
+    this.disposed = true;
+    this.clean();
+  }
+}
+
+// Runs `fn`, then applies the placements it requested, owned by `node` and untracked.
+function deferPlacements(node, fn) {
+  const outer = queue;
+  queue = [];
+  let result;
+  try {
+    result = fn();
+  } finally {
+    const mine = queue;
+    queue = outer;
+    const [outerListener, outerOwner] = [listener, owner];
+    listener = null;
+    owner = node;
+    try {
+      for (const [parent, value, marker] of mine) place(parent, value, marker);
+    } finally {
+      [listener, owner] = [outerListener, outerOwner];
+    }
+  }
+  return result;
+}
+
+// Computations that ran since the counter was last reset, for tests that check nothing else re-ran.
+export const stats = { computations: 0 };
+
+function computation(fn) {
+  const c = new Computation(fn);
+  stats.computations++;
+  c.run();
+  return c;
+}
+
+export function createSignal(value) {
+  const subscribers = new Set();
+  const read = () => {
+    if (listener && !subscribers.has(listener)) {
+      subscribers.add(listener);
+      listener.sources.push(subscribers);
+    }
+    return value;
+  };
+  const write = (next) => {
+    if (typeof next === 'function') next = next(value);
+    if (Object.is(next, value)) return;
+    value = next;
+    for (const c of [...subscribers]) c.run();
+  };
+  return [read, write];
+}
+
+export function untrack(fn) {
+  const outer = listener;
+  listener = null;
+  try {
+    return fn();
+  } finally {
+    listener = outer;
+  }
+}
+
+// A value computed once per change of what it reads; readers re-run only when it changes.
+export function memo(fn) {
+  const [read, write] = createSignal(undefined);
+  computation(() => write(fn()));
+  return read;
+}
+
+// `effect(compute, apply)`: `apply(value, previous)` whenever the computed value changes.
+export function effect(compute, apply) {
+  let previous;
+  let first = true;
+  computation(() => {
+    const value = compute();
+    if (!first && Object.is(value, previous)) return;
+    untrack(() => apply(value, previous));
+    previous = value;
+    first = false;
+  });
+}
+
+// Runs `fn` (a component) as the owner of everything it creates; returns its result.
+export function render(fn) {
+  const root = new Computation(null);
+  const [outerListener, outerOwner] = [listener, owner];
+  listener = null;
+  owner = root;
+  try {
+    return deferPlacements(root, fn);
+  } finally {
+    [listener, owner] = [outerListener, outerOwner];
+  }
+}
+
+// ---- Templates and node walking -------------------------------------------------------------------
 // `template(html[, isCustomElement])` parses the markup once and returns a function that clones it.
 export function template(html, isCustomElement) {
   const element = document.createElement('template');
@@ -42,15 +181,12 @@ export function getNextSibling(node, tagName) {
   return expectTag(node.nextSibling, tagName, 'getNextSibling');
 }
 
-const owner = { owner: true };
+const ownerToken = { owner: true };
 export function getOwner() {
-  return owner;
+  return ownerToken;
 }
 
-export function memo(fn) {
-  return fn;
-}
-
+// ---- Inserts --------------------------------------------------------------------------------------
 // The nodes that `value` stands for: nodes as they are, texts for strings and numbers, nothing for
 // null, undefined and booleans, arrays flattened, functions read.
 function toNodes(value, out) {
@@ -68,31 +204,175 @@ function toNodes(value, out) {
   return out;
 }
 
-let pending = null;
-
-function place(parent, value, marker) {
+function checkMarker(parent, marker) {
   if (marker !== undefined && (marker === null || marker.parentNode !== parent))
     throw new Error('insert: the marker is not a child of the parent');
-  for (const node of toNodes(value, [])) parent.insertBefore(node, marker ?? null);
+}
+
+// A function value is a computation that replaces the nodes it placed whenever what it reads changes.
+function place(parent, value, marker) {
+  checkMarker(parent, marker);
+  if (typeof value !== 'function') {
+    for (const node of toNodes(value, [])) parent.insertBefore(node, marker ?? null);
+    return;
+  }
+  let current = [];
+  computation(() => {
+    const next = toNodes(value, []);
+    for (const node of current) if (node.parentNode === parent && !next.includes(node)) parent.removeChild(node);
+    for (const node of next) parent.insertBefore(node, marker ?? null);
+    current = next;
+  });
 }
 
 export function insert(parent, value, marker) {
   if (marker === null) throw new Error('insert: the marker path reached no node');
-  if (pending) pending.push([parent, value, marker]);
+  if (queue) queue.push([parent, value, marker]);
   else place(parent, value, marker);
 }
 
-// Runs `fn` (a component) and applies the placements it requested; returns its result.
-export function render(fn) {
-  const outer = pending;
-  pending = [];
-  let result;
-  try {
-    result = fn();
-  } finally {
-    const queue = pending;
-    pending = outer;
-    for (const [parent, value, marker] of queue) place(parent, value, marker);
+// ---- Attributes, classes and styles ---------------------------------------------------------------
+export function setAttribute(node, name, value) {
+  if (value == null || value === false) node.removeAttribute(name);
+  else node.setAttribute(name, value === true ? '' : String(value));
+}
+
+export function setAttributeNS(node, namespace, name, value) {
+  if (value == null) node.removeAttributeNS(namespace, name.slice(name.indexOf(':') + 1));
+  else node.setAttributeNS(namespace, name, String(value));
+}
+
+function classText(value) {
+  if (value == null || value === false) return '';
+  if (Array.isArray(value)) return value.map(classText).filter(Boolean).join(' ');
+  if (typeof value === 'object') return Object.keys(value).filter((key) => value[key]).join(' ');
+  return String(value);
+}
+
+export function className(node, value) {
+  const text = classText(value);
+  if (text) node.setAttribute('class', text);
+  else node.removeAttribute('class');
+}
+
+export function setStyleProperty(node, name, value) {
+  if (value == null || value === false) node.style.removeProperty(name);
+  else node.style.setProperty(name, String(value));
+}
+
+// A string replaces the whole style; an object sets its entries and removes those of `previous`
+// that it no longer has.
+export function style(node, value, previous) {
+  if (value == null || typeof value === 'string') {
+    if (value) node.setAttribute('style', value);
+    else node.removeAttribute('style');
+    return;
   }
-  return result;
+  if (typeof previous === 'string') {
+    node.removeAttribute('style');
+  } else if (previous) {
+    for (const name of Object.keys(previous)) if (!(name in value)) node.style.removeProperty(name);
+  }
+  for (const name of Object.keys(value)) setStyleProperty(node, name, value[name]);
+}
+
+// ---- Events ---------------------------------------------------------------------------------------
+const delegated = new Set();
+
+// One document listener per event: it walks up from the target and calls each `$$name` handler it
+// meets, with `$$nameData` first when the node has it.
+function dispatchDelegated(event) {
+  const key = `$$${event.type}`;
+  let node = event.target;
+  while (node) {
+    const handler = node[key];
+    if (handler && !node.disabled) {
+      const data = node[`${key}Data`];
+      if (data !== undefined) handler.call(node, data, event);
+      else handler.call(node, event);
+      if (event.cancelBubble) return;
+    }
+    node = node.parentNode;
+  }
+}
+
+export function delegateEvents(names) {
+  for (const name of names) {
+    if (delegated.has(name)) continue;
+    delegated.add(name);
+    document.addEventListener(name, dispatchDelegated);
+  }
+}
+
+export function addEvent(node, name, handler, delegate) {
+  if (delegate) {
+    if (Array.isArray(handler)) {
+      node[`$$${name}`] = handler[0];
+      node[`$$${name}Data`] = handler[1];
+    } else {
+      node[`$$${name}`] = handler;
+    }
+    return;
+  }
+  if (Array.isArray(handler)) {
+    const [fn, data] = handler;
+    node.addEventListener(name, (event) => fn.call(node, data, event));
+  } else {
+    node.addEventListener(name, handler);
+  }
+}
+
+export const hydration = { runs: 0 };
+export function runHydrationEvents() {
+  hydration.runs++;
+}
+
+// ---- Spreads --------------------------------------------------------------------------------------
+// Getters of every source, the last source that has a key winning; function sources are read each
+// time (they are reactive).
+export function mergeProps(...sources) {
+  const resolve = (source) => (typeof source === 'function' ? source() : source) || {};
+  const keys = new Set();
+  for (const source of sources) for (const key of Object.keys(untrack(() => resolve(source)))) keys.add(key);
+  const merged = {};
+  for (const key of keys) {
+    Object.defineProperty(merged, key, {
+      enumerable: true,
+      get() {
+        for (let i = sources.length - 1; i >= 0; i--) {
+          const source = resolve(sources[i]);
+          if (key in source) return source[key];
+        }
+        return undefined;
+      },
+    });
+  }
+  return merged;
+}
+
+function applyProp(node, key, value, previous) {
+  if (key === 'class' || key === 'className') return className(node, value);
+  if (key === 'style') return style(node, value, previous);
+  if (key === 'textContent' || key === 'innerHTML' || key === 'innerText') {
+    node[key] = value;
+    return;
+  }
+  setAttribute(node, key, value);
+}
+
+// Each key of `props` is applied by its own effect; events are attached once, `ref` is called with
+// the node, and `children` are inserted when the element has none of its own.
+export function spread(node, props, hasChildren) {
+  const read = () => (typeof props === 'function' ? props() : props);
+  for (const key of Object.keys(untrack(read))) {
+    if (key === 'ref') {
+      untrack(() => read()[key])(node);
+    } else if (key.startsWith('on')) {
+      addEvent(node, key.slice(2).toLowerCase(), untrack(() => read()[key]));
+    } else if (key === 'children') {
+      if (!hasChildren) insert(node, () => read().children);
+    } else {
+      effect(() => read()[key], (value, previous) => applyProp(node, key, value, previous));
+    }
+  }
 }
