@@ -601,7 +601,7 @@ void Printer::print_update(const UpdateExpression* n, uint8_t flags) {
 
 // `a + b + c` is left-deep: the left spine is walked with a loop, so that a long chain of
 // operators costs one level of recursion.
-void Printer::print_binary_chain(const Node* n, int level, uint8_t flags) {
+void Printer::print_binary_chain(const Node* n, uint8_t flags) {
   size_t mark = chain_.size();
   chain_.push_back(n);
   for (;;) {
@@ -623,7 +623,7 @@ void Printer::print_binary_chain(const Node* n, int level, uint8_t flags) {
   chain_.resize(mark);
 }
 
-void Printer::print_assignment(const AssignmentExpression* n, int level, uint8_t flags) {
+void Printer::print_assignment(const AssignmentExpression* n, uint8_t flags) {
   print_expr(n->left, kPrecCall, flags);
   emit(' ');
   emit(op_text(n->operator_));
@@ -689,11 +689,11 @@ void Printer::print_function(const Node* n) {
 
 void Printer::print_function_signature(const Node* type_params, const NodeList& params, const Node* return_type) {
   print_type_parameters(type_params);
-  print_params(params, nullptr);
+  print_params(params);
   print_type_annotation(return_type);
 }
 
-void Printer::print_params(const NodeList& params, const Node* owner) {
+void Printer::print_params(const NodeList& params) {
   emit('(');
   for (uint32_t i = 0; i < params.size(); ++i) {
     if (i) emit(", ");

@@ -15,7 +15,7 @@ void Printer::print_module_source(const Node* source, const NodeList& attributes
 }
 
 // `{ a, b as c }` from `specifiers[first...]`.
-void Printer::print_specifiers(const NodeList& specifiers, size_t first, const Node* owner) {
+void Printer::print_specifiers(const NodeList& specifiers, size_t first) {
   if (first >= specifiers.size()) {
     emit("{}");
     return;
@@ -46,7 +46,7 @@ void Printer::print_import(const ImportDeclaration* n) {
     if (i < specs.size() && specs[static_cast<uint32_t>(i)]->is<ImportNamespaceSpecifier>()) {
       print_expr(specs[static_cast<uint32_t>(i)], kPrecLowest);
     } else if (i < specs.size()) {
-      print_specifiers(specs, i, n);
+      print_specifiers(specs, i);
     }
     emit(" from ");
   }
@@ -64,7 +64,7 @@ void Printer::print_export_named(const ExportNamedDeclaration* n) {
     return;
   }
   if (n->exportKind == ValueKind::Type) emit("type ");
-  print_specifiers(n->specifiers, 0, n);
+  print_specifiers(n->specifiers, 0);
   if (n->source) {
     emit(" from ");
     print_module_source(n->source, n->attributes);

@@ -261,10 +261,10 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       break;
     case NodeKind::BinaryExpression:
     case NodeKind::LogicalExpression:
-      print_binary_chain(node, level, flags);
+      print_binary_chain(node, flags);
       break;
     case NodeKind::AssignmentExpression:
-      print_assignment(static_cast<const AssignmentExpression*>(node), level, flags);
+      print_assignment(static_cast<const AssignmentExpression*>(node), flags);
       break;
     case NodeKind::ConditionalExpression:
       print_conditional(static_cast<const ConditionalExpression*>(node), flags);

@@ -123,7 +123,7 @@ class Printer {
   void print_template(const TemplateLiteral* n);
   void print_template_parts(const NodeList& quasis, const NodeList& substitutions, bool types);
   void print_template_element(const TemplateElement* n);
-  void print_binary_chain(const Node* n, int level, uint8_t flags);
+  void print_binary_chain(const Node* n, uint8_t flags);
   void print_call_chain(const Node* n, uint8_t flags);
   void print_member_suffix(const MemberExpression* n);
   void print_call_suffix(const Node* n);
@@ -131,13 +131,13 @@ class Printer {
   void print_new(const NewExpression* n);
   void print_unary(const UnaryExpression* n, uint8_t flags);
   void print_update(const UpdateExpression* n, uint8_t flags);
-  void print_assignment(const AssignmentExpression* n, int level, uint8_t flags);
+  void print_assignment(const AssignmentExpression* n, uint8_t flags);
   void print_conditional(const ConditionalExpression* n, uint8_t flags);
   void print_sequence(const SequenceExpression* n, uint8_t flags);
   void print_arrow(const ArrowFunctionExpression* n, uint8_t flags);
   void print_function(const Node* n);  // FunctionExpression, FunctionDeclaration, TSDeclareFunction
   void print_function_signature(const Node* type_params, const NodeList& params, const Node* return_type);
-  void print_params(const NodeList& params, const Node* owner);
+  void print_params(const NodeList& params);
   void print_pattern_annotation(const Node* type_annotation, bool optional);
   void print_decorators(const NodeList& decorators, bool own_lines);
   void print_pure_annotation(const Node* n);
@@ -172,7 +172,7 @@ class Printer {
   void print_export_named(const ExportNamedDeclaration* n);
   void print_export_default(const ExportDefaultDeclaration* n);
   void print_export_all(const ExportAllDeclaration* n);
-  void print_specifiers(const NodeList& specifiers, size_t first, const Node* owner);
+  void print_specifiers(const NodeList& specifiers, size_t first);
   void print_module_source(const Node* source, const NodeList& attributes);
 
   // ---- JSX (jsx.cc) ----

@@ -71,7 +71,7 @@ void Printer::print_type_arguments(const Node* n) {
 
 void Printer::print_function_type(const Node* type_params, const NodeList& params, const Node* return_type) {
   print_type_parameters(type_params);
-  print_params(params, nullptr);
+  print_params(params);
   emit(" => ");
   if (auto* a = return_type ? return_type->as<TSTypeAnnotation>() : nullptr) {
     add_mapping(a);
