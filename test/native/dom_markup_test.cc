@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "dom/transform.h"
-#include "support/mini_jsx.h"
+#include "support/dom_lowering.h"
 
 using namespace jsxc;
 
@@ -21,7 +21,7 @@ using Options = std::function<void(config::DomFlags&)>;
 
 Result compile(std::string_view source, const Options& options = {}) {
   syntax::Arena arena;
-  test::MiniParse parsed = test::parse_mini_jsx(arena, source);
+  test::ParsedModule parsed = test::parse_module(arena, source);
   EXPECT_TRUE(parsed.program) << parsed.error;
   if (!parsed.program) return {};
   config::DomTransformConfig config;
@@ -161,8 +161,8 @@ TEST(DomMarkup, StaticBindingsFoldIntoMarkup) {
       // Bindings are file-wide and looked up by name only.
       {"function f() { const label = \"in f\"; } <b>{label}</b>;", "<b>in f"},
       // A later non-static declaration keeps the value; a static one replaces it.
-      {"let v = 1; let v = g(); <i>{v}</i>;", "<i>1"},
-      {"let v = 1; let v = \"two\"; <i>{v}</i>;", "<i>two"},
+      {"var v = 1; var v = g(); <i>{v}</i>;", "<i>1"},
+      {"var v = 1; var v = \"two\"; <i>{v}</i>;", "<i>two"},
   });
 }
 

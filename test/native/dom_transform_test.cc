@@ -8,7 +8,7 @@
 
 #include "dom/transform.h"
 #include "support/compact_code.h"
-#include "support/mini_jsx.h"
+#include "support/dom_lowering.h"
 #include "syntax/printer.h"
 
 using namespace jsxc;
@@ -19,7 +19,7 @@ using Options = std::function<void(config::DomFlags&)>;
 
 std::string lower(std::string_view source, const Options& options = {}) {
   syntax::Arena arena;
-  test::MiniParse parsed = test::parse_mini_jsx(arena, source);
+  test::ParsedModule parsed = test::parse_module(arena, source);
   if (!parsed.program) return "test input: " + parsed.error;
   config::DomTransformConfig config;
   config.static_marker = "@static";
@@ -260,7 +260,7 @@ TEST(DomTransform, PrintedOutput) {
   for (const Printed& c : cases) {
     SCOPED_TRACE(c.source);
     syntax::Arena arena;
-    test::MiniParse parsed = test::parse_mini_jsx(arena, c.source);
+    test::ParsedModule parsed = test::parse_module(arena, c.source);
     ASSERT_TRUE(parsed.program);
     dom::AstDomTransform transform(config::DomTransformConfig{}, "r-dom", c.source, arena);
     transform.process_statements(parsed.program->body);

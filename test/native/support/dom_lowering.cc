@@ -10,12 +10,18 @@ namespace jsxc::test {
 
 using namespace syntax;
 
+ParsedModule parse_module(Arena& arena, std::string_view source) {
+  ParseResult parsed = parse(arena, source, SourceType::jsx_module());
+  if (!parsed.ok) return {nullptr, "parse: " + std::string(parsed.diagnostic.message)};
+  return {parsed.program, ""};
+}
+
 DomLowering lower_dom(std::string_view source, const DomConfigEdit& edit) {
   DomLowering result;
   Arena arena;
-  ParseResult parsed = parse(arena, source, SourceType::jsx_module());
-  if (!parsed.ok) {
-    result.error = "parse: " + std::string(parsed.diagnostic.message);
+  ParsedModule parsed = parse_module(arena, source);
+  if (!parsed.program) {
+    result.error = parsed.error;
     return result;
   }
   config::DomTransformConfig config;

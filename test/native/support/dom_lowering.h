@@ -10,8 +10,16 @@
 #include <vector>
 
 #include "config/renderer_config.h"
+#include "syntax/ast/ast.h"
 
 namespace jsxc::test {
+
+// A module with JSX read by the real parser into `arena`; `program` is null on a syntax error.
+struct ParsedModule {
+  syntax::Program* program = nullptr;
+  std::string error;
+};
+ParsedModule parse_module(syntax::Arena& arena, std::string_view source);
 
 struct DomLowering {
   std::string error;                   // "Status, message" of the first failure, or of the parse
