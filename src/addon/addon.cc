@@ -87,8 +87,10 @@ Result<napi_value> call_transform(napi_env env, napi_callback_info info) {
 
   std::string code;
   if (auto failure = read_source(env, argv[0], code)) return std::move(*failure);
+  void* cache = nullptr;
+  napi_get_instance_data(env, &cache);
   config::TransformOptions options;
-  if (auto failure = read_transform_options(env, argv[1], options)) return std::move(*failure);
+  if (auto failure = read_transform_options(env, static_cast<const KeyCache*>(cache), argv[1], options)) return std::move(*failure);
 
   Result<config::TransformResult> result = jsxc::transform(code, options);
   if (!result) return std::move(result.error());
@@ -102,6 +104,24 @@ napi_value transform_callback(napi_env env, napi_callback_info info) {
   return nullptr;
 }
 
+// The per-instance data: each worker that loads the module gets its own key strings, released with
+// the worker's environment. Without them the calls still work, only slower.
+void install_key_cache(napi_env env) {
+  auto* cache = new KeyCache();
+  if (make_key_cache(env, *cache) ||
+      napi_set_instance_data(
+          env, cache,
+          [](napi_env env, void* data, void*) {
+            auto* cache = static_cast<KeyCache*>(data);
+            delete_key_cache(env, *cache);
+            delete cache;
+          },
+          nullptr) != napi_ok) {
+    delete_key_cache(env, *cache);
+    delete cache;
+  }
+}
+
 }  // namespace
 }  // namespace jsxc::addon
 
@@ -112,5 +132,6 @@ NAPI_MODULE_INIT() {
     napi_throw_error(env, nullptr, "Failed to register function `transform`");
     return nullptr;
   }
+  jsxc::addon::install_key_cache(env);
   return exports;
 }

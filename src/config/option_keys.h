@@ -5,6 +5,8 @@
 // caller sees when several keys are wrong.
 #pragma once
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,7 +30,7 @@ using TransformField =
 
 using RendererField = std::variant<std::string RendererOption::*, std::optional<std::string> RendererOption::*, StringList RendererOption::*>;
 
-inline const OptionKey<TransformField> kTransformOptionKeys[] = {
+inline constexpr OptionKey<TransformField> kTransformOptionKeys[] = {
     {"filename", &TransformOptions::filename},
     {"moduleName", &TransformOptions::module_name},
     {"generate", &TransformOptions::generate},
@@ -51,10 +53,19 @@ inline const OptionKey<TransformField> kTransformOptionKeys[] = {
     {"renderers", &TransformOptions::renderers},
 };
 
-inline const OptionKey<RendererField> kRendererOptionKeys[] = {
+inline constexpr OptionKey<RendererField> kRendererOptionKeys[] = {
     {"name", &RendererOption::name, true},
     {"moduleName", &RendererOption::module_name},
     {"elements", &RendererOption::elements, true},
 };
+
+// Every key has a number, for readers that keep per-key data (the add-on caches its key strings):
+// TransformOptions keys first, in table order, then the RendererOption keys.
+inline constexpr uint32_t kRendererKeyBase = std::size(kTransformOptionKeys);
+inline constexpr uint32_t kOptionKeyCount = kRendererKeyBase + std::size(kRendererOptionKeys);
+
+constexpr const char* option_key_name(uint32_t id) {
+  return id < kRendererKeyBase ? kTransformOptionKeys[id].name : kRendererOptionKeys[id - kRendererKeyBase].name;
+}
 
 }  // namespace jsxc::config

@@ -39,7 +39,8 @@ template <class S>
 concept OptionSource = requires(S& s, typename S::Value v, const char* key, uint32_t index, ValueType& type, bool& flag,
                                 uint32_t& length, std::string& text) {
   { s.type_of(v, type) } -> std::same_as<std::optional<ErrorRecord>>;
-  { s.get_property(v, key, v) } -> std::same_as<std::optional<ErrorRecord>>;  // undefined when missing
+  // `index` is the key's number (option_keys.h), for sources that keep per-key data; undefined when missing.
+  { s.get_property(v, key, index, v) } -> std::same_as<std::optional<ErrorRecord>>;
   { s.is_array(v, flag) } -> std::same_as<std::optional<ErrorRecord>>;
   { s.array_length(v, length) } -> std::same_as<std::optional<ErrorRecord>>;
   { s.get_element(v, index, v) } -> std::same_as<std::optional<ErrorRecord>>;
@@ -59,22 +60,24 @@ class OptionReader {
     if (auto failure = s_.type_of(value, type)) return failure;
     if (type == ValueType::Undefined || type == ValueType::Null) return std::nullopt;
     if (type != ValueType::Object) return type_mismatch("ObjectExpected", "an object for the options", type);
-    return read_record(value, kTransformOptionKeys, "TransformOptions", out);
+    return read_record(value, kTransformOptionKeys, 0, "TransformOptions", out);
   }
 
  private:
   template <class Record, class Field, size_t N>
-  std::optional<ErrorRecord> read_record(Value object, const OptionKey<Field> (&keys)[N], std::string_view record_name, Record& out) {
-    for (const OptionKey<Field>& key : keys) {
+  std::optional<ErrorRecord> read_record(Value object, const OptionKey<Field> (&keys)[N], uint32_t first_id, std::string_view record_name,
+                                         Record& out) {
+    for (uint32_t i = 0; i < N; ++i) {
+      const OptionKey<Field>& key = keys[i];
       Value value;
-      if (auto failure = s_.get_property(object, key.name, value)) return failure;
+      if (auto failure = s_.get_property(object, key.name, first_id + i, value)) return failure;
       ValueType type;
       if (auto failure = s_.type_of(value, type)) return failure;
       if (type == ValueType::Undefined) {
         if (key.required) return ErrorRecord{"InvalidArg", std::string("Missing field `") + key.name + "`", std::nullopt};
         continue;
       }
-      std::optional<ErrorRecord> failure = std::visit([&](auto member) { return read_value(value, out.*member); }, key.field);
+      std::optional<ErrorRecord> failure = std::visit([&](auto member) { return read_value(value, type, out.*member); }, key.field);
       if (failure) {
         if (failure->status != kPendingException) failure->message.append(" on ").append(record_name).append(".").append(key.name);
         return failure;
@@ -83,58 +86,55 @@ class OptionReader {
     return std::nullopt;
   }
 
+  // Each reader is handed the value's type, already queried by its caller.
   template <class T>
-  std::optional<ErrorRecord> read_value(Value value, std::optional<T>& out) {
-    std::optional<ErrorRecord> failure = read_value(value, out.emplace());
+  std::optional<ErrorRecord> read_value(Value value, ValueType type, std::optional<T>& out) {
+    std::optional<ErrorRecord> failure = read_value(value, type, out.emplace());
     if (failure) out.reset();
     return failure;
   }
 
-  std::optional<ErrorRecord> read_value(Value value, std::string& out) {
-    ValueType type;
-    if (auto failure = s_.type_of(value, type)) return failure;
+  std::optional<ErrorRecord> read_value(Value value, ValueType type, std::string& out) {
     if (type != ValueType::String) return type_mismatch("StringExpected", "a string", type);
     return s_.get_string(value, out);
   }
 
-  std::optional<ErrorRecord> read_value(Value value, bool& out) {
-    ValueType type;
-    if (auto failure = s_.type_of(value, type)) return failure;
+  std::optional<ErrorRecord> read_value(Value value, ValueType type, bool& out) {
     if (type != ValueType::Boolean) return type_mismatch("BooleanExpected", "a boolean", type);
     return s_.get_bool(value, out);
   }
 
-  std::optional<ErrorRecord> read_value(Value value, StringList& out) {
+  std::optional<ErrorRecord> read_value(Value value, ValueType type, StringList& out) {
     out.clear();
-    return read_array(value, [&](Value element, uint32_t index) { return at_index(read_value(element, out.emplace_back()), index); });
+    return read_array(value, type, [&](Value element, ValueType element_type, uint32_t index) {
+      return at_index(read_value(element, element_type, out.emplace_back()), index);
+    });
   }
 
-  std::optional<ErrorRecord> read_value(Value value, std::vector<RendererOption>& out) {
+  std::optional<ErrorRecord> read_value(Value value, ValueType type, std::vector<RendererOption>& out) {
     out.clear();
-    return read_array(value, [&](Value element, uint32_t index) -> std::optional<ErrorRecord> {
-      ValueType type;
-      if (auto failure = s_.type_of(element, type)) return failure;
-      if (type != ValueType::Object) return at_index(type_mismatch("ObjectExpected", "an object", type), index);
-      return read_record(element, kRendererOptionKeys, "RendererOption", out.emplace_back());
+    return read_array(value, type, [&](Value element, ValueType element_type, uint32_t index) -> std::optional<ErrorRecord> {
+      if (element_type != ValueType::Object) return at_index(type_mismatch("ObjectExpected", "an object", element_type), index);
+      return read_record(element, kRendererOptionKeys, kRendererKeyBase, "RendererOption", out.emplace_back());
     });
   }
 
   // Every element, by index from 0 to length - 1. Array-likes that are not arrays are refused.
   template <class ReadElement>
-  std::optional<ErrorRecord> read_array(Value value, ReadElement read_element) {
+  std::optional<ErrorRecord> read_array(Value value, ValueType type, ReadElement read_element) {
     bool is_array = false;
-    if (auto failure = s_.is_array(value, is_array)) return failure;
-    if (!is_array) {
-      ValueType type;
-      if (auto failure = s_.type_of(value, type)) return failure;
-      return type_mismatch("ArrayExpected", "an array", type);
+    if (type == ValueType::Object) {
+      if (auto failure = s_.is_array(value, is_array)) return failure;
     }
+    if (!is_array) return type_mismatch("ArrayExpected", "an array", type);
     uint32_t length = 0;
     if (auto failure = s_.array_length(value, length)) return failure;
     for (uint32_t i = 0; i < length; ++i) {
       Value element;
       if (auto failure = s_.get_element(value, i, element)) return failure;
-      if (auto failure = read_element(element, i)) return failure;
+      ValueType element_type;
+      if (auto failure = s_.type_of(element, element_type)) return failure;
+      if (auto failure = read_element(element, element_type, i)) return failure;
     }
     return std::nullopt;
   }

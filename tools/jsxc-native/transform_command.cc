@@ -226,7 +226,7 @@ struct JsonSource {
     type = v ? v->type : config::ValueType::Undefined;
     return std::nullopt;
   }
-  std::optional<ErrorRecord> get_property(Value object, const char* key, Value& out) {
+  std::optional<ErrorRecord> get_property(Value object, const char* key, uint32_t, Value& out) {
     out = nullptr;
     if (!object || object->type != config::ValueType::Object || object->is_array) return std::nullopt;
     // The last duplicate wins, as in JSON.parse.
