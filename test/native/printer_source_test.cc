@@ -226,6 +226,10 @@ TEST(PrinterSource, Comments) {
   expect_printed("x = /*#__PURE__*/ new A(); y = /* @__PURE__ */ a.b();", "x = /* @__PURE__ */ new A();\ny = /* @__PURE__ */ a.b();\n");
   expect_printed("x = /*@__PURE__*/ new A().b(); y = /*@__PURE__*/ (new A()).b();",
                  "x = /* @__PURE__ */ new A().b();\ny = /* @__PURE__ */ (new A()).b();\n");
+  // The annotation belongs to the outermost call only, so reprinting never adds one; before a
+  // member access it is a plain comment.
+  expect_printed("x = /*@__PURE__*/ new A().b(1)(2);", "x = /* @__PURE__ */ new A().b(1)(2);\n");
+  expect_printed("x = /*@__PURE__*/ new A().b(1).c;", "x = /*@__PURE__*/ new A().b(1).c;\n");
   expect_printed("#!/usr/bin/env node\n// c\na;", "#!/usr/bin/env node\n// c\na;\n");
   expect_printed("/* a */ /* b */\nx;", "/* a */ /* b */\nx;\n");
   expect_printed("switch (a) {\n  // c\n  case 1:\n}", "switch (a) {\n\t// c\n\tcase 1:\n}\n");

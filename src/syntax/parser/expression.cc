@@ -347,6 +347,9 @@ Node* Parser::parse_yield(bool no_in) {
   return n;
 }
 
+// A pure annotation belongs to the outermost call or `new` that starts right after it:
+// in "/* @__PURE__ */ new A().b()" that is the call of `b`, and `new A()` is left unmarked, so
+// printing the tree gives back exactly one annotation.
 Node* Parser::mark_pure(Node* expr, uint32_t pure_comment) {
   if (pure_comment == UINT32_MAX || !expr) return expr;
   if (auto* call = expr->as<CallExpression>()) call->pure = true;
@@ -383,7 +386,6 @@ Node* Parser::parse_new() {
   DepthGuard guard(this);
   if (!guard) return nullptr;
   uint32_t start = tok().start;
-  uint32_t pure = tok().pure_comment;
   next();
   if (at(Tok::Dot)) {
     auto* meta = make_node<Identifier>(arena_, start, start + 3);
@@ -418,10 +420,6 @@ Node* Parser::parse_new() {
     if (!parse_arguments(n->arguments, nullptr)) return nullptr;
   }
   n->end = prev_end();
-  if (pure != UINT32_MAX) {
-    n->pure = true;
-    comments_[pure].pure = true;
-  }
   return n;
 }
 
