@@ -52,7 +52,9 @@ void expect_printed(std::string_view src, std::string_view expected, SourceType 
   Printed second = parse_and_print(first.code, type);
   if (!second.ok) return;
   EXPECT_EQ(second.code, first.code) << "printing is not stable";
-  if (same_tree) EXPECT_EQ(second.tree, first.tree) << "the printed code parses to another tree";
+  if (same_tree) {
+    EXPECT_EQ(second.tree, first.tree) << "the printed code parses to another tree";
+  }
 }
 
 // `src` is already in printed form (statements end with "\n").
