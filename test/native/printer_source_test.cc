@@ -236,3 +236,10 @@ TEST(PrinterSource, Comments) {
   expect_printed("/* a */ /* b */\nx;", "/* a */ /* b */\nx;\n");
   expect_printed("switch (a) {\n  // c\n  case 1:\n}", "switch (a) {\n\t// c\n\tcase 1:\n}\n");
 }
+
+TEST(PrinterSource, DeepNestingWithinTheParsersBound) {
+  std::string nested = "x = " + std::string(1500, '[') + std::string(1500, ']') + ";\n";
+  expect_round_trip(nested);
+  std::string calls = "x = " + std::string(1500, '(') + "a" + std::string(1500, ')') + ";\n";
+  expect_round_trip(calls);
+}
