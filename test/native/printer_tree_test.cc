@@ -509,6 +509,27 @@ TEST(PrinterTree, TypeScriptDeclarationsAndExpressions) {
          Ts t{b};
          return b.var(VarKind::Let, t.typed("a", t.kw<TSNumberKeyword>()), b.num(1));
        }},
+      {"let x!: number;\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto* decl = b.var(VarKind::Let, t.typed("x", t.kw<TSNumberKeyword>()), nullptr);
+         static_cast<VariableDeclarator*>(decl->declarations[0])->definite = true;
+         return decl;
+       }},
+      {"{\n\t(f<T>).x;\n\t(f<T>)();\n}\n",
+       [](TreeBuilder& b) {
+         Ts t{b};
+         auto instantiation = [&] {
+           auto* args = b.node<TSTypeParameterInstantiation>();
+           args->params = b.list({t.ref("T")});
+           auto* i = b.node<TSInstantiationExpression>();
+           i->expression = b.id("f");
+           i->typeArguments = args;
+           return i;
+         };
+         auto* block = b.block({b.stmt(b.member(instantiation(), "x")), b.stmt(b.call(instantiation()))});
+         return block;
+       }},
       {"interface A extends B {\n\ta: string;\n\tm?(x: T): void;\n}\n",
        [](TreeBuilder& b) {
          Ts t{b};

@@ -479,8 +479,9 @@ void Printer::print_call_chain(const Node* n, uint8_t flags) {
   const Node* innermost = chain_.back();
   const Node* base = chain_inner(innermost);
   if (base) {
-    // `(a?.b).c`: an optional chain that is not to be extended keeps its parentheses.
-    int level = base->is<ChainExpression>() ? kPrecForce : kPrecCall;
+    // `(a?.b).c`: an optional chain that is not to be extended keeps its parentheses, and so does
+    // an instantiation: `(f<T>).x`, `(f<T>)()` (without them `f<T>()` would be a generic call).
+    int level = base->is<ChainExpression>() || base->is<TSInstantiationExpression>() ? kPrecForce : kPrecCall;
     auto* member = innermost->as<MemberExpression>();
     auto* id = base->as<Identifier>();
     // `let[x]` cannot start a statement or a for-statement head: `(let)[x]`.

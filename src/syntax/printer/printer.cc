@@ -466,8 +466,18 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       break;
     case NodeKind::VariableDeclarator: {
       auto* n = static_cast<const VariableDeclarator*>(node);
-      print_expr(n->id, kPrecLowest);
-      if (n->definite) emit('!');
+      auto* id = n->id ? n->id->as<Identifier>() : nullptr;
+      if (n->definite && id) {
+        // `let x!: number`: the mark goes between the name and its type.
+        flush_comments_before(id);
+        add_mapping(id);
+        emit(id->name);
+        emit('!');
+        print_type_annotation(id->typeAnnotation);
+      } else {
+        print_expr(n->id, kPrecLowest);
+        if (n->definite) emit('!');
+      }
       if (n->init) {
         emit(" = ");
         print_expr(n->init, kPrecAssign, flags);
