@@ -79,15 +79,7 @@ Node* class_toggle_call_statement(Arena& arena, Span span, std::string_view loca
 }
 
 Node* boolean_expression(Arena& arena, Span span, Node* value) {
-  auto make_not = [&](Node* argument) {
-    auto* not_ = make_node<UnaryExpression>(arena, span.start, span.end);
-    not_->flags |= kFlagGenerated;
-    not_->operator_ = Op::Not;
-    not_->prefix = true;
-    not_->argument = argument;
-    return not_;
-  };
-  return make_not(make_not(value));
+  return shared::make_not(arena, span, shared::make_not(arena, span, value));
 }
 
 Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array, std::string_view local, std::string& markup,

@@ -13,14 +13,6 @@ T* make(Arena& arena, Span span) {
   return node;
 }
 
-Node* make_not(Arena& arena, Span span, Node* argument) {
-  auto* not_ = make<UnaryExpression>(arena, span);
-  not_->operator_ = Op::Not;
-  not_->prefix = true;
-  not_->argument = argument;
-  return not_;
-}
-
 Node* make_logical(Arena& arena, Span span, Op op, Node* left, Node* right) {
   auto* logical = make<LogicalExpression>(arena, span);
   logical->left = left;
@@ -126,7 +118,7 @@ bool is_dynamic_condition_test(const Node* e) {
 Node* boolean_condition_expression(Arena& arena, Node* e) {
   if (e->is<BinaryExpression>()) return e;
   Span span = e->span();
-  return make_not(arena, span, make_not(arena, span, e));
+  return shared::make_not(arena, span, shared::make_not(arena, span, e));
 }
 
 Node* memo_call(AstDomTransform& t, Node* e) {
@@ -171,37 +163,45 @@ Node* condition_component_expression(AstDomTransform& t, Node* e) {
 }
 
 Node* condition_child_expression(AstDomTransform& t, Node* e) {
-  Node* test = nullptr;      // declared as the memo `_c$`
-  Node* selector = nullptr;  // the returned branch selector, with `_c$()` in place of the test
-  Node* condition = nullptr;
-  Arena& arena = t.arena();
-  Span span = e->span();
+  // The three shapes that switch on a memoised test: `t ? a : b`, `t && a` and `t && a || b`.
+  enum class Shape : uint8_t { Conditional, And, AndOr };
+  Shape shape;
+  Node* test;
   if (auto* c = e->as<ConditionalExpression>(); c && is_switching_conditional(c)) {
+    shape = Shape::Conditional;
     test = c->test;
-    selector = make_conditional(arena, span, nullptr, inline_condition_expression(t, c->consequent), inline_condition_expression(t, c->alternate));
   } else if (is_guarding_and(e)) {
-    auto* logical = e->as<LogicalExpression>();
-    test = logical->left;
-    selector = make_logical(arena, span, Op::LogicalAnd, nullptr, inline_condition_expression(t, logical->right));
+    shape = Shape::And;
+    test = e->as<LogicalExpression>()->left;
   } else if (is_logical(e, Op::LogicalOr) && is_guarding_and(e->as<LogicalExpression>()->left)) {
-    // `a() && b() || c` keeps its shape: `_c$() && b' || c'`.
-    auto* logical = e->as<LogicalExpression>();
-    auto* guard = logical->left->as<LogicalExpression>();
-    test = guard->left;
-    condition = make_logical(arena, guard->span(), Op::LogicalAnd, nullptr, inline_condition_expression(t, guard->right));
-    selector = make_logical(arena, span, Op::LogicalOr, condition, inline_condition_expression(t, logical->right));
+    shape = Shape::AndOr;
+    test = e->as<LogicalExpression>()->left->as<LogicalExpression>()->left;
   } else {
     return e;
   }
+  Arena& arena = t.arena();
+  Span span = e->span();
   std::string_view name = t.next_condition_local();
   Node* declaration = shared::variable_statement(arena, test->span(), VarKind::Var, name, memo_call(t, boolean_condition_expression(arena, test)));
   Node* read = call_identifier(arena, test->span(), name, {});
-  if (condition)
-    condition->as<LogicalExpression>()->left = read;
-  else if (auto* c = selector->as<ConditionalExpression>())
-    c->test = read;
-  else
-    selector->as<LogicalExpression>()->left = read;
+  Node* selector = nullptr;
+  switch (shape) {
+    case Shape::Conditional: {
+      auto* c = e->as<ConditionalExpression>();
+      selector = make_conditional(arena, span, read, inline_condition_expression(t, c->consequent), inline_condition_expression(t, c->alternate));
+      break;
+    }
+    case Shape::And:
+      selector = make_logical(arena, span, Op::LogicalAnd, read, inline_condition_expression(t, e->as<LogicalExpression>()->right));
+      break;
+    case Shape::AndOr: {
+      auto* either = e->as<LogicalExpression>();
+      auto* guard = either->left->as<LogicalExpression>();
+      Node* guarded = make_logical(arena, guard->span(), Op::LogicalAnd, read, inline_condition_expression(t, guard->right));
+      selector = make_logical(arena, span, Op::LogicalOr, guarded, inline_condition_expression(t, either->right));
+      break;
+    }
+  }
   NodeList body = shared::make_list(arena, {declaration, shared::make_return_statement(arena, span, shared::arrow_return_expression(arena, span, selector))});
   return call_expression(arena, span, shared::arrow_iife(arena, span, body), {});
 }

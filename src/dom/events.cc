@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dom/properties.h"
 #include "shared/constants.h"
 
 namespace jsxc::dom {
@@ -26,28 +27,12 @@ bool is_delegatable(const AstDomTransform& t, std::string_view event) {
   return std::find(extra.begin(), extra.end(), event) != extra.end();
 }
 
-Node* assignment_statement(Arena& arena, Span span, std::string_view local, std::string_view property, Node* value) {
-  auto* assign = make_node<AssignmentExpression>(arena, span.start, span.end);
-  assign->flags |= kFlagGenerated;
-  assign->left = static_member_expression(arena, span, local, property);
-  assign->operator_ = Op::Assign;
-  assign->right = value;
-  return shared::make_expression_statement(arena, span, assign);
-}
-
-Node* true_literal(Arena& arena, Span span) {
-  auto* literal = make_node<BooleanLiteral>(arena, span.start, span.end);
-  literal->flags |= kFlagGenerated;
-  literal->value = true;
-  return literal;
-}
-
 // `_$addEvent(element, "event", handler[, true]);`
 Node* add_event_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view event, Node* handler, bool delegate) {
   Arena& arena = t.arena();
   t.use(Helper::AddEvent);
   NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, event), handler});
-  if (delegate) args.push_back(arena, true_literal(arena, span));
+  if (delegate) args.push_back(arena, shared::make_boolean_literal(arena, span, true));
   return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::AddEvent), args));
 }
 
@@ -125,10 +110,10 @@ void register_delegated_event(AstDomTransform& t, std::string_view event) {
 Node* delegated_event_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view event, Node* handler, Node* data) {
   Arena& arena = t.arena();
   std::string_view property = arena.concat("$$", event);
-  Node* statement = assignment_statement(arena, span, local, property, handler);
+  Node* statement = static_child_property_statement(arena, span, local, property, handler);
   if (data)
     statement = shared::make_block(arena, span,
-                                   shared::make_list(arena, {statement, assignment_statement(arena, span, local, arena.concat(property, "Data"), data)}));
+                                   shared::make_list(arena, {statement, static_child_property_statement(arena, span, local, arena.concat(property, "Data"), data)}));
   if (!t.flags().hydratable) return statement;
   t.use(Helper::RunHydrationEvents);
   Node* run = shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::RunHydrationEvents), {}));

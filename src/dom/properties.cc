@@ -9,13 +9,6 @@ using namespace syntax;
 
 namespace {
 
-Node* true_literal(Arena& arena, Span span) {
-  auto* literal = make_node<BooleanLiteral>(arena, span.start, span.end);
-  literal->flags |= kFlagGenerated;
-  literal->value = true;
-  return literal;
-}
-
 bool is_jsx_value(const Node* value) { return value->is<JSXElement>() || value->is<JSXFragment>(); }
 
 }  // namespace
@@ -46,7 +39,7 @@ Expected<Node*> one_time_property_statement(AstDomTransform& t, const JSXAttribu
   const Node* value = attribute->value;
   Node* assigned = nullptr;
   if (!value) {
-    assigned = true_literal(arena, span);
+    assigned = shared::make_boolean_literal(arena, span, true);
   } else if (auto* str = value->as<StringLiteral>()) {
     assigned = shared::make_string_literal(arena, str->span(), arena.copy(shared::decode_html_entities(attribute_string_text(str))));
   } else if (is_jsx_value(value)) {
@@ -64,7 +57,7 @@ Expected<Node*> child_property_statement(AstDomTransform& t, const JSXAttribute*
   Span span = attribute->span();
   std::string_view property = attribute->name->as<JSXIdentifier>()->name;
   const Node* value = attribute->value;
-  if (!value) return static_child_property_statement(arena, span, local, property, true_literal(arena, span));
+  if (!value) return static_child_property_statement(arena, span, local, property, shared::make_boolean_literal(arena, span, true));
   if (auto* str = value->as<StringLiteral>())
     return static_child_property_statement(arena, span, local, property, shared::make_string_literal(arena, str->span(), attribute_string_text(str)));
   if (is_jsx_value(value)) return shared::fail(kChildPropertyElementValues);

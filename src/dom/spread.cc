@@ -16,12 +16,6 @@ T* make(Arena& arena, Span span) {
   return node;
 }
 
-Node* boolean_literal(Arena& arena, Span span, bool value) {
-  auto* literal = make<BooleanLiteral>(arena, span);
-  literal->value = value;
-  return literal;
-}
-
 // The props value being assembled: object literals of the entries between spreads, and the spread
 // arguments, in source order.
 class SpreadProps {
@@ -71,7 +65,7 @@ Expected<Node*> spread_entry(AstDomTransform& t, const JSXAttribute* attribute) 
   Arena& arena = t.arena();
   Span span = attribute->span();
   const Node* value = attribute->value;
-  if (!value) return static_cast<Node*>(shared::object_property(arena, span, *key, boolean_literal(arena, span, true)));
+  if (!value) return static_cast<Node*>(shared::object_property(arena, span, *key, shared::make_boolean_literal(arena, span, true)));
   if (auto* str = value->as<StringLiteral>()) {
     std::string_view text = arena.copy(shared::decode_html_entities(attribute_string_text(str)));
     return static_cast<Node*>(shared::object_property(arena, span, *key, shared::make_string_literal(arena, str->span(), text)));
@@ -125,7 +119,7 @@ Expected<Node*> spread_statement(AstDomTransform& t, const NodeList& attributes,
   }
   Span span = attributes[0]->span();
   NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, element.local), props.value(t, span),
-                                            boolean_literal(arena, span, element.has_children)});
+                                            shared::make_boolean_literal(arena, span, element.has_children)});
   return static_cast<Node*>(shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::Spread), args)));
 }
 

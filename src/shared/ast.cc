@@ -41,6 +41,20 @@ NumericLiteral* make_number_literal(Arena& arena, Span span, double value) {
   return literal;
 }
 
+BooleanLiteral* make_boolean_literal(Arena& arena, Span span, bool value) {
+  auto* literal = make<BooleanLiteral>(arena, span);
+  literal->value = value;
+  return literal;
+}
+
+UnaryExpression* make_not(Arena& arena, Span span, Node* argument) {
+  auto* not_ = make<UnaryExpression>(arena, span);
+  not_->operator_ = Op::Not;
+  not_->prefix = true;
+  not_->argument = argument;
+  return not_;
+}
+
 ReturnStatement* make_return_statement(Arena& arena, Span span, Node* argument) {
   auto* ret = make<ReturnStatement>(arena, span);
   ret->argument = argument;

@@ -28,6 +28,9 @@ syntax::Identifier* make_identifier(Arena& arena, Span span, std::string_view na
 // A string literal without raw text: the printer writes it in double quotes.
 syntax::StringLiteral* make_string_literal(Arena& arena, Span span, std::string_view value);
 syntax::NumericLiteral* make_number_literal(Arena& arena, Span span, double value);
+syntax::BooleanLiteral* make_boolean_literal(Arena& arena, Span span, bool value);
+// `!argument`
+syntax::UnaryExpression* make_not(Arena& arena, Span span, Node* argument);
 syntax::ReturnStatement* make_return_statement(Arena& arena, Span span, Node* argument);
 syntax::ExpressionStatement* make_expression_statement(Arena& arena, Span span, Node* expression);
 syntax::BlockStatement* make_block(Arena& arena, Span span, NodeList body);

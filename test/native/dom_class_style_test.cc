@@ -122,4 +122,15 @@ TEST(DomStyle, WithoutInlineStylesEveryStyleIsDynamic) {
   }
 }
 
+TEST(DomClassAndStyle, FoldedTextFollowsTheMarkupOptions) {
+  expect_elements({
+                      {R"(<div class={["a"]} id="i"/>)", R"(<div class="a"id="i">)", "", ""},
+                      {R"(<div style={{color: "red", width: w()}}/>)", R"(<div style="color:red">)",
+                       R"(_$effect(() => { return w(); }, (_v$) => { _$setStyleProperty(_el$, "width", _v$); });)", "setStyleProperty effect"},
+                  },
+                  dom_flags([](jsxc::config::DomFlags& f) { f.omit_quotes = false; }));
+  expect_elements({{R"(<div class={["a"]} id="i"/>)", R"(<div class="a" id="i">)", "", ""}},
+                  dom_flags([](jsxc::config::DomFlags& f) { f.omit_quotes = false, f.omit_attribute_spacing = false; }));
+}
+
 }  // namespace
