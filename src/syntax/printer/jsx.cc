@@ -6,6 +6,79 @@
 
 namespace jsxc::syntax::printer {
 
+void Printer::print_jsx_part(const Node* node) {
+  switch (node->kind) {
+    case NodeKind::JSXElement:
+      print_jsx_element(static_cast<const JSXElement*>(node));
+      break;
+    case NodeKind::JSXFragment:
+      print_jsx_fragment(static_cast<const JSXFragment*>(node));
+      break;
+    case NodeKind::JSXOpeningElement:
+      print_jsx_opening(static_cast<const JSXOpeningElement*>(node));
+      break;
+    case NodeKind::JSXClosingElement:
+      emit("</");
+      print_expr(static_cast<const JSXClosingElement*>(node)->name, kPrecLowest);
+      emit('>');
+      break;
+    case NodeKind::JSXOpeningFragment:
+      emit("<>");
+      break;
+    case NodeKind::JSXClosingFragment:
+      emit("</>");
+      break;
+    case NodeKind::JSXAttribute:
+      print_jsx_attribute(static_cast<const JSXAttribute*>(node));
+      break;
+    case NodeKind::JSXSpreadAttribute:
+      emit("{...");
+      print_expr(static_cast<const JSXSpreadAttribute*>(node)->argument, kPrecAssign);
+      if (spans_source(node)) flush_comments_inside(node->end);
+      emit('}');
+      break;
+    case NodeKind::JSXExpressionContainer:
+      emit('{');
+      print_expr(static_cast<const JSXExpressionContainer*>(node)->expression, kPrecLowest);
+      if (spans_source(node)) flush_comments_inside(node->end);
+      emit('}');
+      break;
+    case NodeKind::JSXEmptyExpression:
+      if (spans_source(node)) flush_comments_inside(node->end);
+      break;
+    case NodeKind::JSXSpreadChild:
+      emit("{...");
+      print_expr(static_cast<const JSXSpreadChild*>(node)->expression, kPrecAssign);
+      if (spans_source(node)) flush_comments_inside(node->end);
+      emit('}');
+      break;
+    case NodeKind::JSXText:
+      print_jsx_text(static_cast<const JSXText*>(node));
+      break;
+    case NodeKind::JSXIdentifier:
+      emit(static_cast<const JSXIdentifier*>(node)->name);
+      break;
+    case NodeKind::JSXNamespacedName:
+      {
+      auto* n = static_cast<const JSXNamespacedName*>(node);
+      print_expr(n->namespace_, kPrecLowest);
+      emit(':');
+      print_expr(n->name, kPrecLowest);
+      break;
+    }
+    case NodeKind::JSXMemberExpression:
+      {
+      auto* n = static_cast<const JSXMemberExpression*>(node);
+      print_expr(n->object, kPrecLowest);
+      emit('.');
+      print_expr(n->property, kPrecLowest);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 // The opening tag never takes comments: those before the element were placed by its own
 // print_expr, and in a list of children a comment would become text.
 void Printer::print_jsx_element(const JSXElement* n) {

@@ -3,6 +3,72 @@
 
 namespace jsxc::syntax::printer {
 
+namespace {
+
+// `{ a }` rather than `{ a as a }`.
+bool same_name(const Node* a, const Node* b) {
+  return a && b && a->is<Identifier>() && b->is<Identifier>() &&
+         static_cast<const Identifier*>(a)->name == static_cast<const Identifier*>(b)->name;
+}
+
+}  // namespace
+
+void Printer::print_module_part(const Node* node) {
+  switch (node->kind) {
+    case NodeKind::ImportDeclaration:
+      print_import(static_cast<const ImportDeclaration*>(node));
+      break;
+    case NodeKind::ExportNamedDeclaration:
+      print_export_named(static_cast<const ExportNamedDeclaration*>(node));
+      break;
+    case NodeKind::ExportDefaultDeclaration:
+      print_export_default(static_cast<const ExportDefaultDeclaration*>(node));
+      break;
+    case NodeKind::ExportAllDeclaration:
+      print_export_all(static_cast<const ExportAllDeclaration*>(node));
+      break;
+    case NodeKind::ImportSpecifier:
+      {
+      auto* n = static_cast<const ImportSpecifier*>(node);
+      if (n->importKind == ValueKind::Type) emit("type ");
+      print_expr(n->imported, kPrecPrimary);
+      if (n->local && !same_name(n->imported, n->local)) {
+        emit(" as ");
+        print_expr(n->local, kPrecPrimary);
+      }
+      break;
+    }
+    case NodeKind::ImportDefaultSpecifier:
+      print_expr(static_cast<const ImportDefaultSpecifier*>(node)->local, kPrecPrimary);
+      break;
+    case NodeKind::ImportNamespaceSpecifier:
+      emit("* as ");
+      print_expr(static_cast<const ImportNamespaceSpecifier*>(node)->local, kPrecPrimary);
+      break;
+    case NodeKind::ImportAttribute:
+      {
+      auto* n = static_cast<const ImportAttribute*>(node);
+      print_expr(n->key, kPrecPrimary);
+      emit(": ");
+      print_expr(n->value, kPrecAssign);
+      break;
+    }
+    case NodeKind::ExportSpecifier:
+      {
+      auto* n = static_cast<const ExportSpecifier*>(node);
+      if (n->exportKind == ValueKind::Type) emit("type ");
+      print_expr(n->local, kPrecPrimary);
+      if (n->exported && !same_name(n->local, n->exported)) {
+        emit(" as ");
+        print_expr(n->exported, kPrecPrimary);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void Printer::print_module_source(const Node* source, const NodeList& attributes) {
   print_expr(source, kPrecPrimary);
   if (attributes.empty()) return;

@@ -26,16 +26,6 @@ PrintResult print_program(const Program& program, const ArenaVec<Comment>& comme
 
 namespace printer {
 
-namespace {
-
-// `{ a }` rather than `{ a as a }`.
-bool same_name(const Node* a, const Node* b) {
-  return a && b && a->is<Identifier>() && b->is<Identifier>() &&
-         static_cast<const Identifier*>(a)->name == static_cast<const Identifier*>(b)->name;
-}
-
-}  // namespace
-
 Printer::Printer(std::string_view source, const ArenaVec<Comment>& comments, const PrintOptions& options,
                  std::string& out, std::string* map)
     : source_(source), comments_(comments), options_(options), out_(out), map_out_(map) {
@@ -134,9 +124,13 @@ void Printer::emit_at_markers(std::string_view s) {
   if (for_start_ == at) for_start_ = now;
 }
 
+// Every kind is listed here, with no `default:`, so that a kind added to nodes.def cannot be
+// forgotten (the build treats a missing case as an error). Modules, JSX and TypeScript kinds are
+// printed by their own files' print_*_part.
 void Printer::print_node(const Node* node, int level, uint8_t flags) {
   switch (node->kind) {
-    case NodeKind::Program: {
+    case NodeKind::Program:
+      {
       auto* n = static_cast<const Program*>(node);
       print_statement_list(n->body, true);
       break;
@@ -155,7 +149,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::NumericLiteral:
       print_numeric_literal(static_cast<const NumericLiteral*>(node));
       break;
-    case NodeKind::BigIntLiteral: {
+    case NodeKind::BigIntLiteral:
+      {
       auto* n = static_cast<const BigIntLiteral*>(node);
       if (!n->raw.empty()) {
         emit(n->raw);
@@ -171,7 +166,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::NullLiteral:
       emit("null");
       break;
-    case NodeKind::RegExpLiteral: {
+    case NodeKind::RegExpLiteral:
+      {
       auto* n = static_cast<const RegExpLiteral*>(node);
       emit('/');
       emit(n->regex.pattern);
@@ -210,7 +206,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::TemplateLiteral:
       print_template(static_cast<const TemplateLiteral*>(node));
       break;
-    case NodeKind::TaggedTemplateExpression: {
+    case NodeKind::TaggedTemplateExpression:
+      {
       auto* n = static_cast<const TaggedTemplateExpression*>(node);
       // `(a?.b)\`x\``: a tag may not be an optional chain.
       print_expr(n->tag, n->tag && n->tag->is<ChainExpression>() ? kPrecPrimary : kPrecCall, flags);
@@ -229,7 +226,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::ChainExpression:
       print_expr(static_cast<const ChainExpression*>(node)->expression, kPrecCall, flags);
       break;
-    case NodeKind::ImportExpression: {
+    case NodeKind::ImportExpression:
+      {
       auto* n = static_cast<const ImportExpression*>(node);
       emit("import");
       if (!n->phase.empty()) {
@@ -246,7 +244,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       emit(')');
       break;
     }
-    case NodeKind::MetaProperty: {
+    case NodeKind::MetaProperty:
+      {
       auto* n = static_cast<const MetaProperty*>(node);
       print_expr(n->meta, kPrecPrimary);
       emit('.');
@@ -272,7 +271,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::SequenceExpression:
       print_sequence(static_cast<const SequenceExpression*>(node), flags);
       break;
-    case NodeKind::YieldExpression: {
+    case NodeKind::YieldExpression:
+      {
       auto* n = static_cast<const YieldExpression*>(node);
       emit(n->delegate ? "yield*" : "yield");
       if (n->argument) {
@@ -299,21 +299,24 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_template_element(static_cast<const TemplateElement*>(node));
       break;
     // ---- patterns ----
-    case NodeKind::ArrayPattern: {
+    case NodeKind::ArrayPattern:
+      {
       auto* n = static_cast<const ArrayPattern*>(node);
       print_decorators(n->decorators, false);
       print_array(n->elements, node);
       print_pattern_annotation(n->typeAnnotation, n->optional);
       break;
     }
-    case NodeKind::ObjectPattern: {
+    case NodeKind::ObjectPattern:
+      {
       auto* n = static_cast<const ObjectPattern*>(node);
       print_decorators(n->decorators, false);
       print_object(n->properties, node, true);
       print_pattern_annotation(n->typeAnnotation, n->optional);
       break;
     }
-    case NodeKind::AssignmentPattern: {
+    case NodeKind::AssignmentPattern:
+      {
       auto* n = static_cast<const AssignmentPattern*>(node);
       print_decorators(n->decorators, false);
       print_expr(n->left, kPrecCall);
@@ -322,7 +325,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_expr(n->right, kPrecAssign, flags);
       break;
     }
-    case NodeKind::RestElement: {
+    case NodeKind::RestElement:
+      {
       auto* n = static_cast<const RestElement*>(node);
       print_decorators(n->decorators, false);
       emit("...");
@@ -347,7 +351,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::DebuggerStatement:
       emit("debugger;");
       break;
-    case NodeKind::WithStatement: {
+    case NodeKind::WithStatement:
+      {
       auto* n = static_cast<const WithStatement*>(node);
       emit("with (");
       print_expr(n->object, kPrecLowest);
@@ -361,7 +366,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::ThrowStatement:
       print_keyword_argument("throw", static_cast<const ThrowStatement*>(node)->argument);
       break;
-    case NodeKind::LabeledStatement: {
+    case NodeKind::LabeledStatement:
+      {
       auto* n = static_cast<const LabeledStatement*>(node);
       print_expr(n->label, kPrecPrimary);
       emit(':');
@@ -375,7 +381,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       break;
     }
     case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement: {
+    case NodeKind::ContinueStatement:
+      {
       bool is_break = node->is<BreakStatement>();
       const Node* label = is_break ? static_cast<const BreakStatement*>(node)->label
                                    : static_cast<const ContinueStatement*>(node)->label;
@@ -393,7 +400,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::SwitchStatement:
       print_switch(static_cast<const SwitchStatement*>(node));
       break;
-    case NodeKind::SwitchCase: {
+    case NodeKind::SwitchCase:
+      {
       auto* n = static_cast<const SwitchCase*>(node);
       if (n->test) {
         emit("case ");
@@ -413,7 +421,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::TryStatement:
       print_try(static_cast<const TryStatement*>(node));
       break;
-    case NodeKind::CatchClause: {
+    case NodeKind::CatchClause:
+      {
       auto* n = static_cast<const CatchClause*>(node);
       emit("catch ");
       if (n->param) {
@@ -424,7 +433,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_expr(n->body, kPrecLowest);
       break;
     }
-    case NodeKind::WhileStatement: {
+    case NodeKind::WhileStatement:
+      {
       auto* n = static_cast<const WhileStatement*>(node);
       emit("while (");
       print_expr(n->test, kPrecLowest);
@@ -432,7 +442,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_body(n->body);
       break;
     }
-    case NodeKind::DoWhileStatement: {
+    case NodeKind::DoWhileStatement:
+      {
       auto* n = static_cast<const DoWhileStatement*>(node);
       emit("do");
       print_body(n->body);
@@ -449,12 +460,14 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::ForStatement:
       print_for(static_cast<const ForStatement*>(node));
       break;
-    case NodeKind::ForInStatement: {
+    case NodeKind::ForInStatement:
+      {
       auto* n = static_cast<const ForInStatement*>(node);
       print_for_in_of(n->left, n->right, n->body, " in ", false);
       break;
     }
-    case NodeKind::ForOfStatement: {
+    case NodeKind::ForOfStatement:
+      {
       auto* n = static_cast<const ForOfStatement*>(node);
       print_for_in_of(n->left, n->right, n->body, " of ", n->await);
       break;
@@ -464,7 +477,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_variable_declaration(static_cast<const VariableDeclaration*>(node), flags);
       emit(';');
       break;
-    case NodeKind::VariableDeclarator: {
+    case NodeKind::VariableDeclarator:
+      {
       auto* n = static_cast<const VariableDeclarator*>(node);
       auto* id = n->id ? n->id->as<Identifier>() : nullptr;
       if (n->definite && id) {
@@ -497,7 +511,8 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::TSIndexSignature:
       print_class_member(node);
       break;
-    case NodeKind::Decorator: {
+    case NodeKind::Decorator:
+      {
       auto* n = static_cast<const Decorator*>(node);
       emit('@');
       // `@a.b.c` and `@a.b()` need nothing; anything else is parenthesized: `@(a[0])`.
@@ -514,440 +529,100 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     }
     // ---- modules ----
     case NodeKind::ImportDeclaration:
-      print_import(static_cast<const ImportDeclaration*>(node));
-      break;
-    case NodeKind::ImportSpecifier: {
-      auto* n = static_cast<const ImportSpecifier*>(node);
-      if (n->importKind == ValueKind::Type) emit("type ");
-      print_expr(n->imported, kPrecPrimary);
-      if (n->local && !same_name(n->imported, n->local)) {
-        emit(" as ");
-        print_expr(n->local, kPrecPrimary);
-      }
-      break;
-    }
+    case NodeKind::ImportSpecifier:
     case NodeKind::ImportDefaultSpecifier:
-      print_expr(static_cast<const ImportDefaultSpecifier*>(node)->local, kPrecPrimary);
-      break;
     case NodeKind::ImportNamespaceSpecifier:
-      emit("* as ");
-      print_expr(static_cast<const ImportNamespaceSpecifier*>(node)->local, kPrecPrimary);
-      break;
-    case NodeKind::ImportAttribute: {
-      auto* n = static_cast<const ImportAttribute*>(node);
-      print_expr(n->key, kPrecPrimary);
-      emit(": ");
-      print_expr(n->value, kPrecAssign);
-      break;
-    }
+    case NodeKind::ImportAttribute:
     case NodeKind::ExportNamedDeclaration:
-      print_export_named(static_cast<const ExportNamedDeclaration*>(node));
-      break;
-    case NodeKind::ExportSpecifier: {
-      auto* n = static_cast<const ExportSpecifier*>(node);
-      if (n->exportKind == ValueKind::Type) emit("type ");
-      print_expr(n->local, kPrecPrimary);
-      if (n->exported && !same_name(n->local, n->exported)) {
-        emit(" as ");
-        print_expr(n->exported, kPrecPrimary);
-      }
-      break;
-    }
+    case NodeKind::ExportSpecifier:
     case NodeKind::ExportDefaultDeclaration:
-      print_export_default(static_cast<const ExportDefaultDeclaration*>(node));
-      break;
     case NodeKind::ExportAllDeclaration:
-      print_export_all(static_cast<const ExportAllDeclaration*>(node));
+      print_module_part(node);
       break;
     // ---- JSX ----
-    case NodeKind::JSXElement:
-      print_jsx_element(static_cast<const JSXElement*>(node));
-      break;
-    case NodeKind::JSXFragment:
-      print_jsx_fragment(static_cast<const JSXFragment*>(node));
-      break;
-    case NodeKind::JSXOpeningElement:
-      print_jsx_opening(static_cast<const JSXOpeningElement*>(node));
-      break;
     case NodeKind::JSXClosingElement:
-      emit("</");
-      print_expr(static_cast<const JSXClosingElement*>(node)->name, kPrecLowest);
-      emit('>');
-      break;
     case NodeKind::JSXOpeningFragment:
-      emit("<>");
-      break;
     case NodeKind::JSXClosingFragment:
-      emit("</>");
-      break;
     case NodeKind::JSXAttribute:
-      print_jsx_attribute(static_cast<const JSXAttribute*>(node));
-      break;
     case NodeKind::JSXSpreadAttribute:
-      emit("{...");
-      print_expr(static_cast<const JSXSpreadAttribute*>(node)->argument, kPrecAssign);
-      if (spans_source(node)) flush_comments_inside(node->end);
-      emit('}');
-      break;
     case NodeKind::JSXExpressionContainer:
-      emit('{');
-      print_expr(static_cast<const JSXExpressionContainer*>(node)->expression, kPrecLowest);
-      if (spans_source(node)) flush_comments_inside(node->end);
-      emit('}');
-      break;
     case NodeKind::JSXEmptyExpression:
-      if (spans_source(node)) flush_comments_inside(node->end);
-      break;
     case NodeKind::JSXSpreadChild:
-      emit("{...");
-      print_expr(static_cast<const JSXSpreadChild*>(node)->expression, kPrecAssign);
-      if (spans_source(node)) flush_comments_inside(node->end);
-      emit('}');
-      break;
-    case NodeKind::JSXText:
-      print_jsx_text(static_cast<const JSXText*>(node));
-      break;
     case NodeKind::JSXIdentifier:
-      emit(static_cast<const JSXIdentifier*>(node)->name);
+    case NodeKind::JSXNamespacedName:
+    case NodeKind::JSXMemberExpression:
+    case NodeKind::JSXText:
+    case NodeKind::JSXElement:
+    case NodeKind::JSXFragment:
+    case NodeKind::JSXOpeningElement:
+      print_jsx_part(node);
       break;
-    case NodeKind::JSXNamespacedName: {
-      auto* n = static_cast<const JSXNamespacedName*>(node);
-      print_expr(n->namespace_, kPrecLowest);
-      emit(':');
-      print_expr(n->name, kPrecLowest);
-      break;
-    }
-    case NodeKind::JSXMemberExpression: {
-      auto* n = static_cast<const JSXMemberExpression*>(node);
-      print_expr(n->object, kPrecLowest);
-      emit('.');
-      print_expr(n->property, kPrecLowest);
-      break;
-    }
-    // ---- TypeScript expressions ----
+    // ---- TypeScript ----
     case NodeKind::TSAsExpression:
-    case NodeKind::TSSatisfiesExpression: {
-      bool as = node->is<TSAsExpression>();
-      const Node* e = as ? static_cast<const TSAsExpression*>(node)->expression
-                         : static_cast<const TSSatisfiesExpression*>(node)->expression;
-      const Node* t = as ? static_cast<const TSAsExpression*>(node)->typeAnnotation
-                         : static_cast<const TSSatisfiesExpression*>(node)->typeAnnotation;
-      print_expr(e, kPrecBinaryBase + op_precedence(Op::Lt), flags);
-      emit(as ? " as " : " satisfies ");
-      print_type(t, kTypeLowest);
-      break;
-    }
-    case NodeKind::TSTypeAssertion: {
-      auto* n = static_cast<const TSTypeAssertion*>(node);
-      emit('<');
-      print_type(n->typeAnnotation, kTypeLowest);
-      emit('>');
-      print_expr(n->expression, kPrecPrefix, flags);
-      break;
-    }
-    case NodeKind::TSInstantiationExpression: {
-      auto* n = static_cast<const TSInstantiationExpression*>(node);
-      print_expr(n->expression, kPrecCall, flags);
-      print_type_arguments(n->typeArguments);
-      break;
-    }
-    // ---- TypeScript declarations ----
-    case NodeKind::TSEmptyBodyFunctionExpression: {
-      auto* n = static_cast<const TSEmptyBodyFunctionExpression*>(node);
-      print_function_signature(n->typeParameters, n->params, n->returnType);
-      break;
-    }
-    case NodeKind::TSParameterProperty: {
-      auto* n = static_cast<const TSParameterProperty*>(node);
-      print_member_modifiers(&n->decorators, n->accessibility, n->static_, false, n->override, n->readonly, false);
-      print_expr(n->parameter, kPrecLowest);
-      break;
-    }
+    case NodeKind::TSSatisfiesExpression:
+    case NodeKind::TSTypeAssertion:
+    case NodeKind::TSInstantiationExpression:
+    case NodeKind::TSEmptyBodyFunctionExpression:
+    case NodeKind::TSParameterProperty:
     case NodeKind::TSInterfaceDeclaration:
-      print_interface(static_cast<const TSInterfaceDeclaration*>(node));
-      break;
     case NodeKind::TSInterfaceBody:
-      print_type_members(static_cast<const TSInterfaceBody*>(node)->body, node, true);
-      break;
-    case NodeKind::TSInterfaceHeritage: {
-      auto* n = static_cast<const TSInterfaceHeritage*>(node);
-      print_expr(n->expression, kPrecCall);
-      print_type_arguments(n->typeArguments);
-      break;
-    }
-    case NodeKind::TSClassImplements: {
-      auto* n = static_cast<const TSClassImplements*>(node);
-      print_expr(n->expression, kPrecCall);
-      print_type_arguments(n->typeArguments);
-      break;
-    }
-    case NodeKind::TSTypeAliasDeclaration: {
-      auto* n = static_cast<const TSTypeAliasDeclaration*>(node);
-      if (n->declare) emit("declare ");
-      emit("type ");
-      print_expr(n->id, kPrecPrimary);
-      print_type_parameters(n->typeParameters);
-      emit(" = ");
-      print_type(n->typeAnnotation, kTypeLowest);
-      emit(';');
-      break;
-    }
+    case NodeKind::TSInterfaceHeritage:
+    case NodeKind::TSClassImplements:
+    case NodeKind::TSTypeAliasDeclaration:
     case NodeKind::TSEnumDeclaration:
-      print_enum(static_cast<const TSEnumDeclaration*>(node));
-      break;
     case NodeKind::TSEnumBody:
     case NodeKind::TSEnumMember:
-      print_type_member(node);
-      break;
     case NodeKind::TSModuleDeclaration:
-      print_module_declaration(static_cast<const TSModuleDeclaration*>(node));
-      break;
     case NodeKind::TSModuleBlock:
-      print_block(node, static_cast<const TSModuleBlock*>(node)->body);
-      break;
-    case NodeKind::TSImportEqualsDeclaration: {
-      auto* n = static_cast<const TSImportEqualsDeclaration*>(node);
-      emit("import ");
-      if (n->importKind == ValueKind::Type) emit("type ");
-      print_expr(n->id, kPrecPrimary);
-      emit(" = ");
-      print_expr(n->moduleReference, kPrecLowest);
-      emit(';');
-      break;
-    }
+    case NodeKind::TSImportEqualsDeclaration:
     case NodeKind::TSExternalModuleReference:
-      emit("require(");
-      print_expr(static_cast<const TSExternalModuleReference*>(node)->expression, kPrecAssign);
-      emit(')');
-      break;
     case NodeKind::TSExportAssignment:
-      emit("export = ");
-      print_expr(static_cast<const TSExportAssignment*>(node)->expression, kPrecAssign);
-      emit(';');
-      break;
     case NodeKind::TSNamespaceExportDeclaration:
-      emit("export as namespace ");
-      print_expr(static_cast<const TSNamespaceExportDeclaration*>(node)->id, kPrecPrimary);
-      emit(';');
-      break;
-    // ---- TypeScript types ----
     case NodeKind::TSTypeAnnotation:
-      print_type(static_cast<const TSTypeAnnotation*>(node)->typeAnnotation, level);
-      break;
     case NodeKind::TSTypeParameterDeclaration:
-      print_type_parameters(node);
-      break;
     case NodeKind::TSTypeParameterInstantiation:
-      print_type_arguments(node);
-      break;
-    case NodeKind::TSTypeParameter: {
-      auto* n = static_cast<const TSTypeParameter*>(node);
-      if (n->const_) emit("const ");
-      if (n->in) emit("in ");
-      if (n->out) emit("out ");
-      print_expr(n->name, kPrecPrimary);
-      if (n->constraint) {
-        emit(" extends ");
-        print_type(n->constraint, kTypeLowest);
-      }
-      if (n->default_) {
-        emit(" = ");
-        print_type(n->default_, kTypeLowest);
-      }
-      break;
-    }
+    case NodeKind::TSTypeParameter:
     case NodeKind::TSAnyKeyword:
-      emit("any");
-      break;
     case NodeKind::TSBigIntKeyword:
-      emit("bigint");
-      break;
     case NodeKind::TSBooleanKeyword:
-      emit("boolean");
-      break;
     case NodeKind::TSIntrinsicKeyword:
-      emit("intrinsic");
-      break;
     case NodeKind::TSNeverKeyword:
-      emit("never");
-      break;
     case NodeKind::TSNullKeyword:
-      emit("null");
-      break;
     case NodeKind::TSNumberKeyword:
-      emit("number");
-      break;
     case NodeKind::TSObjectKeyword:
-      emit("object");
-      break;
     case NodeKind::TSStringKeyword:
-      emit("string");
-      break;
     case NodeKind::TSSymbolKeyword:
-      emit("symbol");
-      break;
     case NodeKind::TSUndefinedKeyword:
-      emit("undefined");
-      break;
     case NodeKind::TSUnknownKeyword:
-      emit("unknown");
-      break;
     case NodeKind::TSVoidKeyword:
-      emit("void");
-      break;
     case NodeKind::TSThisType:
-      emit("this");
-      break;
     case NodeKind::TSArrayType:
-      print_type(static_cast<const TSArrayType*>(node)->elementType, kTypePostfix);
-      emit("[]");
-      break;
-    case NodeKind::TSConditionalType: {
-      auto* n = static_cast<const TSConditionalType*>(node);
-      print_type(n->checkType, kTypeUnion);
-      emit(" extends ");
-      print_type(n->extendsType, kTypeUnion);
-      emit(" ? ");
-      print_type(n->trueType, kTypeLowest);
-      emit(" : ");
-      print_type(n->falseType, kTypeLowest);
-      break;
-    }
-    case NodeKind::TSFunctionType: {
-      auto* n = static_cast<const TSFunctionType*>(node);
-      print_function_type(n->typeParameters, n->params, n->returnType);
-      break;
-    }
-    case NodeKind::TSConstructorType: {
-      auto* n = static_cast<const TSConstructorType*>(node);
-      emit(n->abstract ? "abstract new " : "new ");
-      print_function_type(n->typeParameters, n->params, n->returnType);
-      break;
-    }
-    case NodeKind::TSImportType: {
-      auto* n = static_cast<const TSImportType*>(node);
-      emit("import(");
-      print_type(n->argument, kTypeLowest);
-      if (n->options) {
-        emit(", ");
-        print_expr(n->options, kPrecAssign);
-      }
-      emit(')');
-      if (n->qualifier) {
-        emit('.');
-        print_expr(n->qualifier, kPrecLowest);
-      }
-      print_type_arguments(n->typeArguments);
-      break;
-    }
-    case NodeKind::TSIndexedAccessType: {
-      auto* n = static_cast<const TSIndexedAccessType*>(node);
-      print_type(n->objectType, kTypePostfix);
-      emit('[');
-      print_type(n->indexType, kTypeLowest);
-      emit(']');
-      break;
-    }
+    case NodeKind::TSConditionalType:
+    case NodeKind::TSFunctionType:
+    case NodeKind::TSConstructorType:
+    case NodeKind::TSImportType:
+    case NodeKind::TSIndexedAccessType:
     case NodeKind::TSInferType:
-      emit("infer ");
-      print_expr(static_cast<const TSInferType*>(node)->typeParameter, kPrecLowest);
-      break;
     case NodeKind::TSIntersectionType:
-    case NodeKind::TSUnionType: {
-      bool is_union = node->is<TSUnionType>();
-      const NodeList& types = is_union ? static_cast<const TSUnionType*>(node)->types
-                                       : static_cast<const TSIntersectionType*>(node)->types;
-      for (uint32_t i = 0; i < types.size(); ++i) {
-        if (i) emit(is_union ? " | " : " & ");
-        print_type(types[i], is_union ? kTypeIntersection : kTypeOperator);
-      }
-      break;
-    }
+    case NodeKind::TSUnionType:
     case NodeKind::TSLiteralType:
-      print_expr(static_cast<const TSLiteralType*>(node)->literal, kPrecLowest);
-      break;
     case NodeKind::TSMappedType:
-      print_mapped_type(static_cast<const TSMappedType*>(node));
-      break;
-    case NodeKind::TSNamedTupleMember: {
-      auto* n = static_cast<const TSNamedTupleMember*>(node);
-      print_expr(n->label, kPrecPrimary);
-      emit(n->optional ? "?: " : ": ");
-      print_type(n->elementType, kTypeLowest);
-      break;
-    }
+    case NodeKind::TSNamedTupleMember:
     case NodeKind::TSOptionalType:
-      print_type(static_cast<const TSOptionalType*>(node)->typeAnnotation, kTypePostfix);
-      emit('?');
-      break;
     case NodeKind::TSRestType:
-      emit("...");
-      print_type(static_cast<const TSRestType*>(node)->typeAnnotation, kTypeLowest);
-      break;
-    case NodeKind::TSTemplateLiteralType: {
-      auto* n = static_cast<const TSTemplateLiteralType*>(node);
-      print_template_parts(n->quasis, n->types, true);
-      break;
-    }
-    case NodeKind::TSTupleType: {
-      auto* n = static_cast<const TSTupleType*>(node);
-      emit('[');
-      for (uint32_t i = 0; i < n->elementTypes.size(); ++i) {
-        if (i) emit(", ");
-        print_type(n->elementTypes[i], kTypeLowest);
-      }
-      emit(']');
-      break;
-    }
+    case NodeKind::TSTemplateLiteralType:
+    case NodeKind::TSTupleType:
     case NodeKind::TSTypeLiteral:
-      print_type_members(static_cast<const TSTypeLiteral*>(node)->members, node, false);
-      break;
-    case NodeKind::TSTypeOperator: {
-      auto* n = static_cast<const TSTypeOperator*>(node);
-      emit(to_text(n->operator_));
-      emit(' ');
-      print_type(n->typeAnnotation, kTypeOperator);
-      break;
-    }
-    case NodeKind::TSTypePredicate: {
-      auto* n = static_cast<const TSTypePredicate*>(node);
-      if (n->asserts) emit("asserts ");
-      print_expr(n->parameterName, kPrecPrimary);
-      if (n->typeAnnotation) {
-        emit(" is ");
-        print_type(n->typeAnnotation, kTypeLowest);
-      }
-      break;
-    }
-    case NodeKind::TSTypeQuery: {
-      auto* n = static_cast<const TSTypeQuery*>(node);
-      emit("typeof ");
-      if (n->exprName && category(n->exprName->kind) == Category::TSType) {
-        print_type(n->exprName, kTypePrimary);
-      } else {
-        print_expr(n->exprName, kPrecLowest);
-      }
-      print_type_arguments(n->typeArguments);
-      break;
-    }
-    case NodeKind::TSTypeReference: {
-      auto* n = static_cast<const TSTypeReference*>(node);
-      print_expr(n->typeName, kPrecLowest);
-      print_type_arguments(n->typeArguments);
-      break;
-    }
-    case NodeKind::TSQualifiedName: {
-      auto* n = static_cast<const TSQualifiedName*>(node);
-      print_expr(n->left, kPrecLowest);
-      emit('.');
-      print_expr(n->right, kPrecLowest);
-      break;
-    }
+    case NodeKind::TSTypeOperator:
+    case NodeKind::TSTypePredicate:
+    case NodeKind::TSTypeQuery:
+    case NodeKind::TSTypeReference:
+    case NodeKind::TSQualifiedName:
     case NodeKind::TSCallSignatureDeclaration:
     case NodeKind::TSConstructSignatureDeclaration:
     case NodeKind::TSMethodSignature:
     case NodeKind::TSPropertySignature:
-      print_type_member(node);
+      print_typescript_part(node, level, flags);
       break;
   }
 }

@@ -168,6 +168,7 @@ class Printer {
   void print_method_value(const Node* key, bool computed, const Node* value, MethodKind kind, bool optional);
 
   // ---- modules (modules.cc) ----
+  void print_module_part(const Node* n);  // the module kinds of print_node
   void print_import(const ImportDeclaration* n);
   void print_export_named(const ExportNamedDeclaration* n);
   void print_export_default(const ExportDefaultDeclaration* n);
@@ -176,6 +177,7 @@ class Printer {
   void print_module_source(const Node* source, const NodeList& attributes);
 
   // ---- JSX (jsx.cc) ----
+  void print_jsx_part(const Node* n);  // the JSX kinds of print_node
   void print_jsx_element(const JSXElement* n);
   void print_jsx_fragment(const JSXFragment* n);
   void print_jsx_opening(const JSXOpeningElement* n);
@@ -185,6 +187,7 @@ class Printer {
   void print_jsx_escaped(std::string_view text, bool attribute);
 
   // ---- TypeScript (typescript.cc) ----
+  void print_typescript_part(const Node* n, int level, uint8_t flags);  // the TypeScript kinds of print_node
   void print_type(const Node* n, int level);
   int type_precedence(const Node* n) const;
   void print_type_annotation(const Node* annotation);  // ": T", nothing for null
