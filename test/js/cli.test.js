@@ -1,6 +1,6 @@
 'use strict';
 // bin/jsxc: the example, a folder, the flags, and errors with their position.
-const { test } = require('./lib/compiler.js');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');

@@ -1,6 +1,6 @@
 'use strict';
 // `jsxc-native transform` runs the add-on's pipeline: same code, same map, same refusals.
-const { test } = require('./lib/compiler.js');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');

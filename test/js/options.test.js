@@ -1,7 +1,7 @@
 'use strict';
 // The options object: every key's type rules, reading order and messages, and the pipeline's
 // failures in the order in which they are checked.
-const { test } = require('./lib/compiler.js');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { transform } = require('../../index.js');
 

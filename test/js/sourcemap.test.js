@@ -1,6 +1,6 @@
 'use strict';
 // The source map of a small program, read back with a standard consumer.
-const { test } = require('./lib/compiler.js');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { TraceMap, originalPositionFor } = require('@jridgewell/trace-mapping');
 const { transform } = require('../../index.js');

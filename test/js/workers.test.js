@@ -1,6 +1,6 @@
 'use strict';
 // `transform` called from several worker threads at once gives what it gives on the main thread.
-const { test } = require('./lib/compiler.js');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const { Worker } = require('node:worker_threads');
