@@ -16,6 +16,7 @@
 
 #include "dom/transform.h"
 #include "shared/failure.h"
+#include "ssr/transform.h"
 #include "syntax/ast/ast.h"
 
 namespace jsxc {
@@ -54,7 +55,7 @@ class PassThroughTransform {
 //   UniversalRenderer::new_dynamic(source, module_name, built_ins, DynamicDomConfig, arena)
 // `module_name` and `source` are views that outlive the renderer; the arena is the call's.
 using DomRenderer = dom::AstDomTransform;
-using SsrRenderer = PassThroughTransform;
+using SsrRenderer = ssr::AstSsrTransform;
 using UniversalRenderer = PassThroughTransform;
 
 static_assert(RendererTransform<DomRenderer>);

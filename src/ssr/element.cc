@@ -1,0 +1,206 @@
+// Native elements as string templates: the tag, its attributes and its children, with native
+// children joined into the parent's template and everything else added as values.
+#include "shared/constants.h"
+#include "shared/utils.h"
+#include "ssr/transform.h"
+
+namespace jsxc::ssr {
+
+using namespace syntax;
+
+namespace {
+
+inline constexpr std::string_view kSpreadAttributes = "SSR spread attributes are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kNamespacedAttributes = "SSR namespaced attributes are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kJsxAttributeValues = "SSR JSX attribute values are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kFragments = "SSR fragments are not implemented in the AST-native milestone yet";
+
+bool is_markup_namespace(std::string_view ns) { return ns == "svg" || ns == "xml" || ns == "xlink" || ns == "mathml"; }
+
+// `() => {...}`, `function () {...}`, and immediate calls of either: values that already defer.
+bool is_function_like(const Node* value) {
+  if (auto* call = value->as<CallExpression>()) value = call->callee;
+  return value->is<ArrowFunctionExpression>() || value->is<FunctionExpression>();
+}
+
+bool is_children_read(const Node* expression) {
+  auto* member = expression->as<MemberExpression>();
+  if (!member || member->computed) return false;
+  auto* property = member->property->as<Identifier>();
+  return property && property->name == "children";
+}
+
+// The children of one element, with the deferral flag of the hydratable rules: once a child is
+// deferred behind an arrow, every later component child is deferred too, so that they render in
+// order.
+class ChildList {
+ public:
+  ChildList(AstSsrTransform& t, SsrTemplate& tmpl) : t_(t), tmpl_(tmpl) {}
+
+  // An escaped expression child; `defer` when hydration must find it in place.
+  void add_deferrable(Span span, Node* value, bool defer) {
+    if (t_.hydratable() && defer) {
+      value = shared::arrow_return_expression(t_.arena(), span, value);
+      deferred_ = true;
+    }
+    tmpl_.push_value(value);
+  }
+
+  // A component call or an `_$ssrElement` call.
+  void add_lowered(Span span, Node* value) {
+    if (t_.hydratable()) {
+      if (deferred_ && !is_function_like(value)) value = shared::arrow_return_expression(t_.arena(), span, value);
+      if (is_function_like(value)) deferred_ = true;
+    }
+    tmpl_.push_value(value);
+  }
+
+ private:
+  AstSsrTransform& t_;
+  SsrTemplate& tmpl_;
+  bool deferred_ = false;
+};
+
+}  // namespace
+
+bool expression_can_return_hydratable_child(const Node* expression) {
+  switch (expression->kind) {
+    case NodeKind::CallExpression:
+    case NodeKind::JSXElement:
+    case NodeKind::JSXFragment:
+      return true;
+    case NodeKind::MemberExpression:
+      return is_children_read(expression);
+    case NodeKind::ChainExpression:  // `props?.children`; an optional call is not
+      return is_children_read(expression->as<ChainExpression>()->expression);
+    case NodeKind::ConditionalExpression: {
+      auto* conditional = expression->as<ConditionalExpression>();
+      return expression_can_return_hydratable_child(conditional->consequent) ||
+             expression_can_return_hydratable_child(conditional->alternate);
+    }
+    case NodeKind::LogicalExpression:
+      return expression_can_return_hydratable_child(expression->as<LogicalExpression>()->right);
+    default:
+      return false;
+  }
+}
+
+bool is_component_element(const JSXElement* element) {
+  const Node* name = element->openingElement->as<JSXOpeningElement>()->name;
+  if (name->is<JSXMemberExpression>()) return true;
+  auto* id = name->as<JSXIdentifier>();
+  if (!id || id->name.empty()) return false;
+  if (id->name == "this") return true;
+  char first = id->name[0];
+  return id->name.find('-') == std::string_view::npos && ((first >= 'A' && first <= 'Z') || first == '$' || first == '_');
+}
+
+Expected<Node*> AstSsrTransform::lower_element(JSXElement* element) {
+  if (is_component_element(element)) return lower_component(element);
+  for (const Node* attribute : element->openingElement->as<JSXOpeningElement>()->attributes) {
+    if (attribute->is<JSXSpreadAttribute>()) return lower_spread_element(element);
+  }
+  auto built = ssr_template(element, hydratable_);
+  if (!built) return built.error();
+  use(SsrHelper::Ssr);
+  return static_cast<Node*>(ssr_call(arena_, element->span(), *built));
+}
+
+Expected<SsrTemplate> AstSsrTransform::ssr_template(JSXElement* element, bool outermost) {
+  auto* opening = element->openingElement->as<JSXOpeningElement>();
+  auto tag = shared::element_name(arena_, opening->name);
+  if (!tag) return tag.error();
+  SsrTemplate tmpl(std::string("<").append(*tag));
+  if (outermost) tmpl.push_value(hydration_key(element->span()));
+
+  for (const Node* item : opening->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    if (!attribute) return shared::fail(kSpreadAttributes);
+    std::string_view name;
+    if (auto* ns = attribute->name->as<JSXNamespacedName>()) {
+      std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
+      if (prefix == "prop") continue;  // a DOM property: nothing of it reaches the markup
+      if (!is_markup_namespace(prefix)) return shared::fail(kNamespacedAttributes);
+      name = arena_.concat(arena_.concat(prefix, ":"), ns->name->as<JSXIdentifier>()->name);
+    } else {
+      name = attribute->name->as<JSXIdentifier>()->name;
+    }
+    std::string& part = tmpl.current();
+    part.append(" ").append(name);
+    const Node* value = attribute->value;
+    if (!value) continue;
+    if (value->is<JSXElement>() || value->is<JSXFragment>()) return shared::fail(kJsxAttributeValues);
+    // The parser hands over string values with their entities decoded ("a &amp; b" is "a & b"), so
+    // escaping them once gives the markup that means the same text.
+    if (auto* literal = value->as<StringLiteral>()) {
+      part.append("=\"").append(escape_html_attribute(literal->value)).append("\"");
+      continue;
+    }
+    const Node* expression = value->as<JSXExpressionContainer>()->expression;
+    if (auto known = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
+      part.append("=\"").append(escape_html_attribute(shared::static_value_text(*known))).append("\"");
+      continue;
+    }
+    Node* copy = lowered_copy(expression);
+    if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
+    part.append("=\"");
+    tmpl.push_value(escape_attribute_expression(value->span(), copy));
+    tmpl.append("\"");
+  }
+  tmpl.append(">");
+  if (shared::void_elements(*tag)) return tmpl;  // children of a void element vanish
+
+  ChildList list(*this, tmpl);
+  for (Node* child : element->children) {
+    switch (child->kind) {
+      case NodeKind::JSXText:
+        append_jsx_text(tmpl.current(), shared::trim_jsx_text(child->as<JSXText>()->raw));
+        break;
+      case NodeKind::JSXExpressionContainer: {
+        const Node* expression = child->as<JSXExpressionContainer>()->expression;
+        if (expression->is<JSXEmptyExpression>()) break;
+        if (auto known = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
+          append_static_text(tmpl.current(), shared::static_value_text(*known));
+          break;
+        }
+        Node* copy = lowered_copy(expression);
+        if (!copy) return Failure::generic("");
+        list.add_deferrable(child->span(), escape_expression(child->span(), copy), expression_can_return_hydratable_child(expression));
+        break;
+      }
+      case NodeKind::JSXSpreadChild: {
+        Node* copy = lowered_copy(child->as<JSXSpreadChild>()->expression);
+        if (!copy) return Failure::generic("");
+        list.add_deferrable(child->span(), escape_expression(child->span(), copy), true);
+        break;
+      }
+      case NodeKind::JSXElement: {
+        auto* nested = child->as<JSXElement>();
+        if (is_component_element(nested)) {
+          auto lowered = lower_component(nested);
+          if (!lowered) return lowered.error();
+          list.add_lowered(child->span(), *lowered);
+          break;
+        }
+        auto built = ssr_template(nested, false);
+        if (built) {
+          tmpl.append_template(std::move(*built));
+          break;
+        }
+        // What a template cannot hold (a spread, a fragment among the children) the runtime
+        // renders: the child goes through `_$ssrElement`, and only that path's failure counts.
+        if (failed()) return built.error();
+        auto lowered = lower_spread_element(nested);
+        if (!lowered) return lowered.error();
+        list.add_lowered(child->span(), *lowered);
+        break;
+      }
+      default:  // JSXFragment
+        return shared::fail(kFragments);
+    }
+  }
+  tmpl.current().append("</").append(*tag).append(">");
+  return tmpl;
+}
+
+}  // namespace jsxc::ssr

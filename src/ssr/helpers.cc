@@ -1,0 +1,51 @@
+#include "ssr/helpers.h"
+
+#include "shared/ast.h"
+
+namespace jsxc::ssr {
+
+using namespace syntax;
+
+namespace {
+
+struct HelperNames {
+  std::string_view name;
+  std::string_view local;
+};
+
+// Indexed by SsrHelper; the order is the import order.
+constexpr std::array<HelperNames, kSsrHelperCount> kHelperNames{{
+    {"escape", "_$escape"},
+    {"ssr", "_$ssr"},
+    {"ssrHydrationKey", "_$ssrHydrationKey"},
+    {"ssrElement", "_$ssrElement"},
+    {"mergeProps", "_$mergeProps"},
+}};
+
+}  // namespace
+
+std::string_view helper_name(SsrHelper helper) { return kHelperNames[static_cast<size_t>(helper)].name; }
+std::string_view helper_local(SsrHelper helper) { return kHelperNames[static_cast<size_t>(helper)].local; }
+
+CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments) {
+  auto* call = make_node<CallExpression>(arena, span.start, span.end);
+  call->flags |= kFlagGenerated;
+  call->callee = callee;
+  call->arguments = arguments;
+  return call;
+}
+
+void prepend_helpers(Arena& arena, const SsrHelpers& helpers, const std::vector<std::string_view>& built_ins,
+                     std::string_view module_name, NodeList& body) {
+  NodeList imports;
+  for (size_t i = 0; i < kSsrHelperCount; ++i) {
+    if (helpers.used[i]) imports.push_back(arena, shared::import_named(arena, module_name, kHelperNames[i].name, kHelperNames[i].local));
+  }
+  for (std::string_view name : built_ins) imports.push_back(arena, shared::import_named(arena, module_name, name, arena.concat("_$", name)));
+  if (imports.empty()) return;
+  imports.reserve(arena, imports.size() + body.size());
+  for (Node* statement : body) imports.push_back(arena, statement);
+  body = imports;
+}
+
+}  // namespace jsxc::ssr

@@ -1,0 +1,64 @@
+// The string template of the "ssr" renderer: a native element and its native descendants become
+// static HTML pieces with dynamic values between them, rendered by one `_$ssr` call.
+//
+//   <div class="a">hi {name}</div>   parts  ["<div class=\"a\">hi ", "</div>"]
+//                                    values [_$escape(name)]
+//
+// `parts` always holds one entry more than `values`; the last part is the current one, where static
+// text goes. Adding a value opens a new, empty current part, and empty parts are kept: they are the
+// separators between adjacent values. The template owns its texts; its values live in the arena.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "syntax/ast/ast.h"
+
+namespace jsxc::ssr {
+
+using syntax::Arena;
+using syntax::Node;
+using syntax::Span;
+
+class SsrTemplate {
+ public:
+  // A template starts with its first part (the opening of the tag).
+  explicit SsrTemplate(std::string first_part) { parts_.push_back(std::move(first_part)); }
+
+  // Static text goes to the current part, as it is (escaping is the caller's).
+  void append(std::string_view text) { current().append(text); }
+  // Ends the current part with `value`; the next static text starts a new part.
+  void push_value(Node* value) {
+    values_.push_back(value);
+    parts_.emplace_back();
+  }
+  // Joins `other` in at the current position: its first part continues this template's current
+  // part, its values and later parts follow. `other` is left empty.
+  void append_template(SsrTemplate&& other);
+
+  const std::vector<std::string>& parts() const { return parts_; }
+  const std::vector<Node*>& values() const { return values_; }
+  std::string& current();
+
+ private:
+  std::vector<std::string> parts_;
+  std::vector<Node*> values_;
+};
+
+// A static attribute value inside double quotes: "&" -> "&amp;", "\"" -> "&quot;", "<" -> "&lt;".
+// The ampersand goes first, so the entities written by the others are not escaped again; ">" and
+// "'" stay as they are.
+std::string escape_html_attribute(std::string_view text);
+// JSX text as content: only "<" becomes "&lt;". Entities written in the JSX ("&amp;") reach the
+// HTML as written, neither decoded nor escaped again.
+void append_jsx_text(std::string& out, std::string_view text);
+// A compile-time value as content: "&" -> "&amp;", then "<" -> "&lt;".
+void append_static_text(std::string& out, std::string_view text);
+
+// `_$ssr("<br>")` without values, `_$ssr(["<p>", "</p>"], v)` with them: one string literal per
+// part, empty parts included, then the values in order. No pure annotation, nothing hoisted.
+syntax::CallExpression* ssr_call(Arena& arena, Span span, const SsrTemplate& tmpl);
+
+}  // namespace jsxc::ssr

@@ -1,0 +1,95 @@
+// The "ssr" renderer's statement processing, class fields, `this` capture and prologue.
+#include "ssr/transform.h"
+
+#include "shared/ast.h"
+
+namespace jsxc::ssr {
+
+using namespace syntax;
+
+AstSsrTransform::AstSsrTransform(std::string_view module_name, std::vector<std::string> built_ins, bool hydratable,
+                                 std::string static_marker, std::string_view source, Arena& arena)
+    : built_ins_(std::move(built_ins)),
+      static_marker_(std::move(static_marker)),
+      arena_(arena),
+      source_(source),
+      module_name_(module_name),
+      hydratable_(hydratable) {}
+
+// Every statement is walked as a whole (there is no statement-level form: an element is one call
+// wherever it stands); a `this` captured while walking it is declared right before it, at any depth.
+void AstSsrTransform::process_statements(NodeList& statements) {
+  const uint32_t depth = statement_depth_++;
+  NodeList out;
+  out.reserve(arena_, statements.size());
+  for (uint32_t i = 0; i < statements.size(); ++i) {
+    if (!failed()) visit(statements[i]);
+    Node* statement = statements[i];
+    if (Node* capture = take_this_capture_statement(statement->span())) out.push_back(arena_, capture);
+    out.push_back(arena_, statement);
+  }
+  statements = out;
+  statement_depth_ = depth;
+}
+
+// `render = () => <div/>` gets a block body (with the capture declaration, when one is needed);
+// any other value that captured `this` is wrapped: `(() => { const _self$ = this; return v; })()`.
+Node* AstSsrTransform::lower_class_field_value(Span span, Node* value) {
+  if (auto* arrow = value->as<ArrowFunctionExpression>(); arrow && arrow->expression) {
+    visit_expression(arrow->body);
+    NodeList body;
+    if (Node* capture = take_this_capture_statement(span)) body.push_back(arena_, capture);
+    body.push_back(arena_, shared::make_return_statement(arena_, arrow->body->span(), arrow->body));
+    arrow->body = shared::make_block(arena_, arrow->body->span(), body);
+    arrow->expression = false;
+    return value;
+  }
+  visit_expression(value);
+  Node* capture = take_this_capture_statement(span);
+  if (!capture) return value;
+  NodeList body = shared::make_list(arena_, {capture, shared::make_return_statement(arena_, value->span(), value)});
+  return call_expression(arena_, value->span(), shared::arrow_iife(arena_, value->span(), body), {});
+}
+
+// One name stays pending until its declaration is taken after the statement (or class field) that
+// captured it; the next capture then makes a new name.
+Identifier* AstSsrTransform::capture_this_expression(Span span) { return this_capture_.capture_this_expression(arena_, span); }
+
+VariableDeclaration* AstSsrTransform::take_this_capture_statement(Span span) {
+  VariableDeclaration* declaration = this_capture_.take_this_capture_statement(arena_, span);
+  if (declaration) this_capture_.clear_this_capture_context();
+  return declaration;
+}
+
+void AstSsrTransform::prepend_helpers(NodeList& body) {
+  std::vector<std::string_view> built_ins(registered_built_ins_.begin(), registered_built_ins_.end());
+  ssr::prepend_helpers(arena_, helpers_, built_ins, module_name_, body);
+}
+
+Node* AstSsrTransform::call_helper(Span span, SsrHelper helper, NodeList arguments) {
+  use(helper);
+  return call_expression(arena_, span, shared::make_identifier(arena_, span, helper_local(helper)), arguments);
+}
+
+Node* AstSsrTransform::escape_expression(Span span, Node* value) {
+  return call_helper(span, SsrHelper::Escape, shared::make_list(arena_, {value}));
+}
+
+Node* AstSsrTransform::escape_attribute_expression(Span span, Node* value) {
+  auto* yes = make_node<BooleanLiteral>(arena_, span.start, span.end);
+  yes->flags |= kFlagGenerated;
+  yes->value = true;
+  return call_helper(span, SsrHelper::Escape, shared::make_list(arena_, {value, yes}));
+}
+
+Node* AstSsrTransform::hydration_key(Span span) { return call_helper(span, SsrHelper::SsrHydrationKey, {}); }
+
+// JSX left in the output would not be JavaScript, so even the expressions that are kept as written
+// (attribute values, spread children, spread arguments) have their JSX lowered.
+Node* AstSsrTransform::lowered_copy(const Node* expression) {
+  Node* copy = clone_tree(arena_, expression);
+  visit_expression(copy);
+  return failed() ? nullptr : copy;
+}
+
+}  // namespace jsxc::ssr

@@ -1,0 +1,102 @@
+// The "ssr" renderer: native elements become string templates rendered by `_$ssr` calls, with
+// static text escaped at compile time, `_$escape` around dynamic values and, with `hydratable`,
+// hydration keys and deferred children; components are called directly with their props; elements
+// with spread attributes and fragments inside child elements go through `_$ssrElement`.
+//
+// One `AstSsrTransform` per call. It owns the helper flags, the used built-ins, the `this` capture
+// and the error slot; every node it builds lives in the call's arena. The lowering is spread over
+// src/ssr/element.cc (templates) and src/ssr/component.cc (components, fragments, spreads).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/failure.h"
+#include "shared/this.h"
+#include "shared/transform.h"
+#include "ssr/helpers.h"
+#include "ssr/template.h"
+
+namespace jsxc::ssr {
+
+using shared::Expected;
+using shared::Failure;
+using syntax::NodeList;
+
+class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
+ public:
+  AstSsrTransform(std::string_view module_name, std::vector<std::string> built_ins, bool hydratable, std::string static_marker,
+                  std::string_view source, Arena& arena);
+
+  // ---- The pipeline's side -------------------------------------------------------------------
+  void process_statements(NodeList& statements);
+  void prepend_helpers(NodeList& body);
+
+  // ---- The traversal contract ----------------------------------------------------------------
+  Node* lower_class_field_value(Span span, Node* value);
+  Expected<Node*> lower_element(syntax::JSXElement* element);
+  Expected<Node*> lower_fragment(syntax::JSXFragment* fragment);
+
+  // ---- Element lowering (element.cc) ---------------------------------------------------------
+  // The template of a native element and its native descendants; `outermost` puts the hydration
+  // key right after the tag name.
+  Expected<SsrTemplate> ssr_template(syntax::JSXElement* element, bool outermost);
+
+  // ---- Components, fragments and spreads (component.cc) --------------------------------------
+  Expected<Node*> lower_component(syntax::JSXElement* element);
+  Expected<Node*> lower_spread_element(syntax::JSXElement* element);
+  // A user expression moved into props or children: `this` captured, inner JSX lowered.
+  Node* transform_component_expression(const Node* expression);
+  // The `children` value of a component or spread element: `undefined`, one item or an array.
+  Expected<Node*> ssr_children_expression(const NodeList& children);
+
+  // ---- `this` capture ------------------------------------------------------------------------
+  // The local that stands for `this` in the statement being processed ("_self$", "_self$2", ...).
+  syntax::Identifier* capture_this_expression(Span span);
+  // `const _self$ = this;` when a name is pending (it is then no longer pending), otherwise null.
+  syntax::VariableDeclaration* take_this_capture_statement(Span span);
+
+  // ---- What the lowering modules share -------------------------------------------------------
+  Arena& arena() { return arena_; }
+  std::string_view source() const { return source_; }
+  std::string_view static_marker() const { return static_marker_; }
+  bool hydratable() const { return hydratable_; }
+  const SsrHelpers& helpers() const { return helpers_; }
+  void use(SsrHelper helper) { helpers_.use(helper); }
+
+  // `_$escape(value)`, for a child; `_$escape(value, true)`, for an attribute value.
+  Node* escape_expression(Span span, Node* value);
+  Node* escape_attribute_expression(Span span, Node* value);
+  // `_$ssrHydrationKey()`.
+  Node* hydration_key(Span span);
+  // `_$helper(arguments...)`.
+  Node* call_helper(Span span, SsrHelper helper, NodeList arguments);
+  // A copy of `expression` with the JSX inside it lowered; null when that lowering failed (the
+  // failure is then in the error slot).
+  Node* lowered_copy(const Node* expression);
+
+ private:
+  std::vector<std::string> built_ins_;
+  std::vector<std::string> registered_built_ins_;
+  std::string static_marker_;
+  shared::ThisCapture this_capture_;
+  Arena& arena_;
+  std::string_view source_;
+  std::string_view module_name_;
+  bool hydratable_;
+  SsrHelpers helpers_;
+};
+
+static_assert(shared::JsxTransform<AstSsrTransform>);
+
+// Elements that are components: `a.b`, `this`, and names without "-" that start with an ASCII
+// capital, "$" or "_" (`<Foo>`, `<$x>`, `<_y>`). Everything else is native.
+bool is_component_element(const syntax::JSXElement* element);
+
+// Whether a child expression may render something that hydration must find in place, so that it
+// is deferred behind an arrow: calls, JSX, reads of `.children`, and conditionals or logical
+// expressions that may end in one of those.
+bool expression_can_return_hydratable_child(const Node* expression);
+
+}  // namespace jsxc::ssr

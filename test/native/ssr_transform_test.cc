@@ -1,0 +1,288 @@
+// Whole-file lowering in "ssr" mode: string templates, escaping, `_$escape` values, hydration keys
+// and deferred children, fragments, `_$ssrElement` for spreads, `this` capture, the import order
+// and the failures. Output is the printer's, folded onto one line (each line break and its
+// indentation become one blank). Import abbreviations: E escape, S ssr, H ssrHydrationKey,
+// SE ssrElement, MP mergeProps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ssr/transform.h"
+#include "syntax/parser.h"
+#include "syntax/printer.h"
+
+using namespace jsxc;
+
+namespace {
+
+struct Options {
+  bool hydratable = false;
+  std::vector<std::string> built_ins;
+  std::string static_marker = "@static";
+};
+
+std::string one_line(const std::string& code) {
+  std::string out;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i] != '\n') {
+      out += code[i];
+      continue;
+    }
+    while (i + 1 < code.size() && code[i + 1] == '\t') ++i;
+    if (i + 1 < code.size()) out += ' ';
+  }
+  return out;
+}
+
+std::string lower(std::string_view source, const Options& options) {
+  syntax::Arena arena;
+  syntax::ParseResult parsed = syntax::parse(arena, source, syntax::SourceType::jsx_module());
+  if (!parsed.ok) return "test input: " + std::string(parsed.diagnostic.message);
+  ssr::AstSsrTransform transform("r", options.built_ins, options.hydratable, options.static_marker, source, arena);
+  transform.process_statements(parsed.program->body);
+  if (transform.failed()) return transform.error_slot().text();
+  transform.prepend_helpers(parsed.program->body);
+  syntax::PrintResult printed = syntax::print_program(*parsed.program, parsed.comments, source);
+  if (!printed.ok) return "print: " + std::string(printed.error);
+  return one_line(printed.code);
+}
+
+// Expands the leading import abbreviations ("E; S; a = ...").
+std::string expand(std::string_view expected) {
+  static const std::pair<std::string_view, std::string_view> kImports[] = {
+      {"E", "escape"}, {"S", "ssr"}, {"H", "ssrHydrationKey"}, {"SE", "ssrElement"}, {"MP", "mergeProps"}};
+  std::string out;
+  for (bool more = true; more;) {
+    more = false;
+    for (auto [abbreviation, name] : kImports) {
+      if (expected.substr(0, abbreviation.size() + 2) != std::string(abbreviation) + "; ") continue;
+      out.append("import { ").append(name).append(" as _$").append(name).append(" } from \"r\"; ");
+      expected.remove_prefix(abbreviation.size() + 2);
+      more = true;
+    }
+  }
+  return out.append(expected);
+}
+
+struct Case {
+  const char* source;
+  const char* output;
+};
+
+void expect_lowered(const std::vector<Case>& cases, const Options& options = {}) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(lower(c.source, options), expand(c.output));
+  }
+}
+
+Options hydratable() {
+  Options options;
+  options.hydratable = true;
+  return options;
+}
+
+TEST(SsrTemplate, PartsAndValues) {
+  expect_lowered({
+      // No values: one string, never an array.
+      {"a = <div/>;", "S; a = _$ssr(\"<div></div>\");"},
+      {"a = <div><p>x</p><p>y</p></div>;", "S; a = _$ssr(\"<div><p>x</p><p>y</p></div>\");"},
+      // A value at the end leaves the closing tag as the next part; at the start, a part ending in ">".
+      {"a = <div>x{v}</div>;", "E; S; a = _$ssr([\"<div>x\", \"</div>\"], _$escape(v));"},
+      {"a = <div>{v}x</div>;", "E; S; a = _$ssr([\"<div>\", \"x</div>\"], _$escape(v));"},
+      // Adjacent values are separated by an empty part.
+      {"a = <div>{v}{w}</div>;", "E; S; a = _$ssr([\"<div>\", \"\", \"</div>\"], _$escape(v), _$escape(w));"},
+      // Native children join the parent's template, values and all.
+      {"a = <div><p>{v}</p>{w}</div>;", "E; S; a = _$ssr([\"<div><p>\", \"</p>\", \"</div>\"], _$escape(v), _$escape(w));"},
+      {"a = <ul><li>{v}</li><li/></ul>;", "E; S; a = _$ssr([\"<ul><li>\", \"</li><li></li></ul>\"], _$escape(v));"},
+      // Every element has its own call and literals, even with equal parts.
+      {"a = [<i/>, <i/>];", "S; a = [_$ssr(\"<i></i>\"), _$ssr(\"<i></i>\")];"},
+      // Void elements close nothing and drop their children; other tags are always closed.
+      {"a = <div><br/><input disabled/><img src=\"a.png\"/></div>;", "S; a = _$ssr(\"<div><br><input disabled><img src=\\\"a.png\\\"></div>\");"},
+      {"a = <br>{v}<b/></br>;", "S; a = _$ssr(\"<br>\");"},
+      {"a = <my-el/>;", "S; a = _$ssr(\"<my-el></my-el>\");"},
+      {"a = <svg:rect/>;", "S; a = _$ssr(\"<svg:rect></svg:rect>\");"},
+      // A return keeps its parentheses: the element is lowered where it stands.
+      {"function f() { return (<p/>); }", "S; function f() { return (_$ssr(\"<p></p>\")); }"},
+      {"const x = 1;", "const x = 1;"},
+  });
+}
+
+TEST(SsrTemplate, TextEscaping) {
+  expect_lowered({
+      // JSX text is trimmed like markup, and written as it is: entities stay as written.
+      {"a = <p>a &amp; b &lt; c</p>;", "S; a = _$ssr(\"<p>a &amp; b &lt; c</p>\");"},
+      {"a = <p>\n  Hello\n  world\n</p>;", "S; a = _$ssr(\"<p>Hello world</p>\");"},
+      {"a = <p> a <b/> </p>;", "S; a = _$ssr(\"<p> a <b></b> </p>\");"},
+      // Compile-time values are escaped: "&" first, then "<".
+      {"a = <p>{\"x<y & z\"}</p>;", "S; a = _$ssr(\"<p>x&lt;y &amp; z</p>\");"},
+      {"a = <p>{\"&lt;\"}</p>;", "S; a = _$ssr(\"<p>&amp;lt;</p>\");"},
+      {"a = <p>{1.5}{2}{true}{false}{null}</p>;", "S; a = _$ssr(\"<p>1.52truefalsenull</p>\");"},
+      {"a = <p>{\"a\" + 1 + 2}</p>;", "S; a = _$ssr(\"<p>a12</p>\");"},
+      {"a = <p>{1 + 2}</p>;", "S; a = _$ssr(\"<p>3</p>\");"},
+      // Empty containers and comments render nothing.
+      {"a = <p>{}{ }</p>;", "S; a = _$ssr(\"<p></p>\");"},
+      // Only literals are known: a constant's name is still a dynamic value.
+      {"const s = \"k\"; a = <p>{s}</p>;", "E; S; const s = \"k\"; a = _$ssr([\"<p>\", \"</p>\"], _$escape(s));"},
+  });
+}
+
+TEST(SsrTemplate, Attributes) {
+  expect_lowered({
+      // String values arrive with their entities decoded and are escaped once: & " < (not > or ').
+      {"a = <a title=\"&amp;&quot;&lt;>'\"/>;", "S; a = _$ssr(\"<a title=\\\"&amp;&quot;&lt;>'\\\"></a>\");"},
+      {"a = <a title='say \"hi\"'/>;", "S; a = _$ssr(\"<a title=\\\"say &quot;hi&quot;\\\"></a>\");"},
+      {"a = <a title={\"a&\\\"<\"}/>;", "S; a = _$ssr(\"<a title=\\\"a&amp;&quot;&lt;\\\"></a>\");"},
+      {"a = <a n={1} m={0.5} t={true} f={false} z={null}/>;",
+       "S; a = _$ssr(\"<a n=\\\"1\\\" m=\\\"0.5\\\" t=\\\"true\\\" f=\\\"false\\\" z=\\\"null\\\"></a>\");"},
+      {"a = <input disabled value=\"\"/>;", "S; a = _$ssr(\"<input disabled value=\\\"\\\">\");"},
+      // Dynamic values: `_$escape(v, true)` between the quotes.
+      {"a = <a href={url}/>;", "E; S; a = _$ssr([\"<a href=\\\"\", \"\\\"></a>\"], _$escape(url, true));"},
+      {"a = <a x={u} y={v}>t</a>;",
+       "E; S; a = _$ssr([\"<a x=\\\"\", \"\\\" y=\\\"\", \"\\\">t</a>\"], _$escape(u, true), _$escape(v, true));"},
+      // No name is special: events, class, style, ref and children are plain attributes.
+      {"a = <b onClick={go} className={c} style={s} ref={r} children=\"k\"/>;",
+       "E; S; a = _$ssr([\"<b onClick=\\\"\", \"\\\" className=\\\"\", \"\\\" style=\\\"\", \"\\\" ref=\\\"\", \"\\\" children=\\\"k\\\"></b>\"], "
+       "_$escape(go, true), _$escape(c, true), _$escape(s, true), _$escape(r, true));"},
+      // Namespaces: "prop" is dropped with its value; svg, xml, xlink and mathml are written.
+      {"a = <use prop:value={v} xlink:href=\"#i\" xml:lang={l}/>;",
+       "E; S; a = _$ssr([\"<use xlink:href=\\\"#i\\\" xml:lang=\\\"\", \"\\\"></use>\"], _$escape(l, true));"},
+      // JSX inside an attribute expression is lowered too.
+      {"a = <a x={<i/>}/>;", "E; S; a = _$ssr([\"<a x=\\\"\", \"\\\"></a>\"], _$escape(_$ssr(\"<i></i>\"), true));"},
+      // `this` in a template's own expressions stays as written.
+      {"class C { m() { return <a x={this.u}>{this.v}</a>; } }",
+       "E; S; class C { m() { return _$ssr([\"<a x=\\\"\", \"\\\">\", \"</a>\"], _$escape(this.u, true), _$escape(this.v)); } }"},
+  });
+}
+
+TEST(SsrTemplate, DynamicChildren) {
+  expect_lowered({
+      {"a = <p>{a.b}{f()}</p>;", "E; S; a = _$ssr([\"<p>\", \"\", \"</p>\"], _$escape(a.b), _$escape(f()));"},
+      {"a = <p>{...xs}</p>;", "E; S; a = _$ssr([\"<p>\", \"</p>\"], _$escape(xs));"},
+      // Nested JSX in a child expression is lowered before it is escaped.
+      {"a = <p>{ok ? <b/> : <i>{v}</i>}</p>;",
+       "E; S; a = _$ssr([\"<p>\", \"</p>\"], _$escape(ok ? _$ssr(\"<b></b>\") : _$ssr([\"<i>\", \"</i>\"], _$escape(v))));"},
+      {"a = <p>{list.map(x => <li>{x}</li>)}</p>;",
+       "E; S; a = _$ssr([\"<p>\", \"</p>\"], _$escape(list.map((x) => _$ssr([\"<li>\", \"</li>\"], _$escape(x)))));"},
+  });
+}
+
+TEST(SsrTemplate, Hydratable) {
+  expect_lowered(
+      {
+          // The outermost element always has the key right after its tag name, so always an array.
+          {"a = <div/>;", "S; H; a = _$ssr([\"<div\", \"></div>\"], _$ssrHydrationKey());"},
+          {"a = <div class=\"a\">t{x}</div>;",
+           "E; S; H; a = _$ssr([\"<div\", \" class=\\\"a\\\">t\", \"</div>\"], _$ssrHydrationKey(), _$escape(x));"},
+          // Children joined into the template get no key of their own.
+          {"a = <div><p/></div>;", "S; H; a = _$ssr([\"<div\", \"><p></p></div>\"], _$ssrHydrationKey());"},
+          // Children that may render nodes are deferred behind an arrow; plain values are not.
+          {"a = <div>{f()}{x}</div>;",
+           "E; S; H; a = _$ssr([\"<div\", \">\", \"\", \"</div>\"], _$ssrHydrationKey(), () => { return _$escape(f()); }, _$escape(x));"},
+          {"a = <div>{props.children}{props.child}{p?.children}</div>;",
+           "E; S; H; a = _$ssr([\"<div\", \">\", \"\", \"\", \"</div>\"], _$ssrHydrationKey(), () => { return _$escape(props.children); }, "
+           "_$escape(props.child), () => { return _$escape(p?.children); });"},
+          {"a = <div>{ok ? <b/> : x}{ok ? x : y}{a && f()}{f() || x}{p?.()}</div>;",
+           "E; S; H; a = _$ssr([\"<div\", \">\", \"\", \"\", \"\", \"\", \"</div>\"], _$ssrHydrationKey(), "
+           "() => { return _$escape(ok ? _$ssr([\"<b\", \"></b>\"], _$ssrHydrationKey()) : x); }, _$escape(ok ? x : y), "
+           "() => { return _$escape(a && f()); }, _$escape(f() || x), _$escape(p?.()));"},
+          {"a = <div>{...xs}</div>;", "E; S; H; a = _$ssr([\"<div\", \">\", \"</div>\"], _$ssrHydrationKey(), () => { return _$escape(xs); });"},
+          // A child through `_$ssrElement` stays a plain call until something before it was deferred.
+          {"a = <div><i {...s}/>{f()}<b {...t}/></div>;",
+           "E; S; H; SE; a = _$ssr([\"<div\", \">\", \"\", \"\", \"</div>\"], _$ssrHydrationKey(), _$ssrElement(\"i\", s, undefined, false), "
+           "() => { return _$escape(f()); }, () => { return _$ssrElement(\"b\", t, undefined, false); });"},
+      },
+      hydratable());
+}
+
+TEST(SsrFragments, Values) {
+  expect_lowered({
+      {"a = <></>;", "a = null;"},
+      {"a = <>\n  \n</>;", "a = null;"},
+      {"a = <>Hi</>;", "a = \"Hi\";"},
+      // Fragment text is decoded like the other renderers' fragment text.
+      {"a = <>a &amp; b</>;", "a = \"a & b\";"},
+      {"a = <><i/></>;", "S; a = _$ssr(\"<i></i>\");"},
+      {"a = <>{1}</>;", "a = \"1\";"},
+      {"a = <>{x}{f()}{\"<\"}</>;", "a = [x, f(), \"<\"];"},
+      {"a = <><></></>;", "a = null;"},
+      {"a = <>a<>b{c}</></>;", "a = [\"a\", [\"b\", c]];"},
+      {"a = <>{...xs}</>;", "a = xs;"},
+      {"a = <>{}</>;", "a = null;"},
+  });
+  expect_lowered({{"a = <><i/>{x}</>;", "S; H; a = [_$ssr([\"<i\", \"></i>\"], _$ssrHydrationKey()), x];"}}, hydratable());
+}
+
+TEST(SsrSpreadElements, Calls) {
+  expect_lowered({
+      {"a = <div {...p}>t</div>;", "SE; a = _$ssrElement(\"div\", p, \"t\", false);"},
+      {"a = <div {...f()}/>;", "SE; a = _$ssrElement(\"div\", f(), undefined, false);"},
+      // Pending attributes become one object per run between spreads.
+      {"a = <div {...a} id=\"x\" hidden {...b}/>;", "SE; MP; a = _$ssrElement(\"div\", _$mergeProps(a, { id: \"x\", hidden: true }, b), undefined, false);"},
+      // Expression values are passed as written: no getters, no static folding, no `_$escape`.
+      {"a = <div x={f()} y={1} aria-label={l} {...a}/>;",
+       "SE; MP; a = _$ssrElement(\"div\", _$mergeProps({ x: f(), y: 1, \"aria-label\": l }, a), undefined, false);"},
+      {"a = <div {...a} prop:x={1}/>;", "SE; a = _$ssrElement(\"div\", a, undefined, false);"},
+      // Children: text, native elements (each its own call), fragments.
+      {"a = <div {...a}><p>{x}</p>text<>y</></div>;",
+       "E; S; SE; a = _$ssrElement(\"div\", a, [_$ssr([\"<p>\", \"</p>\"], _$escape(x)), \"text\", \"y\"], false);"},
+      {"a = <div {...a}>{x}</div>;", "SE; a = _$ssrElement(\"div\", a, x, false);"},
+      // A native child that a template cannot hold goes through `_$ssrElement` itself.
+      {"a = <div><p><>a</></p></div>;", "S; SE; a = _$ssr([\"<div>\", \"</div>\"], _$ssrElement(\"p\", undefined, \"a\", false));"},
+      {"a = <div><span {...s}>q</span></div>;", "S; SE; a = _$ssr([\"<div>\", \"</div>\"], _$ssrElement(\"span\", s, \"q\", false));"},
+  });
+  expect_lowered({{"a = <div {...a}><p/></div>;", "S; H; SE; a = _$ssrElement(\"div\", a, _$ssr([\"<p\", \"></p>\"], _$ssrHydrationKey()), false);"}},
+                 hydratable());
+}
+
+TEST(SsrTransform, ThisCapture) {
+  expect_lowered({
+      // Expressions moved into fragment items capture `this`; the declaration goes right before the
+      // statement, in whatever list it is.
+      {"class C { m() { return <>{this.a}</>; } }", "class C { m() { const _self$ = this; return _self$.a; } }"},
+      {"class C { m() { f(<>{this.a}{this.b}</>); g(<>{this}</>); } }",
+       "class C { m() { const _self$ = this; f([_self$.a, _self$.b]); const _self$2 = this; g(_self$2); } }"},
+      // Class fields: a concise arrow gets a block body; another value is wrapped when it captured.
+      {"class C { r = () => <a/>; }", "S; class C { r = () => { return _$ssr(\"<a></a>\"); }; }"},
+      {"class C { r = () => <>{this.a}</>; }", "class C { r = () => { const _self$ = this; return _self$.a; }; }"},
+      {"class C { v = <>{this.a}</>; w = <b/>; }",
+       "S; class C { v = (() => { const _self$ = this; return _self$.a; })(); w = _$ssr(\"<b></b>\"); }"},
+  });
+}
+
+TEST(SsrTransform, ImportOrder) {
+  // Whatever the order of first use: escape, ssr, ssrHydrationKey, ssrElement, mergeProps.
+  expect_lowered({{"a = <div {...a} {...b}/>; b = <p>{x}</p>;",
+                   "E; S; H; SE; MP; a = _$ssrElement(\"div\", _$mergeProps(a, b), undefined, false); "
+                   "b = _$ssr([\"<p\", \">\", \"</p>\"], _$ssrHydrationKey(), _$escape(x));"}},
+                 hydratable());
+}
+
+TEST(SsrTransform, Failures) {
+  const std::string kPrefix = "GenericFailure, ";
+  const std::string ns = kPrefix + "SSR namespaced attributes are not implemented in the AST-native milestone yet";
+  const std::string jsx_value = kPrefix + "SSR JSX attribute values are not implemented in the AST-native milestone yet";
+  const std::string fragment = kPrefix + "SSR fragments are not implemented in the AST-native milestone yet";
+  struct Failing {
+    const char* source;
+    std::string message;
+  };
+  for (const Failing& c : std::vector<Failing>{
+           {"a = <a foo:bar=\"1\"/>;", ns},
+           {"a = <div><a on:click={f}/></div>;", ns},             // the child's fallback fails alike
+           {"a = <div {...p} xlink:href=\"#i\"/>;", ns},          // renders without the spread
+           {"a = <div><a xlink:href=\"#i\" {...p}/></div>;", ns},
+           {"a = <a x=<i/>/>;", jsx_value},
+           {"a = <a x=<></>/>;", jsx_value},
+           {"a = <div {...p} x=<i/>/>;", jsx_value},
+           {"a = <div><>a</></div>;", fragment},
+           // The first failure wins, and the rest of the file is left alone.
+           {"a = <div><></></div>; b = <a foo:bar=\"1\"/>;", fragment},
+       }) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(lower(c.source, {}), c.message);
+  }
+}
+
+}  // namespace
