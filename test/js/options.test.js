@@ -10,6 +10,8 @@ const JSX_SOURCE = 'const view = <div class="a">{count()}</div>;\n';
 const MODULE_NAME_MESSAGE = 'AST-native transform requires a `moduleName` option';
 const MODE_MESSAGE = 'The @korvane/jsx-compiler backend implements DOM, SSR, universal, and dynamic modes only';
 const FILE_NAME_MESSAGE = 'Please provide a valid file name.';
+const LOWERING_SOURCE = 'const tip = <div use:tip={t} />;\n';
+const NAMESPACE_SLOT = 'GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet';
 const EXTENSION_MESSAGE =
   'Please provide a valid file extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or .tsx for TypeScript';
 
@@ -201,6 +203,10 @@ test('the pipeline failures, in order', () => {
     ['generate in capitals', JSX_SOURCE, { moduleName: 'r', generate: 'DOM' }, MODE_MESSAGE],
     ['generate with blanks', JSX_SOURCE, { moduleName: 'r', generate: ' dom ' }, MODE_MESSAGE],
     ['generate empty', JSX_SOURCE, { moduleName: 'r', generate: '' }, MODE_MESSAGE],
+    // A lowering failure: the error slot's text, status name included, and only the first one.
+    ['generate before lowering', LOWERING_SOURCE, { moduleName: 'r', generate: 'html' }, MODE_MESSAGE],
+    ['lowering failure', LOWERING_SOURCE, { moduleName: 'r' }, NAMESPACE_SLOT],
+    ['first lowering failure only', 'const a = <div a:b="1" x=<b /> />;\n', { moduleName: 'r' }, NAMESPACE_SLOT],
   ];
   for (const [name, code, options, message] of rows) {
     const e = expectError(() => transform(code, options), 'GenericFailure', message);
