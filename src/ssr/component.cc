@@ -188,10 +188,7 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
     const Node* value = attribute->value;
     Node* prop_value = nullptr;
     if (!value) {
-      auto* yes = make_node<BooleanLiteral>(arena_, attribute->start, attribute->end);
-      yes->flags |= kFlagGenerated;
-      yes->value = true;
-      prop_value = yes;
+      prop_value = shared::make_boolean_literal(arena_, attribute->span(), true);
     } else if (auto* literal = value->as<StringLiteral>()) {
       prop_value = shared::make_string_literal(arena_, literal->span(), literal->value);
     } else if (auto* container = value->as<JSXExpressionContainer>()) {
@@ -213,9 +210,8 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
 
   auto children = ssr_children_expression(element->children);
   if (!children) return children;
-  auto* no = make_node<BooleanLiteral>(arena_, span.start, span.end);
-  no->flags |= kFlagGenerated;
-  NodeList arguments = shared::make_list(arena_, {shared::make_string_literal(arena_, opening->name->span(), *tag), props, *children, no});
+  NodeList arguments = shared::make_list(arena_, {shared::make_string_literal(arena_, opening->name->span(), *tag), props, *children,
+                                                   shared::make_boolean_literal(arena_, span, false)});
   return call_helper(span, SsrHelper::SsrElement, arguments);
 }
 

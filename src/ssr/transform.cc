@@ -76,10 +76,7 @@ Node* AstSsrTransform::escape_expression(Span span, Node* value) {
 }
 
 Node* AstSsrTransform::escape_attribute_expression(Span span, Node* value) {
-  auto* yes = make_node<BooleanLiteral>(arena_, span.start, span.end);
-  yes->flags |= kFlagGenerated;
-  yes->value = true;
-  return call_helper(span, SsrHelper::Escape, shared::make_list(arena_, {value, yes}));
+  return call_helper(span, SsrHelper::Escape, shared::make_list(arena_, {value, shared::make_boolean_literal(arena_, span, true)}));
 }
 
 Node* AstSsrTransform::hydration_key(Span span) { return call_helper(span, SsrHelper::SsrHydrationKey, {}); }
