@@ -1,0 +1,52 @@
+// Components compiled in "ssr" mode, rendered to strings by the test runtime: the HTML, parsed back,
+// must be the HTML their JSX means. A lost part, a value in the wrong place, a missing closing tag or
+// a value that is not escaped shows up as wrong HTML.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { createRequire } from 'node:module';
+import { Window } from 'happy-dom';
+
+import { components, prelude, evil } from './components.mjs';
+import { renderToString, resetHydrationKeys } from '../../runtime/ssr/index.mjs';
+
+const require = createRequire(import.meta.url);
+const here = dirname(fileURLToPath(import.meta.url));
+const runtime = pathToFileURL(join(here, '../../runtime/ssr/index.mjs')).href;
+const { transform } = require('../../../index.js');
+
+const document = new Window().document;
+const outDir = mkdtempSync(join(tmpdir(), 'jsxc-ssr-'));
+
+function parse(html) {
+  const t = document.createElement('template');
+  t.innerHTML = html;
+  const box = document.createElement('div');
+  box.appendChild(t.content.cloneNode(true));
+  return box;
+}
+
+export async function renderComponent(component, index, extraOptions = {}) {
+  const options = { moduleName: runtime, generate: 'ssr', ...component.options, ...extraOptions };
+  const { code } = transform(prelude + component.source, options);
+  const file = join(outDir, `component-${index}-${component.filename ?? 'App.jsx'}.mjs`);
+  writeFileSync(file, `${code}\nexport { App };\n`);
+  const { App } = await import(pathToFileURL(file).href);
+  resetHydrationKeys();
+  return renderToString(App());
+}
+
+components.forEach((component, index) => {
+  test(`renders: ${component.name}`, async () => {
+    const html = await renderComponent(component, index);
+    const rendered = parse(html);
+    assert.equal(rendered.innerHTML, parse(component.html).innerHTML);
+    if (component.inject) {
+      assert.equal(rendered.querySelectorAll('script').length, 0);
+      assert.ok(rendered.textContent.includes(evil) || [...rendered.querySelectorAll('[title]')].some((e) => e.getAttribute('title') === evil));
+    }
+  });
+});
