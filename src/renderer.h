@@ -17,6 +17,7 @@
 #include "dom/transform.h"
 #include "shared/failure.h"
 #include "ssr/transform.h"
+#include "universal/transform.h"
 #include "syntax/ast/ast.h"
 
 namespace jsxc {
@@ -56,7 +57,7 @@ class PassThroughTransform {
 // `module_name` and `source` are views that outlive the renderer; the arena is the call's.
 using DomRenderer = dom::AstDomTransform;
 using SsrRenderer = ssr::AstSsrTransform;
-using UniversalRenderer = PassThroughTransform;
+using UniversalRenderer = universal::AstUniversalTransform;
 
 static_assert(RendererTransform<DomRenderer>);
 static_assert(RendererTransform<SsrRenderer>);

@@ -1,0 +1,214 @@
+// Native elements of the universal renderer: the element's local, its attributes (`setProp` calls,
+// or one `spread` call when there is a spread), its children (`insertNode` and `insert` calls), and
+// the hand-over of DOM-listed elements in dynamic mode.
+//
+//   <view a b="x &amp; y" c={1}>hi{v}<text/></view>
+//   ->  var _el$ = _$createElement("view");
+//       _$setProp(_el$, "a", true);
+//       _$setProp(_el$, "b", "x & y");
+//       _$setProp(_el$, "c", "1");
+//       _$insertNode(_el$, _$createTextNode("hi"));
+//       _$insert(_el$, v);
+//       var _el$2 = _$createElement("text");
+//       _$insertNode(_el$, _el$2);
+#include "dom/markup.h"
+#include "dom/template.h"
+#include "shared/utils.h"
+#include "universal/transform.h"
+
+namespace jsxc::universal {
+
+using namespace syntax;
+
+namespace {
+
+inline constexpr std::string_view kJsxAttributeValues = "Universal JSX attribute values are not implemented in the AST-native milestone yet";
+
+template <class T>
+T* make_generated(Arena& arena, Span span) {
+  T* node = make_node<T>(arena, span.start, span.end);
+  node->flags |= kFlagGenerated;
+  return node;
+}
+
+Node* make_true(Arena& arena, Span span) {
+  auto* literal = make_generated<BooleanLiteral>(arena, span);
+  literal->value = true;
+  return literal;
+}
+
+Node* string_arg(Arena& arena, Span span, std::string_view text) { return shared::make_string_literal(arena, span, text); }
+
+bool has_spread(const JSXOpeningElement* opening) {
+  for (const Node* attribute : opening->attributes)
+    if (attribute->is<JSXSpreadAttribute>()) return true;
+  return false;
+}
+
+// The slot text "Status, message" back as the failure it was made from.
+Failure failure_from_slot(std::string_view text) {
+  size_t comma = text.find(", ");
+  if (comma == std::string_view::npos) return Failure::generic(text);
+  return Failure{std::string(text.substr(0, comma)), std::string(text.substr(comma + 2))};
+}
+
+}  // namespace
+
+Expected<LoweredElement> AstUniversalTransform::lower_element_with_setup(JSXElement* element) {
+  auto* opening = element->openingElement->as<JSXOpeningElement>();
+  if (dom::is_component_name(opening->name)) return lower_component(element);
+  auto tag = shared::element_name(arena_, opening->name);
+  if (!tag) return tag.error();
+  if (is_dom_element(*tag)) {
+    auto lowered = lower_dom_element(element);
+    if (!lowered) return lowered.error();
+    return LoweredElement{{}, *lowered};
+  }
+  return lower_native_element(element, *tag);
+}
+
+Expected<Node*> AstUniversalTransform::lower_element(JSXElement* element) {
+  auto lowered = lower_element_with_setup(element);
+  if (!lowered) return lowered.error();
+  return setup_iife(element->span(), *lowered);
+}
+
+// Only the dynamic form has a list; it is compared with the whole tag, case-sensitively. The list
+// is the handful of names the caller gave, so a scan is cheapest.
+bool AstUniversalTransform::is_dom_element(std::string_view tag) const {
+  for (const std::string& name : dom_elements_)
+    if (name == tag) return true;
+  return false;
+}
+
+// The whole subtree, still JSX, goes to the DOM renderer: its templates, helpers and counters grow,
+// and nothing of it comes back here but the expression.
+Expected<Node*> AstUniversalTransform::lower_dom_element(JSXElement* element) {
+  auto lowered = dom_->lower_element(element);
+  if (dom_->failed()) return dom_failure(Failure::generic(""));
+  if (!lowered) return dom_failure(lowered.error());
+  return *lowered;
+}
+
+// A failure that the DOM transform's nested traversal stored in its own slot is the first one of
+// that subtree; it is reported with that slot's text, whatever the lowering handed back.
+Failure AstUniversalTransform::dom_failure(Failure failure) const {
+  if (dom_->failed()) return failure_from_slot(dom_->error_slot().text());
+  return failure;
+}
+
+Expected<LoweredElement> AstUniversalTransform::lower_native_element(JSXElement* element, std::string_view tag) {
+  Span span = element->span();
+  std::string_view local = next_element_local();
+  use(Helper::CreateElement);
+  NodeList setup;
+  Node* created = call_helper(span, Helper::CreateElement, shared::make_list(arena_, {string_arg(arena_, span, tag)}));
+  setup.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, local, created));
+  const bool spread = has_spread(element->openingElement->as<JSXOpeningElement>());
+  if (auto done = spread ? lower_spread_attributes(element, local, setup) : lower_attributes(element, local, setup); !done)
+    return done.error();
+  if (auto done = lower_children(element, local, setup); !done) return done.error();
+  return LoweredElement{setup, shared::make_identifier(arena_, span, local)};
+}
+
+// No value: `true`; a string: its decoded text; a static expression: its text (`{1}` -> "1",
+// `{true}` -> "true"); any other expression: as written, with the JSX inside it lowered.
+Expected<Node*> AstUniversalTransform::attribute_value(const JSXAttribute* attribute) {
+  const Node* value = attribute->value;
+  if (!value) return make_true(arena_, attribute->span());
+  if (auto* str = value->as<StringLiteral>())
+    return string_arg(arena_, str->span(), arena_.copy(shared::decode_html_entities(dom::attribute_string_text(str))));
+  auto* container = value->as<JSXExpressionContainer>();
+  if (!container) return shared::fail(kJsxAttributeValues);  // a JSX element or fragment
+  if (auto known = shared::static_jsx_expression(container->expression, shared::StaticValueTable::none()))
+    return string_arg(arena_, container->span(), arena_.copy(shared::static_value_text(*known)));
+  Node* copy = lowered_copy(container->expression);
+  if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
+  return copy;
+}
+
+// `_$setProp(local, "name", value);` for each attribute; no name is special (`ref`, `class`,
+// `style`, `onClick` and `children` are props like any other).
+shared::Status AstUniversalTransform::lower_attributes(const JSXElement* element, std::string_view local, NodeList& setup) {
+  for (const Node* item : element->openingElement->as<JSXOpeningElement>()->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    auto name = shared::element_name(arena_, attribute->name);  // "a", or "ns:a" joined
+    if (!name) return name.error();
+    auto value = attribute_value(attribute);
+    if (!value) return value.error();
+    use(Helper::SetProp);
+    Span span = attribute->span();
+    NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, local), string_arg(arena_, span, *name), *value});
+    setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::SetProp, args)));
+  }
+  return shared::success();
+}
+
+Node* AstUniversalTransform::create_text_node(Span span, std::string_view text) {
+  use(Helper::CreateTextNode);
+  return call_helper(span, Helper::CreateTextNode, shared::make_list(arena_, {string_arg(arena_, span, text)}));
+}
+
+void AstUniversalTransform::push_insert_node(Span span, std::string_view parent, Node* child, NodeList& setup) {
+  use(Helper::InsertNode);
+  NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, parent), child});
+  setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::InsertNode, args)));
+}
+
+void AstUniversalTransform::push_insert(Span span, std::string_view parent, Node* value, NodeList& setup) {
+  use(Helper::Insert);
+  NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, parent), value});
+  setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::Insert, args)));
+}
+
+// Text and static values become text nodes; a child element's whole setup comes before the
+// statement that attaches it; other values go to `insert` unwrapped (`{count()}` inserts the value
+// read once, not a function).
+shared::Status AstUniversalTransform::lower_children(const JSXElement* element, std::string_view parent, NodeList& setup) {
+  for (Node* child : element->children) {
+    Span span = child->span();
+    switch (child->kind) {
+      case NodeKind::JSXText: {
+        std::string text = shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw));
+        if (!text.empty()) push_insert_node(span, parent, create_text_node(span, arena_.copy(text)), setup);
+        break;
+      }
+      case NodeKind::JSXExpressionContainer: {
+        const Node* expression = child->as<JSXExpressionContainer>()->expression;
+        if (expression->is<JSXEmptyExpression>()) break;
+        if (auto known = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
+          push_insert_node(span, parent, create_text_node(span, arena_.copy(shared::static_value_text(*known))), setup);
+          break;
+        }
+        Node* value = lowered_copy(expression);
+        if (!value) return Failure::generic("");  // already in the error slot
+        push_insert(span, parent, value, setup);
+        break;
+      }
+      case NodeKind::JSXSpreadChild: {
+        Node* value = lowered_copy(child->as<JSXSpreadChild>()->expression);
+        if (!value) return Failure::generic("");
+        push_insert(span, parent, value, setup);
+        break;
+      }
+      case NodeKind::JSXElement: {
+        auto lowered = lower_element_with_setup(child->as<JSXElement>());
+        if (!lowered) return lowered.error();
+        for (Node* stmt : lowered->setup) setup.push_back(arena_, stmt);
+        push_insert_node(span, parent, lowered->expression, setup);
+        break;
+      }
+      case NodeKind::JSXFragment: {
+        auto lowered = lower_fragment(child->as<JSXFragment>());
+        if (!lowered) return lowered.error();
+        push_insert(span, parent, *lowered, setup);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return shared::success();
+}
+
+}  // namespace jsxc::universal

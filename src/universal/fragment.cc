@@ -1,0 +1,78 @@
+// Fragments of the universal renderer: plain values, never nodes of their own.
+//   <></>             -> null
+//   <>hi</>           -> "hi"
+//   <><view/>{x}</>   -> [(() => { var _el$ = _$createElement("view"); return _el$; })(), x]
+#include "shared/utils.h"
+#include "universal/transform.h"
+
+namespace jsxc::universal {
+
+using namespace syntax;
+
+// The items of a fragment or of a component's children, in source order. `non_text` tells whether
+// some item came from something other than JSX text (a component's `children` then needs a getter).
+Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& children, bool& non_text) {
+  NodeList items;
+  for (Node* child : children) {
+    switch (child->kind) {
+      case NodeKind::JSXText: {
+        std::string text = shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw));
+        if (!text.empty()) items.push_back(arena_, shared::make_string_literal(arena_, child->span(), arena_.copy(text)));
+        continue;
+      }
+      case NodeKind::JSXExpressionContainer: {
+        const Node* expression = child->as<JSXExpressionContainer>()->expression;
+        if (expression->is<JSXEmptyExpression>()) continue;
+        Node* value = lowered_copy(expression);
+        if (!value) return Failure::generic("");  // already in the error slot, which keeps the first
+        items.push_back(arena_, value);
+        break;
+      }
+      case NodeKind::JSXSpreadChild: {
+        Node* value = lowered_copy(child->as<JSXSpreadChild>()->expression);
+        if (!value) return Failure::generic("");
+        items.push_back(arena_, value);
+        break;
+      }
+      case NodeKind::JSXElement: {
+        auto* element = child->as<JSXElement>();
+        auto lowered = lower_element_with_setup(element);
+        if (!lowered) return lowered.error();
+        items.push_back(arena_, setup_iife(element->span(), *lowered));
+        break;
+      }
+      case NodeKind::JSXFragment: {
+        auto lowered = lower_fragment(child->as<JSXFragment>());
+        if (!lowered) return lowered.error();
+        items.push_back(arena_, *lowered);
+        break;
+      }
+      default:
+        continue;
+    }
+    non_text = true;
+  }
+  return items;
+}
+
+Node* AstUniversalTransform::array_of(Span span, const NodeList& items) {
+  auto* array = make_node<ArrayExpression>(arena_, span.start, span.end);
+  array->flags |= kFlagGenerated;
+  array->elements = items;
+  return array;
+}
+
+Expected<Node*> AstUniversalTransform::lower_fragment(JSXFragment* fragment) {
+  bool non_text = false;
+  auto items = jsx_child_items(fragment->children, non_text);
+  if (!items) return items.error();
+  if (items->size() == 1) return (*items)[0];
+  if (items->empty()) {
+    auto* null = make_node<NullLiteral>(arena_, fragment->start, fragment->end);
+    null->flags |= kFlagGenerated;
+    return static_cast<Node*>(null);
+  }
+  return array_of(fragment->span(), *items);
+}
+
+}  // namespace jsxc::universal

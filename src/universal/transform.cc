@@ -1,0 +1,130 @@
+// The universal renderer's construction, statement processing, helper calls and prologue.
+#include "universal/transform.h"
+
+#include <utility>
+
+#include "dom/template.h"
+#include "shared/utils.h"
+
+namespace jsxc::universal {
+
+using namespace syntax;
+
+namespace {
+
+config::DomTransformConfig embedded_dom_config(config::DynamicDomConfig& dynamic) {
+  config::DomTransformConfig config;
+  config.delegated_events = std::move(dynamic.delegated_events);
+  config.static_marker = dynamic.static_marker;
+  config.flags = dynamic.flags;  // built-ins stay empty: this transform resolves them itself
+  return config;
+}
+
+}  // namespace
+
+AstUniversalTransform::AstUniversalTransform(std::string_view module_name, std::vector<std::string> built_ins, std::string static_marker,
+                                             std::string_view source, Arena& arena)
+    : AstUniversalTransform(module_name, std::move(built_ins), std::move(static_marker), source, arena, nullptr) {}
+
+AstUniversalTransform::AstUniversalTransform(std::string_view module_name, std::vector<std::string> built_ins, std::string static_marker,
+                                             std::string_view source, Arena& arena, config::DynamicDomConfig* dynamic)
+    : built_ins_(std::move(built_ins)), static_marker_(std::move(static_marker)), arena_(arena), source_(source), module_name_(module_name) {
+  if (!dynamic) return;
+  dom_elements_ = std::move(dynamic->dom_elements);
+  dom_.emplace(embedded_dom_config(*dynamic), dynamic->module_name, source, arena);
+}
+
+AstUniversalTransform AstUniversalTransform::new_dynamic(std::string_view source, std::string_view module_name, std::vector<std::string> built_ins,
+                                                         config::DynamicDomConfig config, Arena& arena) {
+  std::string marker = config.static_marker;
+  return AstUniversalTransform(module_name, std::move(built_ins), std::move(marker), source, arena, &config);
+}
+
+// Only a declaration of one variable is lowered at statement level (a return, an export or a
+// second declarator keeps the expression form). One pair of parentheses around the initializer is
+// dropped whatever it holds: `const a = (<view/>);` is hoisted like `const a = <view/>;`.
+bool AstUniversalTransform::lower_declaration(Node* statement, NodeList& setup) {
+  auto* declaration = statement->as<VariableDeclaration>();
+  if (!declaration || declaration->declarations.size() != 1) return false;
+  auto* declarator = declaration->declarations[0]->as<VariableDeclarator>();
+  if (!declarator->init) return false;
+  if (auto* paren = declarator->init->as<ParenthesizedExpression>()) declarator->init = paren->expression;
+  if (auto* fragment = declarator->init->as<JSXFragment>()) {
+    store(declarator->init, lower_fragment(fragment));
+    return true;
+  }
+  auto* element = declarator->init->as<JSXElement>();
+  if (!element) return false;
+  auto lowered = lower_element_with_setup(element);
+  if (!lowered) {
+    record_failure(lowered.error());
+    return true;
+  }
+  declarator->init = lowered->expression;
+  setup = lowered->setup;
+  return true;
+}
+
+void AstUniversalTransform::process_statements(NodeList& statements) {
+  const uint32_t depth = statement_depth_++;
+  NodeList out;
+  out.reserve(arena_, statements.size());
+  for (uint32_t i = 0; i < statements.size(); ++i) {
+    if (failed()) {
+      out.push_back(arena_, statements[i]);
+      continue;
+    }
+    NodeList setup;
+    if (!lower_declaration(statements[i], setup)) visit(statements[i]);
+    Node* statement = statements[i];
+    // A component inside a DOM-handed element may capture `this`; the embedded transform never
+    // processes statements, so its declaration is placed here, as the DOM renderer places its own:
+    // before the statement of the nearest list at depth 0 or 1 that holds the capture.
+    if (dom_ && depth <= 1) {
+      if (Node* capture = dom_->this_capture().take_this_capture_statement(arena_, statement->span())) {
+        out.push_back(arena_, capture);
+        dom_->this_capture().clear_this_capture_context();
+      }
+    }
+    for (Node* stmt : setup) out.push_back(arena_, stmt);
+    out.push_back(arena_, statement);
+  }
+  statements = out;
+  statement_depth_ = depth;
+}
+
+// The embedded DOM transform inserts its imports, templates and trailing `delegateEvents` call
+// first; this renderer's imports then go before all of it.
+void AstUniversalTransform::prepend_helpers(NodeList& body) {
+  if (dom_) dom_->prepend_helpers(body);
+  prepend_statements(arena_, helper_imports(arena_, helpers_, registered_built_ins_, module_name_, dynamic()), body);
+}
+
+Node* AstUniversalTransform::call_helper(Span span, Helper helper, NodeList arguments) {
+  return dom::call_identifier(arena_, span, helper_local(helper, dynamic()), arguments);
+}
+
+Node* AstUniversalTransform::call_identifier(Span span, std::string_view local, NodeList arguments) {
+  return dom::call_identifier(arena_, span, suffixed_local(local, dynamic()), arguments);
+}
+
+Node* AstUniversalTransform::lowered_copy(const Node* expression) {
+  Node* copy = clone_tree(arena_, expression);
+  visit_expression(copy);
+  return failed() ? nullptr : copy;
+}
+
+void AstUniversalTransform::register_built_in(std::string_view name) {
+  for (const std::string& known : registered_built_ins_)
+    if (known == name) return;
+  registered_built_ins_.emplace_back(name);
+}
+
+Node* AstUniversalTransform::setup_iife(Span span, const LoweredElement& lowered) {
+  if (lowered.setup.empty()) return lowered.expression;
+  return dom::immediately_invoked_arrow(arena_, span, lowered.setup, lowered.expression);
+}
+
+std::string_view AstUniversalTransform::next_element_local() { return arena_.copy(shared::indexed_local("_el", ++element_counter_)); }
+
+}  // namespace jsxc::universal

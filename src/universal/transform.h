@@ -1,0 +1,122 @@
+// The "universal" renderer: native elements are built by calls of a custom renderer's node
+// operations instead of cloned templates, and in "dynamic" mode the elements that the "dom"
+// renderer entry lists are handed whole to an embedded DOM transform.
+//
+//   <view a="1">{x}</view>   ->   var _el$ = _$createElement("view");
+//                                 _$setProp(_el$, "a", "1");
+//                                 _$insert(_el$, x);
+//
+// One `AstUniversalTransform` per call. It owns its counters, helper flags, registered built-ins,
+// the embedded DOM transform (dynamic form only) and the error slot; every node it builds lives in
+// the call's arena. No effect, memo or getter is made for a native element: attribute values go to
+// `setProp` once and child values to `insert` as they are.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/renderer_config.h"
+#include "dom/transform.h"
+#include "shared/failure.h"
+#include "shared/transform.h"
+#include "universal/helpers.h"
+
+namespace jsxc::universal {
+
+using shared::Expected;
+using shared::Failure;
+
+// An element lowered into the statements that create and configure it and the expression whose
+// value is the finished node (the element's local; a call for a component or a DOM-handed element,
+// which need no statements).
+struct LoweredElement {
+  NodeList setup;
+  Node* expression = nullptr;
+};
+
+class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform> {
+ public:
+  // The plain form ("universal", and "dynamic" without a "dom" renderer entry).
+  AstUniversalTransform(std::string_view module_name, std::vector<std::string> built_ins, std::string static_marker,
+                        std::string_view source, Arena& arena);
+  // The dynamic form: elements named in `config.dom_elements` are lowered by an embedded DOM
+  // transform that imports from `config.module_name`.
+  static AstUniversalTransform new_dynamic(std::string_view source, std::string_view module_name, std::vector<std::string> built_ins,
+                                           config::DynamicDomConfig config, Arena& arena);
+
+  // ---- The pipeline's side -------------------------------------------------------------------
+  void process_statements(NodeList& statements);
+  void prepend_helpers(NodeList& body);
+  // The embedded DOM transform's own slot (failures of its nested traversal), null in the plain form.
+  const shared::ErrorSlot* embedded_dom_error_slot() const { return dom_ ? &dom_->error_slot() : nullptr; }
+
+  // ---- The traversal contract ----------------------------------------------------------------
+  // Expression form: `setup_iife` of the lowered element.
+  Expected<Node*> lower_element(syntax::JSXElement* element);
+  Expected<Node*> lower_fragment(syntax::JSXFragment* fragment);
+
+  Expected<LoweredElement> lower_element_with_setup(syntax::JSXElement* element);
+  // The result alone when there is no setup; otherwise `(() => { <setup> return result; })()`.
+  Node* setup_iife(Span span, const LoweredElement& lowered);
+
+  // ---- What the lowering modules share -------------------------------------------------------
+  Arena& arena() { return arena_; }
+  std::string_view source() const { return source_; }
+  bool dynamic() const { return dom_.has_value(); }
+  void use(Helper helper) { helpers_.use(helper); }
+  // A call of a helper's local (suffixed in dynamic mode).
+  Node* call_helper(Span span, Helper helper, NodeList arguments);
+  // A copy of `expression` with the JSX inside it lowered; null when that lowering failed (the
+  // failure is then in the error slot).
+  Node* lowered_copy(const Node* expression);
+
+  // ComponentCalleeContext.
+  const std::vector<std::string>& built_ins() const { return built_ins_; }
+  void register_built_in(std::string_view name);
+  Expected<Node*> lower_this_callee(Span span);
+  // ComponentPropContext: `local` is the plain "_$" form; the dynamic suffix is added here.
+  Node* call_identifier(Span span, std::string_view local, NodeList arguments);
+  void use_merge_props() { use(Helper::MergeProps); }
+
+ private:
+  AstUniversalTransform(std::string_view module_name, std::vector<std::string> built_ins, std::string static_marker,
+                        std::string_view source, Arena& arena, config::DynamicDomConfig* dynamic);
+
+  // Statement-level lowering of a one-declarator declaration; false when `statement` is none.
+  bool lower_declaration(Node* statement, NodeList& setup);
+  Expected<LoweredElement> lower_native_element(syntax::JSXElement* element, std::string_view tag);
+  Expected<Node*> lower_dom_element(syntax::JSXElement* element);
+  Expected<LoweredElement> lower_component(syntax::JSXElement* element);
+  shared::Status lower_attributes(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
+  shared::Status lower_spread_attributes(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
+  shared::Status lower_children(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
+  // The value of a native element's attribute (`setProp` argument or spread property value).
+  Expected<Node*> attribute_value(const syntax::JSXAttribute* attribute);
+  Expected<NodeList> jsx_child_items(const NodeList& children, bool& non_text);
+  Node* array_of(Span span, const NodeList& items);
+  Node* create_text_node(Span span, std::string_view text);
+  void push_insert_node(Span span, std::string_view parent, Node* child, NodeList& setup);
+  void push_insert(Span span, std::string_view parent, Node* value, NodeList& setup);
+  bool is_dom_element(std::string_view tag) const;
+  // A failure of the embedded DOM transform, as this transform records it.
+  Failure dom_failure(Failure failure) const;
+  std::string_view next_element_local();
+
+  std::vector<std::string> built_ins_;
+  std::vector<std::string> registered_built_ins_;
+  std::vector<std::string> dom_elements_;
+  std::string static_marker_;
+  std::optional<dom::AstDomTransform> dom_;
+  Arena& arena_;
+  std::string_view source_;
+  std::string_view module_name_;
+  uint32_t element_counter_ = 0;
+  HelperFlags helpers_;
+};
+
+static_assert(shared::JsxTransform<AstUniversalTransform>);
+
+}  // namespace jsxc::universal
