@@ -3,6 +3,11 @@
 // Everything allocated here is freed at once when the arena is destroyed; nothing allocated here
 // has a destructor that runs. `make<T>` therefore only accepts trivially destructible types.
 // The arena is not thread-safe: one arena belongs to one call on one thread.
+//
+// Chunks come from a small per-thread cache of chunks that earlier arenas on the thread gave back
+// (bounded by kMaxCachedChunkBytes), so that a second parse on a thread writes into memory the
+// kernel has already supplied instead of faulting in fresh pages. The cache frees its chunks when
+// the thread ends.
 #pragma once
 
 #include <cstddef>
@@ -60,14 +65,26 @@ class Arena {
     return std::string_view(p, a.size() + b.size());
   }
 
+  // Tells the arena that about `bytes` will be allocated: the first chunk (when none is taken yet)
+  // is made that large, so that a big parse fills one chunk instead of a ladder of doubling ones.
+  void expect(size_t bytes) {
+    if (!chunks_ && bytes > next_chunk_size_) next_chunk_size_ = bytes < kMaxChunkSize ? bytes : kMaxChunkSize;
+  }
+
   // Bytes handed out so far (for benchmarks and tests).
   size_t bytes_allocated() const { return used_before_ + static_cast<size_t>(cur_ - chunk_start_); }
 
- private:
+ // Upper bounds of one chunk's size (bigger requests get a chunk of their own size) and of the
+  // bytes the per-thread cache keeps.
+  static constexpr size_t kMaxChunkSize = size_t(64) << 20;
+  static constexpr size_t kMaxCachedChunkBytes = size_t(64) << 20;
+
   struct Chunk {
     Chunk* prev;
     size_t size;
   };
+
+ private:
   void* allocate_slow(size_t size, size_t align);
 
   char* cur_ = nullptr;

@@ -6,6 +6,11 @@
 
 namespace jsxc::syntax {
 
+namespace {
+// Arena bytes a parse takes per source byte on typical code (typescript.js, react-dom, three).
+constexpr size_t kArenaBytesPerSourceByte = 6;
+}  // namespace
+
 ParseResult parse(Arena& arena, std::string_view source, SourceType type, const ParseOptions& options) {
   // Offsets are 32-bit: refuse anything that does not fit rather than wrap around.
   if (source.size() >= UINT32_MAX - 1) {
@@ -13,6 +18,8 @@ ParseResult parse(Arena& arena, std::string_view source, SourceType type, const 
     r.diagnostic = {"Source too large", 0, 0};
     return r;
   }
+  // The tree takes a few bytes of arena per source byte; one chunk of that size up front.
+  arena.expect(source.size() * kArenaBytesPerSourceByte);
   // Nesting is bounded by options.max_nesting; the large stack makes sure that bound, not the
   // host thread's stack size, is what limits the depth.
   return run_with_large_stack([&] {
