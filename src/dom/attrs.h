@@ -49,9 +49,6 @@ Node* effect_statement(AstDomTransform& t, Span span, Node* value, Node* apply, 
 // failure of that lowering is already in the error slot; the returned failure only stops the caller.
 Expected<Node*> attribute_expression(AstDomTransform& t, const syntax::JSXExpressionContainer* container);
 
-// Placeholder of the dispatch point that `ref` bindings will fill.
-inline constexpr std::string_view kRefAttributesPending = "Ref attributes are not implemented in the AST-native milestone yet";
-
 inline constexpr std::string_view kNamespacedExpressionOnly =
     "Only expression namespaced DOM attributes are implemented in the AST-native milestone";
 

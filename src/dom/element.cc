@@ -1,6 +1,8 @@
 // Element lowering: routing to component lowering, the outermost element's template, its
 // instantiation and the setup statements handed back to the caller.
 #include "dom/children.h"
+#include "shared/component.h"
+#include "shared/component_callee.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -8,8 +10,6 @@ namespace jsxc::dom {
 using namespace syntax;
 
 namespace {
-
-inline constexpr std::string_view kComponentsPending = "Components are not implemented in the AST-native milestone yet";
 
 bool has_is_attribute(const JSXOpeningElement* opening) {
   for (const Node* item : opening->attributes) {
@@ -33,7 +33,7 @@ bool is_component_name(const Node* name) {
 
 Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* element) {
   auto* opening = element->openingElement->as<JSXOpeningElement>();
-  if (is_component_name(opening->name)) return shared::fail(kComponentsPending);
+  if (is_component_name(opening->name)) return shared::lower_component_with_setup(*this, element);
   auto tag = shared::element_name(arena_, opening->name);
   if (!tag) return tag.error();
   ElementParts parts{*tag, next_element_local(), !element->children.empty()};
@@ -68,10 +68,10 @@ Expected<Node*> AstDomTransform::lower_element(JSXElement* element) {
 Node* AstDomTransform::template_call(Span span, std::string_view template_id) {
   if (config_.flags.hydratable) {
     use(Helper::GetNextElement);
-    return call_identifier(arena_, span, helper_local(Helper::GetNextElement),
+    return dom::call_identifier(arena_, span, helper_local(Helper::GetNextElement),
                            shared::make_list(arena_, {shared::make_identifier(arena_, span, template_id)}));
   }
-  return call_identifier(arena_, span, template_id, {});
+  return dom::call_identifier(arena_, span, template_id, {});
 }
 
 Node* AstDomTransform::custom_element_context_statement(Span span, std::string_view local) {
@@ -80,7 +80,7 @@ Node* AstDomTransform::custom_element_context_statement(Span span, std::string_v
   assign->flags |= kFlagGenerated;
   assign->left = static_member_expression(arena_, span, local, "_$owner");
   assign->operator_ = Op::Assign;
-  assign->right = call_identifier(arena_, span, helper_local(Helper::GetOwner), {});
+  assign->right = dom::call_identifier(arena_, span, helper_local(Helper::GetOwner), {});
   return shared::make_expression_statement(arena_, span, assign);
 }
 
@@ -92,6 +92,14 @@ Node* AstDomTransform::lowered_expression_copy(const JSXExpressionContainer* con
   Node* value = jsx_expression_to_expression(container);
   visit_expression(value);
   return failed() ? nullptr : value;
+}
+
+std::string_view AstDomTransform::next_ref_local() { return arena_.copy(shared::indexed_local("_ref", ++ref_counter_)); }
+
+void AstDomTransform::register_built_in(std::string_view name) { shared::register_unique_name(templates_.built_ins, name); }
+
+Node* AstDomTransform::call_identifier(Span span, std::string_view local, NodeList arguments) {
+  return dom::call_identifier(arena_, span, local, arguments);
 }
 
 std::string_view AstDomTransform::next_condition_local() { return arena_.copy(shared::indexed_local("_c", ++condition_counter_)); }

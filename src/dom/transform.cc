@@ -2,6 +2,7 @@
 #include "dom/transform.h"
 
 #include "dom/condition.h"
+#include "shared/fragment.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -10,22 +11,7 @@ using namespace syntax;
 
 namespace {
 
-inline constexpr std::string_view kFragmentSpreadChildren = "Fragment spread children are not implemented in the AST-native milestone yet";
-
 bool is_jsx(const Node* node) { return node && (node->is<JSXElement>() || node->is<JSXFragment>()); }
-
-bool memoized_as_fragment_item(const Node* e) {
-  switch (e->kind) {
-    case NodeKind::CallExpression:
-    case NodeKind::ChainExpression:
-    case NodeKind::ConditionalExpression:
-    case NodeKind::LogicalExpression:
-    case NodeKind::MemberExpression:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -143,48 +129,7 @@ Node* AstDomTransform::lower_class_field_value(Span span, Node* value) {
   return value;
 }
 
-// `<></>` -> `[]`, one child -> its value, several -> an array of their values.
-Expected<Node*> AstDomTransform::lower_fragment(JSXFragment* fragment) {
-  NodeList items;
-  for (Node* child : fragment->children) {
-    switch (child->kind) {
-      case NodeKind::JSXText: {
-        std::string text = shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw));
-        if (!text.empty()) items.push_back(arena_, shared::make_string_literal(arena_, child->span(), arena_.copy(text)));
-        break;
-      }
-      case NodeKind::JSXElement: {
-        auto lowered = lower_element(child->as<JSXElement>());
-        if (!lowered) return lowered;
-        items.push_back(arena_, *lowered);
-        break;
-      }
-      case NodeKind::JSXFragment: {
-        auto lowered = lower_fragment(child->as<JSXFragment>());
-        if (!lowered) return lowered;
-        items.push_back(arena_, *lowered);
-        break;
-      }
-      case NodeKind::JSXExpressionContainer: {
-        auto* container = child->as<JSXExpressionContainer>();
-        if (container->expression->is<JSXEmptyExpression>()) break;
-        Node* value = jsx_expression_to_expression(container);
-        visit_expression(value);
-        if (failed()) return Failure::generic("");  // already in the error slot, which keeps the first
-        if (memoized_as_fragment_item(value)) value = memoized_dynamic_expression(*this, value);
-        items.push_back(arena_, value);
-        break;
-      }
-      default:  // JSXSpreadChild
-        return shared::fail(kFragmentSpreadChildren);
-    }
-  }
-  if (items.size() == 1) return items[0];
-  auto* array = make_node<ArrayExpression>(arena_, fragment->start, fragment->end);
-  array->flags |= kFlagGenerated;
-  array->elements = items;
-  return static_cast<Node*>(array);
-}
+Expected<Node*> AstDomTransform::lower_fragment(JSXFragment* fragment) { return shared::lower_fragment(*this, fragment); }
 
 void AstDomTransform::prepend_helpers(NodeList& body) { dom::prepend_helpers(arena_, templates_, module_name_, body); }
 

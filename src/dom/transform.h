@@ -11,10 +11,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "config/renderer_config.h"
 #include "dom/template.h"
 #include "shared/bindings.h"
+#include "shared/component.h"
+#include "shared/component_callee.h"
+#include "shared/component_props.h"
 #include "shared/failure.h"
 #include "shared/this.h"
 #include "shared/transform.h"
@@ -80,6 +84,18 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   // failed (the failure is then in the error slot).
   Node* lowered_expression_copy(const syntax::JSXExpressionContainer* container);
 
+  // The next `_ref` local ("_ref$", "_ref$2", ...) of native and component refs, in the arena.
+  std::string_view next_ref_local();
+
+  // ---- The component contracts (shared/component_callee.h, shared/component_props.h) ---------
+  const std::vector<std::string>& built_ins() const { return config_.built_ins; }
+  void register_built_in(std::string_view name);
+  // `<this/>` and `<this.Row/>` in a class method: the captured `this`.
+  Expected<Node*> lower_this_callee(Span span) { return capture_this(span); }
+  Node* capture_this(Span span) { return this_capture_.capture_this_expression(arena_, span); }
+  Node* call_identifier(Span span, std::string_view local, NodeList arguments);
+  void use_merge_props() { use(Helper::MergeProps); }
+
 
  private:
   // Statement-level lowering of one candidate statement; false when `statement` is no candidate.
@@ -99,6 +115,9 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
 };
 
 static_assert(shared::JsxTransform<AstDomTransform>);
+static_assert(shared::ComponentCalleeContext<AstDomTransform>);
+static_assert(shared::ComponentPropContext<AstDomTransform>);
+static_assert(shared::ThisCaptureContext<AstDomTransform>);
 
 // Element names that go to component lowering: `a.b`, `this`, and identifiers without a hyphen that
 // start with an ASCII capital, "$" or "_" (`<Foo>`, `<$x>`, `<_y>`). Everything else is native.

@@ -111,7 +111,6 @@ TEST(DomAttributes, Failures) {
       {"const v = <div style=<b/>/>;", "JSX attribute element values are not implemented in the AST-native milestone yet"},
       // The first failing attribute ends the element, whatever follows.
       {"const v = <div title={t()} prop:x=<b/> attr:y={1}/>;", "JSX prop:* attribute element values are not implemented in the AST-native milestone yet"},
-      {"const v = <div ref={el}/>;", "Ref attributes are not implemented in the AST-native milestone yet"},
   });
   expect_failures({{"const v = <div style=<b/>/>;", "JSX style attribute element values are not implemented in the AST-native milestone yet"}},
                   dom_flags([](jsxc::config::DomFlags& f) { f.inline_styles = false; }));

@@ -186,7 +186,6 @@ TEST(DomMarkup, Failures) {
       {"<div title=<b/>/>;", "GenericFailure, JSX attribute element values are not implemented in the AST-native milestone yet"},
       {"<div><span a:b=\"1\"/></div>;", "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
       {"<div><></></div>;", "GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
-      {"<a.b.c/>;", "GenericFailure, Components are not implemented in the AST-native milestone yet"},
       {"<>{...items}</>;", "GenericFailure, Fragment spread children are not implemented in the AST-native milestone yet"},
       // The first failure wins; the second statement is not lowered.
       {"<div x:y=\"1\"/>; <div><></></div>;", "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},

@@ -157,6 +157,7 @@ void emit(std::string& out, const Node* n) {
     case NodeKind::UnaryExpression: {
       auto* u = n->as<UnaryExpression>();
       out += op_text(u->operator_);
+      if (u->operator_ == Op::TypeOf || u->operator_ == Op::Void || u->operator_ == Op::Delete) out += ' ';
       emit(out, u->argument);
       break;
     }
@@ -227,6 +228,13 @@ void emit(std::string& out, const Node* n) {
       emit(out, c->id);
       out += ' ';
       emit_block(out, c->body->as<ClassBody>()->body);
+      break;
+    }
+    case NodeKind::MethodDefinition: {
+      auto* m = n->as<MethodDefinition>();
+      auto* fn = m->value->as<FunctionExpression>();
+      emit(out, m->key);
+      emit_function_tail(out, fn->params, fn->body);
       break;
     }
     case NodeKind::PropertyDefinition: {

@@ -38,6 +38,10 @@ DomLowering lower_dom(std::string_view source, const DomConfigEdit& edit) {
     if (!result.imports.empty()) result.imports += ' ';
     result.imports += dom::helper_name(static_cast<dom::Helper>(i));
   }
+  for (const std::string& name : transform.templates().built_ins) {
+    if (!result.built_ins.empty()) result.built_ins += ' ';
+    result.built_ins += name;
+  }
   for (const auto& entry : transform.templates().templates) result.templates.push_back(entry.markup);
   result.code = compact_code(parsed.program->body);
   NodeList& body = parsed.program->body;
@@ -58,6 +62,16 @@ void expect_elements(const std::vector<ElementCase>& cases, const DomConfigEdit&
     EXPECT_EQ(lowered.templates, std::vector<std::string>{c.markup});
     std::string statements = c.statements;
     EXPECT_EQ(lowered.code, statements.empty() ? "const v = _tmpl$();" : "var _el$ = _tmpl$(); " + statements + " const v = _el$;");
+    EXPECT_EQ(lowered.imports, c.imports);
+  }
+}
+
+void expect_programs(const std::vector<ProgramCase>& cases, const DomConfigEdit& edit) {
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    DomLowering lowered = lower_dom(c.source, edit);
+    EXPECT_EQ(lowered.error, "");
+    EXPECT_EQ(lowered.code, c.code);
     EXPECT_EQ(lowered.imports, c.imports);
   }
 }

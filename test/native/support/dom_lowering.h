@@ -27,6 +27,7 @@ struct DomLowering {
   std::vector<std::string> templates;  // markup, in template order
   std::string code;
   std::string epilogue;
+  std::string built_ins;               // "Show For": the built-in components imported, in order
 };
 
 using DomConfigEdit = std::function<void(config::DomTransformConfig&)>;
@@ -46,6 +47,15 @@ struct ElementCase {
   const char* imports;
 };
 void expect_elements(const std::vector<ElementCase>& cases, const DomConfigEdit& edit = {});
+
+// Whole programs: the program's statements after lowering (compact notation) and the helpers
+// imported besides `template`.
+struct ProgramCase {
+  const char* source;
+  const char* code;
+  const char* imports;
+};
+void expect_programs(const std::vector<ProgramCase>& cases, const DomConfigEdit& edit = {});
 
 // Sources that fail, with the message of the error slot (the status "GenericFailure" is implied).
 struct FailureCase {

@@ -1,0 +1,117 @@
+#include "shared/component.h"
+
+#include "dom/condition.h"
+#include "dom/markup.h"
+#include "dom/transform.h"
+#include "shared/component_callee.h"
+#include "shared/component_children.h"
+#include "shared/component_props.h"
+#include "shared/refs.h"
+#include "shared/utils.h"
+
+namespace jsxc::shared {
+
+using namespace syntax;
+
+namespace {
+
+// A container's value is read once, as a plain property, when the marker is written inside its
+// braces: `value={/* @static */ count()}`. An empty marker is found in every text.
+bool holds_static_marker(std::string_view source, const JSXExpressionContainer* container, std::string_view marker) {
+  return source.substr(container->start, container->end - container->start).find(marker) != std::string_view::npos;
+}
+
+bool is_prop_getter(const dom::AstDomTransform& t, const JSXExpressionContainer* container) {
+  const Node* written = container->expression;
+  return (is_reactive_component_value(written) || written->is<JSXElement>()) &&
+         !holds_static_marker(t.source(), container, t.static_marker());
+}
+
+// One attribute of a component: a property (or nothing, for some refs) and possibly setup.
+Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* attribute, PropsAssembly& props, NodeList& setup) {
+  Arena& arena = t.arena();
+  if (attribute->name->is<JSXNamespacedName>()) return fail(kComponentNamespaceAttributes);
+  std::string_view name = attribute->name->as<JSXIdentifier>()->name;
+  Span span = attribute->span();
+  Node* value = nullptr;
+  bool getter = false;
+  if (!attribute->value) {
+    auto* literal = make_node<BooleanLiteral>(arena, span.start, span.end);
+    literal->flags |= kFlagGenerated;
+    literal->value = true;
+    value = literal;
+  } else if (auto* string = attribute->value->as<StringLiteral>()) {
+    value = make_string_literal(arena, string->span(), arena.copy(decode_html_entities(dom::attribute_string_text(string))));
+  } else if (auto* container = attribute->value->as<JSXExpressionContainer>()) {
+    value = transform_component_expression(t, container->expression);
+    if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+    getter = name != "ref" && is_prop_getter(t, container);
+  } else {  // a JSXElement or JSXFragment written as the value
+    return fail(kComponentJsxAttributeValues);
+  }
+  if (name == "ref") {
+    lower_component_ref(t, span, value, props, setup);
+    return success();
+  }
+  props.pending.push_back(arena, getter ? object_getter_property_with_setup(arena, span, name, {}, value)
+                                        : object_property(arena, span, name, value));
+  return success();
+}
+
+}  // namespace
+
+bool is_reactive_component_value(const Node* expression) {
+  switch (expression->kind) {
+    case NodeKind::CallExpression:
+    case NodeKind::ChainExpression:
+    case NodeKind::ConditionalExpression:
+    case NodeKind::LogicalExpression:
+    case NodeKind::MemberExpression:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Node* transform_component_expression(dom::AstDomTransform& t, const Node* expression) {
+  Node* copy = clone_tree(t.arena(), expression);
+  // `this` goes first, so that the `this` of nested JSX attributes and children is replaced too.
+  replace_this(t, copy);
+  t.visit_expression(copy);
+  return dom::condition_component_expression(t, copy);
+}
+
+Expected<dom::ElementLowering> lower_component_with_setup(dom::AstDomTransform& t, JSXElement* element) {
+  Arena& arena = t.arena();
+  t.use(dom::Helper::CreateComponent);
+  auto* opening = element->openingElement->as<JSXOpeningElement>();
+  auto callee = component_callee_expression(t, opening->name);
+  if (!callee) return callee.error();
+
+  Span span = element->span();
+  PropsAssembly props;
+  NodeList setup;
+  for (Node* item : opening->attributes) {
+    if (auto* spread = item->as<JSXSpreadAttribute>()) {
+      Node* argument = clone_tree(arena, spread->argument);
+      if (argument->is<CallExpression>()) {
+        argument = arrow_return_expression(arena, spread->span(), argument);
+        props.force_merge = true;
+      }
+      append_props_source(arena, props, span, argument);
+      continue;
+    }
+    if (Status lowered = lower_component_attribute(t, item->as<JSXAttribute>(), props, setup); !lowered) return lowered.error();
+  }
+
+  auto children = component_children(t, element->children);
+  if (!children) return children.error();
+  if (*children) props.pending.push_back(arena, component_children_property(arena, span, **children));
+
+  flush_component_props(arena, props, span);
+  Node* props_value = component_props_expression(t, span, props);
+  Node* call = dom::call_identifier(arena, span, dom::helper_local(dom::Helper::CreateComponent), make_list(arena, {*callee, props_value}));
+  return dom::ElementLowering{call, setup};
+}
+
+}  // namespace jsxc::shared

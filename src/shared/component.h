@@ -1,0 +1,74 @@
+// Component elements in "dom" mode: `<Comp a={x()} b="t">c</Comp>` becomes
+//   _$createComponent(Comp, { get a() { return x(); }, b: "t", children: "c" })
+// plus the setup statements that must run before the call (from a `ref` whose value is a call).
+//
+// Also the preparation of every expression handed to a component (a prop value, a child, a
+// fragment item): `this` becomes the captured `this`, JSX inside is lowered, conditionals get their
+// memoised tests. `ThisReplacer` is generic over what supplies the captured `this`, so that every
+// renderer that moves user code into getters can use it.
+#pragma once
+
+#include <concepts>
+#include <string_view>
+
+#include "shared/ast.h"
+#include "shared/failure.h"
+#include "syntax/ast/visitor.h"
+
+namespace jsxc::dom {
+class AstDomTransform;
+struct ElementLowering;
+}  // namespace jsxc::dom
+
+namespace jsxc::shared {
+
+// Anything that hands out the identifier of the captured `this` for a span.
+template <class C>
+concept ThisCaptureContext = requires(C& c, Span span) {
+  { c.capture_this(span) } -> std::convertible_to<Node*>;
+};
+
+// Replaces every `this` below the visited slot, at any depth (nested functions, class bodies and
+// JSX included): once moved into a getter, `this` would no longer mean the enclosing method's.
+template <ThisCaptureContext C>
+class ThisReplacer : public syntax::MutableVisitor<ThisReplacer<C>> {
+ public:
+  explicit ThisReplacer(C& context) : context_(context) {}
+
+  void visit_expression(Node*& slot) {
+    if (slot->is<syntax::ThisExpression>())
+      slot = context_.capture_this(slot->span());
+    else
+      this->walk_children(slot);
+  }
+
+ private:
+  C& context_;
+};
+
+// `this` replaced everywhere in `expression` (a tree the caller owns), the result in place.
+template <ThisCaptureContext C>
+void replace_this(C& context, Node*& expression) {
+  if (expression->is<syntax::ThisExpression>()) {
+    expression = context.capture_this(expression->span());
+    return;
+  }
+  ThisReplacer<C> replacer(context);
+  replacer.walk_children(expression);
+}
+
+// A copy of `expression` (never a JSXEmptyExpression) prepared for a component: `this` replaced,
+// JSX lowered (a failure lands in the transform's error slot), conditionals rewritten.
+Node* transform_component_expression(dom::AstDomTransform& t, const Node* expression);
+
+// The `_$createComponent(...)` call of a component element and its setup statements.
+Expected<dom::ElementLowering> lower_component_with_setup(dom::AstDomTransform& t, syntax::JSXElement* element);
+
+// Calls, optional chains, conditionals, logical expressions and member accesses: the values that
+// a component reads lazily (and memoises in lists) because they may change.
+bool is_reactive_component_value(const Node* expression);
+
+inline constexpr std::string_view kComponentNamespaceAttributes = "Component namespace attributes are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kComponentJsxAttributeValues = "Component JSX attribute values are not implemented in the AST-native milestone yet";
+
+}  // namespace jsxc::shared

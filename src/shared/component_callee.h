@@ -1,0 +1,100 @@
+// The callee of a component call, from the element's name, for every renderer:
+//   <Counter/>          -> Counter
+//   <ui.forms.Input/>   -> ui.forms.Input
+//   <ui.text-input/>    -> ui["text-input"]
+//   <For/> (a built-in) -> _$For, and For is recorded for import (once, in order of first use)
+//   <this.Row/>         -> whatever the renderer makes of `this` (`_self$.Row` in "dom")
+//
+// Generic over `ComponentCalleeContext`, the few operations a renderer supplies. New nodes live in
+// the context's arena; texts are views of the element's name (which lives in the same arena or in
+// the source) or static strings.
+#pragma once
+
+#include <concepts>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/ast.h"
+#include "shared/failure.h"
+#include "shared/utils.h"
+
+namespace jsxc::shared {
+
+// What a renderer supplies to resolve component callees:
+//   built_ins()              the `builtIns` option, compared byte for byte
+//   register_built_in(name)  records a used built-in unless already recorded
+//   lower_this_callee(span)  `this` as a callee or as the object of a member callee (or a failure)
+//   arena()                  where new nodes go
+template <class C>
+concept ComponentCalleeContext = requires(C& c, std::string_view name, Span span) {
+  { c.built_ins() } -> std::convertible_to<const std::vector<std::string>&>;
+  c.register_built_in(name);
+  { c.lower_this_callee(span) } -> std::same_as<Expected<Node*>>;
+  { c.arena() } -> std::same_as<Arena&>;
+};
+
+inline constexpr std::string_view kNamespacedComponentCallees = "Namespaced component callees are not implemented in the AST-native milestone yet";
+
+// Appends `name` unless an equal name is already there (the lists are a handful of names long).
+void register_unique_name(std::vector<std::string>& names, std::string_view name);
+
+// The identifier `_$<text>` when `text` names a built-in (which is then registered), `text`
+// otherwise. It stands for no source position: its span is empty, at offset 0.
+template <ComponentCalleeContext C>
+Node* component_identifier_expression(C& c, std::string_view text) {
+  constexpr Span kNoPosition{0, 0};
+  for (const std::string& built_in : c.built_ins()) {
+    if (built_in != text) continue;
+    c.register_built_in(text);
+    return make_identifier(c.arena(), kNoPosition, c.arena().copy(std::string("_$").append(text)));
+  }
+  return make_identifier(c.arena(), kNoPosition, text);
+}
+
+template <ComponentCalleeContext C>
+Expected<Node*> component_member_expression(C& c, const syntax::JSXMemberExpression* member);
+
+template <ComponentCalleeContext C>
+Expected<Node*> component_callee_expression(C& c, const Node* name) {
+  if (name->is<syntax::JSXNamespacedName>()) return fail(kNamespacedComponentCallees);
+  if (auto* member = name->as<syntax::JSXMemberExpression>()) return component_member_expression(c, member);
+  std::string_view text = name->as<syntax::JSXIdentifier>()->name;
+  if (text == "this") return c.lower_this_callee(name->span());
+  return component_identifier_expression(c, text);
+}
+
+// `a.b.c` is read as written, one level of nesting per member; the parser bounds how deep JSX
+// names nest, so the recursion here is bounded too.
+template <ComponentCalleeContext C>
+Expected<Node*> component_member_expression(C& c, const syntax::JSXMemberExpression* member) {
+  Arena& arena = c.arena();
+  Node* object = nullptr;
+  if (auto* inner = member->object->template as<syntax::JSXMemberExpression>()) {
+    auto lowered = component_member_expression(c, inner);
+    if (!lowered) return lowered;
+    object = *lowered;
+  } else {
+    std::string_view text = member->object->template as<syntax::JSXIdentifier>()->name;
+    if (text == "this") {
+      auto lowered = c.lower_this_callee(member->object->span());
+      if (!lowered) return lowered;
+      object = *lowered;
+    } else {
+      object = component_identifier_expression(c, text);
+    }
+  }
+  std::string_view property = member->property->template as<syntax::JSXIdentifier>()->name;
+  auto* access = syntax::make_node<syntax::MemberExpression>(arena, member->start, member->end);
+  access->flags |= syntax::kFlagGenerated;
+  access->object = object;
+  if (is_identifier_key(property)) {
+    access->property = make_identifier(arena, member->span(), property);
+  } else {
+    access->property = make_string_literal(arena, member->span(), property);
+    access->computed = true;
+  }
+  return static_cast<Node*>(access);
+}
+
+}  // namespace jsxc::shared

@@ -1,0 +1,94 @@
+#include "shared/component_children.h"
+
+#include "dom/condition.h"
+#include "dom/transform.h"
+#include "shared/component.h"
+#include "shared/utils.h"
+
+namespace jsxc::shared {
+
+using namespace syntax;
+
+namespace {
+
+struct ChildItem {
+  Node* value;
+  bool memoised;  // when it ends up in a list
+};
+
+// What the children pass collects: `single_dynamic` decides for a lone item, `list_dynamic` for a
+// list of several.
+struct ChildrenState {
+  NodeList setup;
+  std::vector<ChildItem> items;
+  bool single_dynamic = false;
+  bool list_dynamic = false;
+};
+
+Status add_element(dom::AstDomTransform& t, JSXElement* element, ChildrenState& state) {
+  auto lowered = t.lower_element_with_setup(element);
+  if (!lowered) return lowered.error();
+  for (Node* stmt : lowered->setup) state.setup.push_back(t.arena(), stmt);
+  state.items.push_back({lowered->expression, false});
+  state.single_dynamic = state.list_dynamic = true;
+  return success();
+}
+
+Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
+  Arena& arena = t.arena();
+  switch (child->kind) {
+    case NodeKind::JSXText: {
+      std::string text = decode_html_entities(trim_jsx_text(child->as<JSXText>()->raw));
+      if (!text.empty()) state.items.push_back({make_string_literal(arena, child->span(), arena.copy(text)), false});
+      return success();
+    }
+    case NodeKind::JSXElement:
+      return add_element(t, child->as<JSXElement>(), state);
+    case NodeKind::JSXExpressionContainer: {
+      Node* expression = child->as<JSXExpressionContainer>()->expression;
+      if (expression->is<JSXEmptyExpression>()) return success();
+      if (auto* element = expression->as<JSXElement>()) return add_element(t, element, state);
+      if (is_reactive_component_value(expression)) state.single_dynamic = true;
+      Node* value = transform_component_expression(t, expression);
+      if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+      state.items.push_back({value, is_reactive_component_value(value)});
+      state.list_dynamic = true;
+      return success();
+    }
+    case NodeKind::JSXSpreadChild: {
+      // Passed on as written: no `this` replacement, no lowering inside.
+      Node* value = clone_tree(arena, child->as<JSXSpreadChild>()->expression);
+      if (value->is<ChainExpression>() || value->is<MemberExpression>()) state.single_dynamic = true;
+      state.items.push_back({value, is_reactive_component_value(value)});
+      state.list_dynamic = true;
+      return success();
+    }
+    default:  // JSXFragment
+      return fail(kComponentFragmentChildren);
+  }
+}
+
+}  // namespace
+
+Expected<std::optional<ComponentChildren>> component_children(dom::AstDomTransform& t, NodeList& children) {
+  ChildrenState state;
+  for (Node* child : children) {
+    if (Status added = add_child(t, child, state); !added) return added.error();
+  }
+  if (state.items.empty()) return std::optional<ComponentChildren>();
+  if (state.items.size() == 1) return std::optional<ComponentChildren>(ComponentChildren{state.setup, state.items[0].value, state.single_dynamic});
+  Arena& arena = t.arena();
+  auto* array = make_node<ArrayExpression>(arena, children[0]->start, children[children.size() - 1]->end);
+  array->flags |= kFlagGenerated;
+  array->elements.reserve(arena, static_cast<uint32_t>(state.items.size()));
+  for (const ChildItem& item : state.items)
+    array->elements.push_back(arena, item.memoised ? dom::memoized_dynamic_expression(t, item.value) : item.value);
+  return std::optional<ComponentChildren>(ComponentChildren{state.setup, array, state.list_dynamic});
+}
+
+Node* component_children_property(Arena& arena, Span span, const ComponentChildren& children) {
+  if (children.dynamic) return object_getter_property_with_setup(arena, span, "children", children.setup, children.value);
+  return object_property(arena, span, "children", children.value);
+}
+
+}  // namespace jsxc::shared

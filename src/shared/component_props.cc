@@ -1,0 +1,19 @@
+#include "shared/component_props.h"
+
+namespace jsxc::shared {
+
+void flush_component_props(Arena& arena, PropsAssembly& props, Span span) {
+  if (props.pending.empty()) return;
+  auto* object = syntax::make_node<syntax::ObjectExpression>(arena, span.start, span.end);
+  object->flags |= syntax::kFlagGenerated;
+  object->properties = props.pending;
+  props.sources.push_back(arena, object);
+  props.pending = NodeList();
+}
+
+void append_props_source(Arena& arena, PropsAssembly& props, Span span, Node* argument) {
+  flush_component_props(arena, props, span);
+  props.sources.push_back(arena, argument);
+}
+
+}  // namespace jsxc::shared

@@ -1,0 +1,54 @@
+#include "shared/fragment.h"
+
+#include "dom/condition.h"
+#include "dom/transform.h"
+#include "shared/component.h"
+#include "shared/utils.h"
+
+namespace jsxc::shared {
+
+using namespace syntax;
+
+Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
+  Arena& arena = t.arena();
+  NodeList items;
+  for (Node* child : fragment->children) {
+    switch (child->kind) {
+      case NodeKind::JSXText: {
+        std::string text = decode_html_entities(trim_jsx_text(child->as<JSXText>()->raw));
+        if (!text.empty()) items.push_back(arena, make_string_literal(arena, child->span(), arena.copy(text)));
+        break;
+      }
+      case NodeKind::JSXElement: {
+        auto lowered = t.lower_element(child->as<JSXElement>());
+        if (!lowered) return lowered;
+        items.push_back(arena, *lowered);
+        break;
+      }
+      case NodeKind::JSXFragment: {
+        auto lowered = lower_fragment(t, child->as<JSXFragment>());
+        if (!lowered) return lowered;
+        items.push_back(arena, *lowered);
+        break;
+      }
+      case NodeKind::JSXExpressionContainer: {
+        const Node* expression = child->as<JSXExpressionContainer>()->expression;
+        if (expression->is<JSXEmptyExpression>()) break;
+        Node* value = transform_component_expression(t, expression);
+        if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+        if (is_reactive_component_value(value)) value = dom::memoized_dynamic_expression(t, value);
+        items.push_back(arena, value);
+        break;
+      }
+      default:  // JSXSpreadChild
+        return fail(kFragmentSpreadChildren);
+    }
+  }
+  if (items.size() == 1) return items[0];
+  auto* array = make_node<ArrayExpression>(arena, fragment->start, fragment->end);
+  array->flags |= kFlagGenerated;
+  array->elements = items;
+  return static_cast<Node*>(array);
+}
+
+}  // namespace jsxc::shared

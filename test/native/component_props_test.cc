@@ -1,0 +1,135 @@
+// Component props in "dom" mode: static and dynamic values, the static marker (and an empty one),
+// string keys, spreads with and without calls and the force-merge rule, `mergeProps` grouping,
+// `this` inside props in class methods, and the failures of component lowering.
+#include <gtest/gtest.h>
+
+#include "support/dom_lowering.h"
+
+using namespace jsxc;
+using namespace jsxc::test;
+
+namespace {
+
+// `const v = <jsx>;` lowered to `const v = _$createComponent(Comp, <props>);`.
+struct PropsCase {
+  const char* jsx;
+  const char* props;
+  const char* imports;
+};
+
+void expect_props(const std::vector<PropsCase>& cases, const DomConfigEdit& edit = {}) {
+  for (const PropsCase& c : cases) {
+    SCOPED_TRACE(c.jsx);
+    DomLowering lowered = lower_dom("const v = " + std::string(c.jsx) + ";", edit);
+    EXPECT_EQ(lowered.error, "");
+    EXPECT_EQ(lowered.code, "const v = _$createComponent(Comp, " + std::string(c.props) + ");");
+    EXPECT_EQ(lowered.imports, c.imports);
+  }
+}
+
+DomConfigEdit marker(std::string text) {
+  return [text](config::DomTransformConfig& c) { c.static_marker = text; };
+}
+
+TEST(ComponentProps, StaticAndDynamicValues) {
+  expect_props({
+      {"<Comp/>", "{}", "createComponent"},
+      {"<Comp initial={5} label=\"Count\" onChange={fn} step={props.step}/>",
+       "{ initial: 5, label: \"Count\", onChange: fn, get step() { return props.step; } }", "createComponent"},
+      // Read lazily: calls, optional chains, conditionals, logical expressions, member accesses, elements.
+      {"<Comp value={count()}/>", "{ get value() { return count(); } }", "createComponent"},
+      {"<Comp value={a?.b}/>", "{ get value() { return a?.b; } }", "createComponent"},
+      {"<Comp value={a[i]}/>", "{ get value() { return a[i]; } }", "createComponent"},
+      {"<Comp value={a ?? b}/>", "{ get value() { return a ?? b; } }", "createComponent"},
+      {"<Comp value={ok ? a : b}/>", "{ get value() { return ok ? a : b; } }", "createComponent"},
+      {"<Comp value={<div/>}/>", "{ get value() { return _tmpl$(); } }", "createComponent"},
+      {"<Comp value={<Inner/>}/>", "{ get value() { return _$createComponent(Inner, {}); } }", "createComponent"},
+      // Read once: everything else, a parenthesized access included.
+      {"<Comp value={x} f={() => x()} n={-1} s={a + b} o={{ a: b.c }} l={[c()]}/>",
+       "{ value: x, f: () => x(), n: -1, s: a + b, o: { a: b.c }, l: [c()] }", "createComponent"},
+      {"<Comp value={(a.b)}/>", "{ value: (a.b) }", "createComponent"},
+      {"<Comp disabled/>", "{ disabled: true }", "createComponent"},
+      {"<Comp title=\"a &amp; b &lt;c&gt; &copy;\"/>", "{ title: \"a & b <c> &copy;\" }", "createComponent"},
+      {"<Comp aria-label={x} data-id=\"1\" $s={y}/>", "{ \"aria-label\": x, \"data-id\": \"1\", $s: y }", "createComponent"},
+      // An explicit `children` attribute and the JSX children both give a property, the children's last.
+      {"<Comp children={x}>y</Comp>", "{ children: x, children: \"y\" }", "createComponent"},
+  });
+}
+
+TEST(ComponentProps, ConditionalsGetMemoisedTests) {
+  expect_props({
+      {"<Comp value={a() ? b() : c}/>", "{ get value() { return _$memo(() => { return !!a(); })() ? b() : c; } }", "memo createComponent"},
+      {"<Comp value={ready() && panel()}/>", "{ get value() { return _$memo(() => { return !!ready(); })() && panel(); } }",
+       "memo createComponent"},
+      {"<Comp value={flag ? b() : c}/>", "{ get value() { return flag ? b() : c; } }", "createComponent"},
+  });
+  expect_props({{"<Comp value={a() ? b() : c}/>", "{ get value() { return a() ? b() : c; } }", "createComponent"}},
+               dom_flags([](config::DomFlags& f) { f.wrap_conditionals = false; }));
+}
+
+TEST(ComponentProps, TheStaticMarker) {
+  expect_props({
+      {"<Comp value={/* @static */ count()}/>", "{ value: count() }", "createComponent"},
+      {"<Comp value={count() /* @static */}/>", "{ value: count() }", "createComponent"},
+      {"<Comp value={/* @stat */ count()}/>", "{ get value() { return count(); } }", "createComponent"},
+  });
+  // An empty marker is in every text: no getters at all.
+  expect_props({{"<Comp value={count()} m={a.b}>{x()}</Comp>", "{ value: count(), m: a.b, get children() { return x(); } }", "createComponent"}},
+               marker(""));
+  expect_props({{"<Comp a={/* keep */ a.b} b={/* @static */ a.b}/>", "{ a: a.b, get b() { return a.b; } }", "createComponent"}},
+               marker("keep"));
+}
+
+TEST(ComponentProps, SpreadsAndMergeProps) {
+  expect_props({
+      {"<Comp {...a}/>", "a", "createComponent"},
+      {"<Comp {...a.b}/>", "a.b", "createComponent"},
+      {"<Comp {...rest} x={1}/>", "_$mergeProps(rest, { x: 1 })", "createComponent mergeProps"},
+      {"<Comp {...a} {...b}/>", "_$mergeProps(a, b)", "createComponent mergeProps"},
+      {"<Comp x={1} {...a} y={2}/>", "_$mergeProps({ x: 1 }, a, { y: 2 })", "createComponent mergeProps"},
+      {"<Comp x={1} {...a} y={2}>text</Comp>", "_$mergeProps({ x: 1 }, a, { y: 2, children: \"text\" })", "createComponent mergeProps"},
+      {"<Comp x={1} y={a.b} {...a}/>", "_$mergeProps({ x: 1, get y() { return a.b; } }, a)", "createComponent mergeProps"},
+      // A call is wrapped, and forces the merge even alone.
+      {"<Comp {...getProps()}/>", "_$mergeProps(() => { return getProps(); })", "createComponent mergeProps"},
+      {"<Comp {...a.get()} {...b}/>", "_$mergeProps(() => { return a.get(); }, b)", "createComponent mergeProps"},
+      // An optional call is a chain, not a call.
+      {"<Comp {...a?.()}/>", "a?.()", "createComponent"},
+  });
+}
+
+TEST(ComponentProps, ThisInClassMethods) {
+  expect_programs({
+      {"class A { m() { return <Comp owner={this} onClick={() => this.save()} o={{ f() { return this; } }}/>; } }",
+       "class A { m() { const _self$ = this; return _$createComponent(Comp, { owner: _self$, onClick: () => _self$.save(), "
+       "o: { f() { return _self$; } } }); } }",
+       "createComponent"},
+      // Replaced before the inner JSX is lowered, so it reaches nested elements' props too.
+      {"class A { m() { return <Comp el={<Inner x={this.x}/>}/>; } }",
+       "class A { m() { const _self$ = this; return _$createComponent(Comp, { get el() { return _$createComponent(Inner, { get x() { return "
+       "_self$.x; } }); } }); } }",
+       "createComponent"},
+      {"class A { m() { return <Comp>{this.label}</Comp>; } }",
+       "class A { m() { const _self$ = this; return _$createComponent(Comp, { get children() { return _self$.label; } }); } }",
+       "createComponent"},
+      // A spread argument is passed as written.
+      {"class A { m() { return <Comp {...this.props}/>; } }", "class A { m() { return _$createComponent(Comp, this.props); } }",
+       "createComponent"},
+  });
+}
+
+TEST(ComponentProps, Failures) {
+  expect_failures({
+      {"const v = <Comp a:b=\"1\"/>;", "Component namespace attributes are not implemented in the AST-native milestone yet"},
+      {"const v = <Comp icon=<Icon/>/>;", "Component JSX attribute values are not implemented in the AST-native milestone yet"},
+      {"const v = <Comp icon=<></>/>;", "Component JSX attribute values are not implemented in the AST-native milestone yet"},
+      // The first failure ends the component.
+      {"const v = <Comp a:b=\"1\" icon=<Icon/>/>;", "Component namespace attributes are not implemented in the AST-native milestone yet"},
+      {"const v = <Comp icon=<Icon/>><></></Comp>;", "Component JSX attribute values are not implemented in the AST-native milestone yet"},
+      // Failures of what the props hold are passed on.
+      {"const v = <Comp x={<Inner a:b=\"1\"/>}/>;", "Component namespace attributes are not implemented in the AST-native milestone yet"},
+      {"const v = <Comp x={<>{...a}</>}/>;", "Fragment spread children are not implemented in the AST-native milestone yet"},
+      {"const v = <Comp><span a:b=\"1\"/></Comp>;", "Namespaced attributes are not implemented in the AST-native milestone yet"},
+  });
+}
+
+}  // namespace
