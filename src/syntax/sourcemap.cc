@@ -112,8 +112,9 @@ LineColumn PositionCursor::locate(std::string_view text, uint32_t offset) {
     ++i;
   }
   offset_ = offset;
-  at_ = {line, column};
-  return at_;
+  at_.line = line;
+  at_.column = column;
+  return LineColumn{line, column};  // from registers: reading `at_` back would stall on the stores
 }
 
 }  // namespace jsxc::syntax
