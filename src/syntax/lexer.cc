@@ -80,9 +80,13 @@ Tok keyword_token(std::string_view s) {
   if (s.size() < 2 || s.size() > 10) return Tok::Identifier;
   unsigned c = static_cast<unsigned char>(s[0]) - 'a';
   if (c >= 26) return Tok::Identifier;
+  // Same length and first letter: compare the rest in place (a library memcmp call costs more
+  // than these few bytes).
   for (int i = 0; i < kKeywordIndex.count[s.size()][c]; ++i) {
     const auto& k = kKeywords[kKeywordIndex.first[s.size()][c][i]];
-    if (k.text == s) return k.tok;
+    size_t j = 1;
+    while (j < s.size() && k.text[j] == s[j]) ++j;
+    if (j == s.size()) return k.tok;
   }
   return Tok::Identifier;
 }
@@ -358,6 +362,15 @@ void Lexer::skip_trivia() {
       ++pos_;
       newline_ = true;
       line_clean_ = true;
+      // Indentation: eight spaces at a time, in a local (the member would be stored every step).
+      uint32_t pos = pos_;
+      while (pos + 8 <= size_) {
+        uint64_t w;
+        std::memcpy(&w, p_ + pos, 8);
+        if (w != 0x2020202020202020ull) break;
+        pos += 8;
+      }
+      pos_ = pos;
       continue;
     }
     if (c == '/') {
@@ -602,14 +615,15 @@ void Lexer::scan_identifier_or_keyword(uint32_t start) {
     append_wtf8(scratch_, cp);
     escaped = true;
   } else {
-    // Fast path: ASCII identifier characters.
-    ++pos_;
+    // Fast path: ASCII identifier characters, counted in a local.
+    uint32_t pos = pos_ + 1;
     if (static_cast<unsigned char>(p_[start]) >= 0x80) {
       uint32_t len;
       decode_char(start, len);
-      pos_ = start + len;
+      pos = start + len;
     }
-    while (pos_ < size_ && is_ascii_id_part(static_cast<unsigned char>(p_[pos_]))) ++pos_;
+    while (pos < size_ && is_ascii_id_part(static_cast<unsigned char>(p_[pos]))) ++pos;
+    pos_ = pos;
   }
   if (pos_ < size_ && (p_[pos_] == '\\' || static_cast<unsigned char>(p_[pos_]) >= 0x80 || escaped)) {
     size_t before = scratch_.size();

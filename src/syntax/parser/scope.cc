@@ -28,34 +28,38 @@ uint32_t hash_name(std::string_view s) {
 }
 }  // namespace
 
+// Probing reads only the hashes (4 bytes a slot, 0 for an empty one), so that a miss on a big
+// table touches one cache line instead of one per probed name; names are compared on a hash match.
 uint32_t Parser::find_slot(std::string_view name) {
-  if (slot_count_ * 2 >= slot_names_.size()) {
+  if (slot_count_ * 2 >= slot_hashes_.size()) {
     // Grow and rehash (slots keep their heads).
     std::vector<std::string_view> old_names = std::move(slot_names_);
     std::vector<uint32_t> old_heads = std::move(slot_heads_);
     std::vector<uint32_t> old_hashes = std::move(slot_hashes_);
-    size_t cap = old_names.empty() ? 256 : old_names.size() * 2;
+    size_t cap = old_hashes.empty() ? 256 : old_hashes.size() * 2;
     slot_names_.assign(cap, std::string_view());
     slot_heads_.assign(cap, kNoPos);
     slot_hashes_.assign(cap, 0);
-    for (size_t i = 0; i < old_names.size(); ++i) {
-      if (!old_names[i].data()) continue;
+    for (size_t i = 0; i < old_hashes.size(); ++i) {
+      if (!old_hashes[i]) continue;
       uint32_t s = old_hashes[i] & (cap - 1);
-      while (slot_names_[s].data()) s = (s + 1) & (cap - 1);
+      while (slot_hashes_[s]) s = (s + 1) & (cap - 1);
       slot_names_[s] = old_names[i];
       slot_heads_[s] = old_heads[i];
       slot_hashes_[s] = old_hashes[i];
       for (uint32_t e = old_heads[i]; e != kNoPos; e = entries_[e].older) entries_[e].slot = s;
     }
   }
-  size_t mask = slot_names_.size() - 1;
+  size_t mask = slot_hashes_.size() - 1;
   uint32_t h = hash_name(name);
+  if (!h) h = 1;
   uint32_t s = h & mask;
-  while (slot_names_[s].data()) {
-    if (slot_hashes_[s] == h && slot_names_[s] == name) return s;
+  const uint32_t* hashes = slot_hashes_.data();
+  while (hashes[s]) {
+    if (hashes[s] == h && slot_names_[s] == name) return s;
     s = (s + 1) & mask;
   }
-  slot_names_[s] = name.data() ? name : std::string_view("", 0);
+  slot_names_[s] = name;
   slot_heads_[s] = kNoPos;
   slot_hashes_[s] = h;
   ++slot_count_;
