@@ -1,0 +1,141 @@
+// The custom renderer that compiled "universal" and "dynamic" test components import: a plain
+// in-memory tree with the node operations the generated code calls, and a serialiser that writes
+// the tree as HTML-like text so that a test compares what was built with what the JSX means.
+// Written for the tests from what the generated code expects of the renderer module.
+//
+// In "dynamic" mode the elements that the DOM renderer handles are real DOM nodes (from the "dom"
+// test runtime); they sit in this tree like any other child and are serialised as their HTML.
+//
+// Nodes: { kind: 'element', tag, props: Map, children: [] } and { kind: 'text', text }. Props keep
+// the order in which they were first set, so the serialised attributes follow the statements.
+
+export function createElement(tag) {
+  if (typeof tag !== 'string') throw new Error(`createElement: a tag name is expected, got ${typeof tag}`);
+  return { kind: 'element', tag, props: new Map(), children: [], parent: null };
+}
+
+export function createTextNode(text) {
+  if (typeof text !== 'string') throw new Error(`createTextNode: a text is expected, got ${typeof text}`);
+  return { kind: 'text', text, parent: null };
+}
+
+function isTreeNode(value) {
+  return value !== null && typeof value === 'object' && (value.kind === 'element' || value.kind === 'text');
+}
+
+function isDomNode(value) {
+  return value !== null && typeof value === 'object' && typeof value.nodeType === 'number';
+}
+
+function checkParent(parent, operation) {
+  if (!isTreeNode(parent) || parent.kind !== 'element') throw new Error(`${operation}: the parent is not an element of this renderer`);
+}
+
+export function setProp(node, name, value) {
+  checkParent(node, 'setProp');
+  if (typeof name !== 'string') throw new Error('setProp: the name must be a string');
+  node.props.set(name, value);
+}
+
+export function insertNode(parent, node) {
+  checkParent(parent, 'insertNode');
+  if (!isTreeNode(node) && !isDomNode(node)) throw new Error(`insertNode: not a node: ${JSON.stringify(node)}`);
+  if (node.parent) throw new Error('insertNode: the node is already attached');
+  node.parent = parent;
+  parent.children.push(node);
+}
+
+// Values as the renderer shows them: nodes as they are, texts for strings and numbers, nothing for
+// null, undefined and booleans, arrays flattened, functions read (once: this tree does not react).
+function place(parent, value) {
+  if (typeof value === 'function') return place(parent, value());
+  if (Array.isArray(value)) {
+    for (const item of value) place(parent, item);
+    return;
+  }
+  if (value == null || typeof value === 'boolean') return;
+  if (isTreeNode(value) || isDomNode(value)) {
+    insertNode(parent, value);
+    return;
+  }
+  insertNode(parent, createTextNode(String(value)));
+}
+
+export function insert(parent, value) {
+  checkParent(parent, 'insert');
+  place(parent, value);
+}
+
+// `children` is inserted from the props only when the element has no JSX children of its own
+// (the generated code attaches those itself).
+export function spread(node, props, hasChildren) {
+  checkParent(node, 'spread');
+  if (typeof hasChildren !== 'boolean') throw new Error('spread: the third argument must be a boolean');
+  for (const key of Object.keys(props)) {
+    if (key === 'children') {
+      if (!hasChildren) insert(node, props.children);
+    } else {
+      setProp(node, key, props[key]);
+    }
+  }
+}
+
+export function createComponent(Comp, props) {
+  if (typeof Comp !== 'function') throw new Error('createComponent: the component is not a function');
+  return Comp(props);
+}
+
+// One object whose properties read through to the sources, the last source that has a key winning.
+// A function source is called each time it is read (a spread of a call).
+export function mergeProps(...sources) {
+  const resolve = (source) => (typeof source === 'function' ? source() : source) ?? {};
+  const merged = {};
+  const keys = new Set();
+  for (const source of sources) for (const key of Object.keys(resolve(source))) keys.add(key);
+  for (const key of keys) {
+    Object.defineProperty(merged, key, {
+      enumerable: true,
+      get() {
+        for (let i = sources.length - 1; i >= 0; i--) {
+          const source = resolve(sources[i]);
+          if (key in source) return source[key];
+        }
+        return undefined;
+      },
+    });
+  }
+  return merged;
+}
+
+// ---- Serialisation --------------------------------------------------------------------------------
+const escapeText = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
+function propText(name, value) {
+  if (value === true) return ` ${name}`;
+  if (value === false || value == null) return '';
+  if (typeof value === 'function') return ` ${name}={fn}`;
+  if (typeof value === 'object') return ` ${name}={${JSON.stringify(value)}}`;
+  return ` ${name}="${escapeText(String(value)).replace(/"/g, '&quot;')}"`;
+}
+
+function withoutComments(node) {
+  for (const child of [...node.childNodes]) {
+    if (child.nodeType === 8) node.removeChild(child);
+    else withoutComments(child);
+  }
+  return node;
+}
+
+export function serialise(node) {
+  if (Array.isArray(node)) return node.map(serialise).join('');
+  if (isDomNode(node)) {
+    if (node.nodeType === 3) return escapeText(node.textContent);
+    if (node.nodeType === 8) return '';
+    return withoutComments(node.cloneNode(true)).outerHTML;
+  }
+  if (node.kind === 'text') return escapeText(node.text);
+  let out = `<${node.tag}`;
+  for (const [name, value] of node.props) out += propText(name, value);
+  return `${out}>${node.children.map(serialise).join('')}</${node.tag}>`;
+}
+
