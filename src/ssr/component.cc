@@ -1,6 +1,9 @@
 // Components, fragments and spread elements in "ssr" mode, and the preparation of the user
 // expressions that they move into props and children.
 #include "shared/ast.h"
+#include "shared/component.h"
+#include "shared/component_callee.h"
+#include "shared/component_props.h"
 #include "shared/utils.h"
 #include "ssr/transform.h"
 
@@ -10,25 +13,12 @@ using namespace syntax;
 
 namespace {
 
-inline constexpr std::string_view kComponentsPending = "Components are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kComponentNamespaceAttributes =
+    "SSR component namespace attributes are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kComponentJsxAttributeValues =
+    "SSR component JSX attribute values are not implemented in the AST-native milestone yet";
 inline constexpr std::string_view kNamespacedAttributes = "SSR namespaced attributes are not implemented in the AST-native milestone yet";
 inline constexpr std::string_view kJsxAttributeValues = "SSR JSX attribute values are not implemented in the AST-native milestone yet";
-
-// Replaces every `this` below a node by the captured local, at any depth (nested functions, class
-// bodies and JSX included): the expression is about to move into a getter or a child value.
-class ThisReplacer : public MutableVisitor<ThisReplacer> {
- public:
-  explicit ThisReplacer(AstSsrTransform& t) : t_(t) {}
-  void visit_expression(Node*& slot) {
-    if (slot->is<ThisExpression>())
-      slot = t_.capture_this_expression(slot->span());
-    else
-      walk_children(slot);
-  }
-
- private:
-  AstSsrTransform& t_;
-};
 
 bool contains_jsx_opening(std::string_view source, Span span) {
   if (span.start >= span.end || span.end > source.size()) return true;  // no source text to go by
@@ -58,8 +48,7 @@ Node* text_item(Arena& arena, const JSXText* text) {
 
 Node* AstSsrTransform::transform_component_expression(const Node* expression) {
   Node* copy = clone_tree(arena_, expression);
-  if (copy->is<ThisExpression>()) return capture_this_expression(copy->span());
-  ThisReplacer(*this).visit_expression(copy);
+  shared::replace_this(*this, copy);
   // A function whose source holds no "<" holds no JSX either: the walk would find nothing.
   if ((copy->is<ArrowFunctionExpression>() || copy->is<FunctionExpression>()) && !contains_jsx_opening(source_, expression->span()))
     return copy;
@@ -151,7 +140,84 @@ Expected<Node*> AstSsrTransform::lower_fragment(JSXFragment* fragment) {
   return items_value(arena_, fragment->span(), items, null);
 }
 
-Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) { return shared::fail(kComponentsPending); }
+namespace {
+
+// A member read or a JSX element may change between reads, so the component reads it through a
+// getter; calls, conditionals, identifiers and literals are passed as values in this mode.
+bool is_getter_value(const Node* expression) {
+  if (expression->is<JSXElement>()) return true;
+  auto* member = expression->as<MemberExpression>();
+  return member && !member->property->is<PrivateIdentifier>();
+}
+
+// The text of a string attribute as the other renderers give it to components: the source text
+// between the quotes with the five entities decoded.
+std::string_view component_string_value(Arena& arena, const StringLiteral* literal) {
+  std::string_view raw = literal->raw;
+  std::string_view text = raw.size() >= 2 ? raw.substr(1, raw.size() - 2) : literal->value;
+  return arena.copy(shared::decode_html_entities(text));
+}
+
+}  // namespace
+
+// `<Comp a={x.y} b="t">c</Comp>` -> `Comp({ get a() { return x.y; }, b: "t", children: "c" })`:
+// in this mode a component is called directly, with one props object.
+Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
+  auto* opening = element->openingElement->as<JSXOpeningElement>();
+  auto callee = shared::component_callee_expression(*this, opening->name);
+  if (!callee) return callee;
+  const Span span = element->span();
+  shared::PropsAssembly props;
+  for (const Node* item : opening->attributes) {
+    if (auto* spread = item->as<JSXSpreadAttribute>()) {
+      Node* argument = lowered_copy(spread->argument);
+      if (!argument) return Failure::generic("");  // already in the error slot, which keeps the first
+      // A call is read when the props are, not once here: `mergeProps(() => { return f(); })`.
+      if (argument->is<CallExpression>()) {
+        argument = shared::arrow_return_expression(arena_, argument->span(), argument);
+        props.force_merge = true;
+      }
+      shared::append_props_source(arena_, props, span, argument);
+      continue;
+    }
+    auto* attribute = item->as<JSXAttribute>();
+    if (attribute->name->is<JSXNamespacedName>()) return shared::fail(kComponentNamespaceAttributes);
+    std::string_view name = attribute->name->as<JSXIdentifier>()->name;
+    const Node* value = attribute->value;
+    Node* property = nullptr;
+    if (!value) {
+      property = shared::object_property(arena_, attribute->span(), name, shared::make_boolean_literal(arena_, attribute->span(), true));
+    } else if (auto* literal = value->as<StringLiteral>()) {
+      property = shared::object_property(arena_, attribute->span(), name,
+                                         shared::make_string_literal(arena_, literal->span(), component_string_value(arena_, literal)));
+    } else if (auto* container = value->as<JSXExpressionContainer>()) {
+      Node* prepared = transform_component_expression(container->expression);
+      if (failed()) return Failure::generic("");
+      // "{/* @static */ a.b}": the marker anywhere between the braces makes the value static.
+      std::string_view written = source_.substr(container->start, container->end - container->start);
+      bool getter = name != "ref" && written.find(static_marker_) == std::string_view::npos && is_getter_value(container->expression);
+      property = getter ? shared::object_getter_property_with_setup(arena_, attribute->span(), name, {}, prepared)
+                        : shared::object_property(arena_, attribute->span(), name, prepared);
+    } else {
+      return shared::fail(kComponentJsxAttributeValues);
+    }
+    props.pending.push_back(arena_, property);
+  }
+
+  auto children = ssr_children_expression(element->children);
+  if (!children) return children;
+  auto* none = (*children)->as<Identifier>();
+  if (!none || none->name != "undefined") {
+    bool dynamic = false;
+    for (const Node* child : element->children) dynamic = dynamic || !child->is<JSXText>();
+    Span children_span = (*children)->span();
+    props.pending.push_back(arena_, dynamic ? shared::object_getter_property_with_setup(arena_, children_span, "children", {}, *children)
+                                            : shared::object_property(arena_, children_span, "children", *children));
+  }
+  shared::flush_component_props(arena_, props, span);
+  Node* argument = shared::component_props_expression(*this, span, props);
+  return static_cast<Node*>(call_expression(arena_, span, *callee, shared::make_list(arena_, {argument})));
+}
 
 // `<div {...a} id="x">text</div>` -> `_$ssrElement("div", _$mergeProps(a, { id: "x" }), "text", false)`:
 // the runtime renders what a template cannot hold. Attribute values are passed as written.
@@ -161,22 +227,12 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
   auto tag = shared::element_name(arena_, opening->name);
   if (!tag) return tag.error();
   const Span span = element->span();
-  NodeList pending;
-  NodeList sources;
-  auto flush = [&] {
-    if (pending.empty()) return;
-    auto* object = make_node<ObjectExpression>(arena_, span.start, span.end);
-    object->flags |= kFlagGenerated;
-    object->properties = pending;
-    sources.push_back(arena_, object);
-    pending = NodeList();
-  };
+  shared::PropsAssembly props;
   for (const Node* item : opening->attributes) {
     if (auto* spread = item->as<JSXSpreadAttribute>()) {
-      flush();
       Node* argument = lowered_copy(spread->argument);
       if (!argument) return Failure::generic("");
-      sources.push_back(arena_, argument);
+      shared::append_props_source(arena_, props, span, argument);
       continue;
     }
     auto* attribute = item->as<JSXAttribute>();
@@ -197,20 +253,21 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
     } else {
       return shared::fail(kJsxAttributeValues);
     }
-    pending.push_back(arena_, shared::object_property(arena_, attribute->span(), name, prop_value));
+    props.pending.push_back(arena_, shared::object_property(arena_, attribute->span(), name, prop_value));
   }
-  flush();
-  Node* props = nullptr;
-  if (sources.empty())
-    props = undefined_identifier(arena_, span);
-  else if (sources.size() == 1)
-    props = sources[0];
+  shared::flush_component_props(arena_, props, span);
+  // Unlike a component's props: no source is `undefined`, and one source is never merged.
+  Node* props_value = nullptr;
+  if (props.sources.empty())
+    props_value = undefined_identifier(arena_, span);
+  else if (props.sources.size() == 1)
+    props_value = props.sources[0];
   else
-    props = call_helper(span, SsrHelper::MergeProps, sources);
+    props_value = call_helper(span, SsrHelper::MergeProps, props.sources);
 
   auto children = ssr_children_expression(element->children);
   if (!children) return children;
-  NodeList arguments = shared::make_list(arena_, {shared::make_string_literal(arena_, opening->name->span(), *tag), props, *children,
+  NodeList arguments = shared::make_list(arena_, {shared::make_string_literal(arena_, opening->name->span(), *tag), props_value, *children,
                                                    shared::make_boolean_literal(arena_, span, false)});
   return call_helper(span, SsrHelper::SsrElement, arguments);
 }

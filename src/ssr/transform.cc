@@ -2,6 +2,7 @@
 #include "ssr/transform.h"
 
 #include "shared/ast.h"
+#include "shared/component_callee.h"
 
 namespace jsxc::ssr {
 
@@ -19,7 +20,6 @@ AstSsrTransform::AstSsrTransform(std::string_view module_name, std::vector<std::
 // Every statement is walked as a whole (there is no statement-level form: an element is one call
 // wherever it stands); a `this` captured while walking it is declared right before it, at any depth.
 void AstSsrTransform::process_statements(NodeList& statements) {
-  const uint32_t depth = statement_depth_++;
   NodeList out;
   out.reserve(arena_, statements.size());
   for (uint32_t i = 0; i < statements.size(); ++i) {
@@ -29,7 +29,6 @@ void AstSsrTransform::process_statements(NodeList& statements) {
     out.push_back(arena_, statement);
   }
   statements = out;
-  statement_depth_ = depth;
 }
 
 // `render = () => <div/>` gets a block body (with the capture declaration, when one is needed);
@@ -64,6 +63,12 @@ VariableDeclaration* AstSsrTransform::take_this_capture_statement(Span span) {
 void AstSsrTransform::prepend_helpers(NodeList& body) {
   std::vector<std::string_view> built_ins(registered_built_ins_.begin(), registered_built_ins_.end());
   ssr::prepend_helpers(arena_, helpers_, built_ins, module_name_, body);
+}
+
+void AstSsrTransform::register_built_in(std::string_view name) { shared::register_unique_name(registered_built_ins_, name); }
+
+Node* AstSsrTransform::call_identifier(Span span, std::string_view local, NodeList arguments) {
+  return call_expression(arena_, span, shared::make_identifier(arena_, span, local), arguments);
 }
 
 Node* AstSsrTransform::call_helper(Span span, SsrHelper helper, NodeList arguments) {

@@ -54,8 +54,16 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   // ---- `this` capture ------------------------------------------------------------------------
   // The local that stands for `this` in the statement being processed ("_self$", "_self$2", ...).
   syntax::Identifier* capture_this_expression(Span span);
+  Node* capture_this(Span span) { return capture_this_expression(span); }
   // `const _self$ = this;` when a name is pending (it is then no longer pending), otherwise null.
   syntax::VariableDeclaration* take_this_capture_statement(Span span);
+
+  // ---- Component callee and props contexts (shared/component_callee.h, component_props.h) ----
+  const std::vector<std::string>& built_ins() const { return built_ins_; }
+  void register_built_in(std::string_view name);
+  Expected<Node*> lower_this_callee(Span span) { return static_cast<Node*>(capture_this_expression(span)); }
+  Node* call_identifier(Span span, std::string_view local, NodeList arguments);
+  void use_merge_props() { use(SsrHelper::MergeProps); }
 
   // ---- What the lowering modules share -------------------------------------------------------
   Arena& arena() { return arena_; }

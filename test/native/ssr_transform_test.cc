@@ -236,6 +236,74 @@ TEST(SsrSpreadElements, Calls) {
                  hydratable());
 }
 
+TEST(SsrComponents, Props) {
+  expect_lowered({
+      {"a = <Comp/>;", "a = Comp({});"},
+      // Member reads (computed or not) and JSX are read through getters; everything else is a value.
+      {"a = <Comp a={x.y} b={x[k]} c={f()} d={ok ? 1 : 2} e={v} g={() => 1} h={p?.q}/>;",
+       "a = Comp({ get a() { return x.y; }, get b() { return x[k]; }, c: f(), d: ok ? 1 : 2, e: v, g: () => 1, h: p?.q });"},
+      {"class C { #p; m() { return <Comp a={this.#p}/>; } }", "class C { #p; m() { const _self$ = this; return Comp({ a: _self$.#p }); } }"},
+      {"a = <Comp icon={<i/>}/>;", "S; a = Comp({ get icon() { return _$ssr(\"<i></i>\"); } });"},
+      // The static marker between the braces makes a member read a plain value; so does the name `ref`.
+      {"a = <Comp a={/* @static */ x.y} ref={r.s}/>;", "a = Comp({ a: /* @static */ x.y, ref: r.s });"},
+      // Keys that are not identifiers are quoted; a bare attribute is `true`; entities are decoded.
+      {"a = <Comp aria-label={x.y} disabled t=\"a &amp; b\"/>;",
+       "a = Comp({ get \"aria-label\"() { return x.y; }, disabled: true, t: \"a & b\" });"},
+      // Spreads: one source is passed as it is; more are merged; a call is deferred and always merged.
+      {"a = <Comp {...p}/>;", "a = Comp(p);"},
+      {"a = <Comp {...p} {...q}/>;", "MP; a = Comp(_$mergeProps(p, q));"},
+      {"a = <Comp {...f()}/>;", "MP; a = Comp(_$mergeProps(() => { return f(); }));"},
+      {"a = <Comp x={1} {...p} y={2}>t</Comp>;", "MP; a = Comp(_$mergeProps({ x: 1 }, p, { y: 2, children: \"t\" }));"},
+  });
+  Options no_marker;
+  no_marker.static_marker = "";
+  expect_lowered({{"a = <Comp a={x.y}>{x.z}</Comp>;", "a = Comp({ a: x.y, get children() { return x.z; } });"}}, no_marker);
+}
+
+TEST(SsrComponents, Children) {
+  expect_lowered({
+      // Only text: a plain property, decoded like the other renderers' component text.
+      {"a = <Comp>text</Comp>;", "a = Comp({ children: \"text\" });"},
+      {"a = <Comp>a &amp; b</Comp>;", "a = Comp({ children: \"a & b\" });"},
+      {"a = <Comp>\n  \n</Comp>;", "a = Comp({});"},
+      // Anything else written among the children, even an empty container, makes a getter.
+      {"a = <Comp>t{}</Comp>;", "a = Comp({ get children() { return \"t\"; } });"},
+      {"a = <Comp>{undefined}</Comp>;", "a = Comp({});"},
+      {"a = <Comp>{x}</Comp>;", "a = Comp({ get children() { return x; } });"},
+      {"a = <Comp>{f()}{ok ? x : y}</Comp>;", "a = Comp({ get children() { return [f(), ok ? x : y]; } });"},
+      {"a = <Comp><b/>{x}</Comp>;", "S; a = Comp({ get children() { return [_$ssr(\"<b></b>\"), x]; } });"},
+      {"a = <Comp><>a</></Comp>;", "a = Comp({ get children() { return \"a\"; } });"},
+      {"a = <Comp>{...xs}</Comp>;", "a = Comp({ get children() { return xs; } });"},
+      {"a = <Comp>{(v) => <i>{v}</i>}</Comp>;",
+       "E; S; a = Comp({ get children() { return (v) => _$ssr([\"<i>\", \"</i>\"], _$escape(v)); } });"},
+      {"a = <Comp><Inner x={y.z}/></Comp>;", "a = Comp({ get children() { return Inner({ get x() { return y.z; } }); } });"},
+      // In a template a component is a value, not escaped.
+      {"a = <div>x<A/></div>;", "S; a = _$ssr([\"<div>x\", \"</div>\"], A({}));"},
+  });
+  // Under `hydratable`, a component after a deferred child is deferred too.
+  expect_lowered({{"a = <div><A/>{f()}<B/></div>;",
+                   "E; S; H; a = _$ssr([\"<div\", \">\", \"\", \"\", \"</div>\"], _$ssrHydrationKey(), A({}), "
+                   "() => { return _$escape(f()); }, () => { return B({}); });"}},
+                 hydratable());
+}
+
+TEST(SsrComponents, Callees) {
+  Options built_ins;
+  built_ins.built_ins = {"For", "Show"};
+  expect_lowered({
+      {"a = <ui.forms.Input/>;", "a = ui.forms.Input({});"},
+      {"a = <ui.text-input/>;", "a = ui[\"text-input\"]({});"},
+      {"a = <$x/>; b = <_y/>;", "a = $x({}); b = _y({});"},
+      // Built-ins are imported once each, in order of first use, after the helpers.
+      {"a = <Show when={ok}><For each={xs}>{f}</For></Show>; b = <Show/>;",
+       "import { Show as _$Show } from \"r\"; import { For as _$For } from \"r\"; "
+       "a = _$Show({ when: ok, get children() { return _$For({ each: xs, get children() { return f; } }); } }); b = _$Show({});"},
+      {"a = <For.Item/>; b = <FOR/>;", "import { For as _$For } from \"r\"; a = _$For.Item({}); b = FOR({});"},
+      {"a = <div><For each={xs}/></div>;", "S; import { For as _$For } from \"r\"; a = _$ssr([\"<div>\", \"</div>\"], _$For({ each: xs }));"},
+  },
+                 built_ins);
+}
+
 TEST(SsrTransform, ThisCapture) {
   expect_lowered({
       // Expressions moved into fragment items capture `this`; the declaration goes right before the
@@ -246,6 +314,12 @@ TEST(SsrTransform, ThisCapture) {
       // Class fields: a concise arrow gets a block body; another value is wrapped when it captured.
       {"class C { r = () => <a/>; }", "S; class C { r = () => { return _$ssr(\"<a></a>\"); }; }"},
       {"class C { r = () => <>{this.a}</>; }", "class C { r = () => { const _self$ = this; return _self$.a; }; }"},
+      {"class C { m() { return <Comp owner={this} v={this.v} on={() => this.save()}>{this.c}</Comp>; } }",
+       "class C { m() { const _self$ = this; return Comp({ owner: _self$, get v() { return _self$.v; }, on: () => _self$.save(), "
+       "get children() { return _self$.c; } }); } }"},
+      {"class C { m() { return <this.Row/>; } n() { return <this/>; } }",
+       "class C { m() { const _self$ = this; return _self$.Row({}); } n() { const _self$2 = this; return _self$2({}); } }"},
+      {"class C { f = <Comp v={this.v}/>; }", "class C { f = (() => { const _self$ = this; return Comp({ get v() { return _self$.v; } }); })(); }"},
       {"class C { v = <>{this.a}</>; w = <b/>; }",
        "S; class C { v = (() => { const _self$ = this; return _self$.a; })(); w = _$ssr(\"<b></b>\"); }"},
   });
@@ -264,6 +338,8 @@ TEST(SsrTransform, Failures) {
   const std::string ns = kPrefix + "SSR namespaced attributes are not implemented in the AST-native milestone yet";
   const std::string jsx_value = kPrefix + "SSR JSX attribute values are not implemented in the AST-native milestone yet";
   const std::string fragment = kPrefix + "SSR fragments are not implemented in the AST-native milestone yet";
+  const std::string component_ns = kPrefix + "SSR component namespace attributes are not implemented in the AST-native milestone yet";
+  const std::string component_jsx = kPrefix + "SSR component JSX attribute values are not implemented in the AST-native milestone yet";
   struct Failing {
     const char* source;
     std::string message;
@@ -277,6 +353,11 @@ TEST(SsrTransform, Failures) {
            {"a = <a x=<></>/>;", jsx_value},
            {"a = <div {...p} x=<i/>/>;", jsx_value},
            {"a = <div><>a</></div>;", fragment},
+           {"a = <Comp a:b=\"1\"/>;", component_ns},
+           {"a = <div><Comp x={1} a:b={2}/></div>;", component_ns},  // a component child's failure is the element's
+           {"a = <Comp icon=<i/>/>;", component_jsx},
+           {"a = <Comp icon=<></>/>;", component_jsx},
+           {"a = <Comp><i a:b=\"1\"/></Comp>;", ns},
            // The first failure wins, and the rest of the file is left alone.
            {"a = <div><></></div>; b = <a foo:bar=\"1\"/>;", fragment},
        }) {

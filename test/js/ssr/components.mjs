@@ -9,6 +9,10 @@ function ok() { return true; }
 function who() { return "Ann"; }
 function url() { return "/u?a=1&b=2"; }
 function attrs() { return { title: "T", hidden: true }; }
+function attrs2() { return { id: "c" }; }
+function Greet(props) { return <p>Hi {props.name}</p>; }
+function Box(props) { return <div class="box">{props.children}</div>; }
+function Tagged(props) { return <span title={props.title}>{props.v}</span>; }
 const evil = '<script>alert("x")</script> & "q" \\'s\\'';
 `;
 
@@ -69,4 +73,92 @@ export const components = [
     inject: true,
   },
   { name: 'fragment injection', source: 'function App() { return <>{evil}</>; }', html: evilText, inject: true },
+
+  // Components: called directly with one props object.
+  { name: 'props through getters', source: 'function App() { return <Greet name={who()}/>; }', html: '<p>Hi Ann</p>' },
+  { name: 'children in place', source: 'function App() { return <Box><b>a</b>text{x()}</Box>; }', html: '<div class="box"><b>a</b>textX</div>' },
+  { name: 'later sources win', source: 'function App() { return <div><Tagged title="a" {...{ title: "b", v: 1 }}/><Tagged {...{ title: "b" }} title="c" v={2}/></div>; }', html: '<div><span title="b">1</span><span title="c">2</span></div>' },
+  {
+    name: 'spread of a call',
+    source: 'function Card(props) { return <section id={props.id}>{props.children}</section>; } function App() { return <Card {...attrs2()}>c</Card>; }',
+    html: '<section id="c">c</section>',
+  },
+  { name: 'fragment from a component', source: 'function Pair(props) { return <><i>{props.a}</i><b>{props.b}</b></>; } function App() { return <div><Pair a={1} b={2}/></div>; }', html: '<div><i>1</i><b>2</b></div>' },
+  { name: 'member component', source: 'const ui = { Tag(props) { return <em>{props.children}</em>; } }; function App() { return <ui.Tag>t &amp; u</ui.Tag>; }', html: '<em>t &amp; u</em>' },
+  { name: 'this in a class', source: 'class View { name = "V"; render() { return <Greet name={this.name}/>; } } function App() { return new View().render(); }', html: '<p>Hi V</p>' },
+  {
+    name: 'built-in For',
+    source: 'function App() { return <ul><For each={["a", "b"]}>{(s, i) => <li>{i}:{s}</li>}</For></ul>; }',
+    html: '<ul><li>0:a</li><li>1:b</li></ul>',
+    options: { builtIns: ['For'] },
+  },
+  {
+    name: 'built-in Show',
+    source: 'function App() { return <div><Show when={ok()} fallback={<i>no</i>}><b>yes</b></Show><Show when={false} fallback={<i>no</i>}>yes</Show></div>; }',
+    html: '<div><b>yes</b><i>no</i></div>',
+    options: { builtIns: ['Show'] },
+  },
+  {
+    name: 'hydration keys of components',
+    source: 'function App() { return <div><Greet name="a"/>{x()}<Greet name="b"/></div>; }',
+    html: '<div data-hk="0"><p data-hk="1">Hi a</p>X<p data-hk="2">Hi b</p></div>',
+    options: { hydratable: true },
+  },
+  { name: 'prop injection', source: 'function T(props) { return <p title={props.t}>{props.t}</p>; } function App() { return <T t={evil}/>; }', html: `<p title="${evilAttribute}">${evilText}</p>`, inject: true },
+  { name: 'children injection', source: 'function App() { return <Box>{evil}{[evil]}</Box>; }', html: `<div class="box">${evilText}${evilText}</div>`, inject: true },
+];
+
+// A small application: a list with added, toggled and removed items, and a counter component. The
+// store runs its operations before rendering, as a server renders the state it has.
+const application = (types) => `
+${types ? 'type Item = { id: number; text: string; done: boolean };\ninterface CounterProps { label: string; count: number }' : ''}
+function createStore() {
+  let items${types ? ': Item[]' : ''} = [];
+  let nextId = 1;
+  return {
+    items: () => items,
+    add(text${types ? ': string' : ''}) { items = [...items, { id: nextId++, text, done: false }]; },
+    toggle(id${types ? ': number' : ''}) { items = items.map((i) => (i.id === id ? { ...i, done: !i.done } : i)); },
+    remove(id${types ? ': number' : ''}) { items = items.filter((i) => i.id !== id); },
+  };
+}
+function Counter(props${types ? ': CounterProps' : ''}) {
+  return <p class="counter">{props.label}: {props.count}</p>;
+}
+function TodoItem(props${types ? ': { item: Item; onToggle: (id: number) => void; onRemove: (id: number) => void }' : ''}) {
+  return (
+    <li class={props.item.done ? "done" : "open"}>
+      <input type="checkbox" data-done={props.item.done} onClick={() => props.onToggle(props.item.id)} />
+      <span>{props.item.text}</span>
+      <button onClick={() => props.onRemove(props.item.id)}>x</button>
+    </li>
+  );
+}
+function App() {
+  const store = createStore();
+  store.add("milk");
+  store.add("bread & butter");
+  store.add("<eggs>");
+  store.toggle(2);
+  store.remove(1);
+  return (
+    <main>
+      <h1>Todo</h1>
+      <Counter label="Open" count={store.items().filter((i) => !i.done).length} />
+      <ul>{store.items().map((item) => <TodoItem item={item} onToggle={store.toggle} onRemove={store.remove} />)}</ul>
+      <Counter label="Done" count={store.items().filter((i) => i.done).length} />
+    </main>
+  );
+}
+`;
+
+const applicationHtml =
+  '<main><h1>Todo</h1><p class="counter">Open: 1</p><ul>' +
+  '<li class="done"><input type="checkbox" data-done="true" onclick=""><span>bread &amp; butter</span><button onclick="">x</button></li>' +
+  '<li class="open"><input type="checkbox" data-done="false" onclick=""><span>&lt;eggs&gt;</span><button onclick="">x</button></li>' +
+  '</ul><p class="counter">Done: 1</p></main>';
+
+export const applications = [
+  { name: 'todo application (.jsx)', source: application(false), html: applicationHtml },
+  { name: 'todo application (.tsx)', source: application(true), html: applicationHtml, options: { filename: 'App.tsx' } },
 ];

@@ -10,7 +10,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { createRequire } from 'node:module';
 import { Window } from 'happy-dom';
 
-import { components, prelude, evil } from './components.mjs';
+import { applications, components, prelude, evil } from './components.mjs';
 import { renderToString, resetHydrationKeys } from '../../runtime/ssr/index.mjs';
 
 const require = createRequire(import.meta.url);
@@ -32,7 +32,7 @@ function parse(html) {
 export async function renderComponent(component, index, extraOptions = {}) {
   const options = { moduleName: runtime, generate: 'ssr', ...component.options, ...extraOptions };
   const { code } = transform(prelude + component.source, options);
-  const file = join(outDir, `component-${index}-${component.filename ?? 'App.jsx'}.mjs`);
+  const file = join(outDir, `component-${index}.mjs`);
   writeFileSync(file, `${code}\nexport { App };\n`);
   const { App } = await import(pathToFileURL(file).href);
   resetHydrationKeys();
@@ -48,5 +48,23 @@ components.forEach((component, index) => {
       assert.equal(rendered.querySelectorAll('script').length, 0);
       assert.ok(rendered.textContent.includes(evil) || [...rendered.querySelectorAll('[title]')].some((e) => e.getAttribute('title') === evil));
     }
+  });
+});
+
+// The ".tsx" form needs a parser that reads TypeScript types; until then it is reported as skipped.
+function typesUnavailable() {
+  try {
+    transform('type T = number;', { moduleName: 'm', filename: 'probe.tsx' });
+    return false;
+  } catch (error) {
+    return `the parser does not read TypeScript types yet: ${error.message}`;
+  }
+}
+
+applications.forEach((application, index) => {
+  const skip = application.options?.filename?.endsWith('.tsx') ? typesUnavailable() : false;
+  test(`renders: ${application.name}`, { skip }, async () => {
+    const html = await renderComponent({ ...application, source: application.source }, 1000 + index);
+    assert.equal(parse(html).innerHTML, parse(application.html).innerHTML);
   });
 });

@@ -48,7 +48,8 @@ export function ssr(parts, ...values) {
 // attribute value.
 export function escape(value, attribute) {
   if (attribute) {
-    if (value == null || value === false) return new Markup('');
+    // A handler has no markup form: `onClick={f}` renders as an empty attribute.
+    if (value == null || typeof value === 'function') return new Markup('');
     return new Markup(escapeAttribute(String(value)));
   }
   return new Markup(renderToString(value));
