@@ -10,7 +10,9 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { createRequire } from 'node:module';
 import { spawnSync } from 'node:child_process';
 
-import { components, prelude } from './components.mjs';
+import { components as basics, prelude } from './components.mjs';
+import { components as withComponents } from './components_part3.mjs';
+import { application } from './application.mjs';
 import { document, insert, render } from '../../runtime/dom/index.mjs';
 
 const require = createRequire(import.meta.url);
@@ -53,8 +55,9 @@ function shown(box) {
 
 const imports = `import { createSignal } from ${JSON.stringify(runtime)};\n`;
 const skip = jsxUnavailable();
+const components = [...basics, ...withComponents, application];
 components.forEach((component, index) => {
-  test(`renders: ${component.name}`, { skip }, async () => {
+  test(`renders: ${component.name}`, { skip: skip || component.skip }, async () => {
     const { code } = transform(imports + prelude + component.source, { moduleName: runtime, ...component.options });
     const file = join(outDir, `component-${index}.mjs`);
     writeFileSync(file, `${code}\nexport { App };\n`);

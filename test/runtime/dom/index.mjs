@@ -376,3 +376,25 @@ export function spread(node, props, hasChildren) {
     }
   }
 }
+
+// ---- Components and refs --------------------------------------------------------------------------
+// A component runs once, untracked: what it reads reactively, it reads inside its own computations
+// (the getters of its props are read where the component uses them).
+export function createComponent(Comp, props) {
+  return untrack(() => Comp(props));
+}
+
+// A ref value is a callback, or an array of a callback and its data.
+function callRef(value, node) {
+  if (typeof value === 'function') value(node);
+  else if (Array.isArray(value)) value[0](node, value[1]);
+}
+
+// `ref(() => value, node)` on a native element; `applyRef(value, node)` for a component's ref.
+export function ref(read, node) {
+  callRef(untrack(read), node);
+}
+
+export function applyRef(value, node) {
+  callRef(value, node);
+}
