@@ -100,17 +100,17 @@ Expected<Node*> AstSsrTransform::lower_element(JSXElement* element) {
   for (const Node* attribute : element->openingElement->as<JSXOpeningElement>()->attributes) {
     if (attribute->is<JSXSpreadAttribute>()) return lower_spread_element(element);
   }
-  auto built = ssr_template(element, hydratable_);
-  if (!built) return built.error();
+  SsrTemplate tmpl;
+  if (shared::Status built = ssr_template(element, hydratable_, tmpl); !built) return built.error();
   use(SsrHelper::Ssr);
-  return static_cast<Node*>(ssr_call(arena_, element->span(), *built));
+  return static_cast<Node*>(ssr_call(arena_, element->span(), tmpl));
 }
 
-Expected<SsrTemplate> AstSsrTransform::ssr_template(JSXElement* element, bool outermost) {
+shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost, SsrTemplate& tmpl) {
   auto* opening = element->openingElement->as<JSXOpeningElement>();
   auto tag = shared::element_name(arena_, opening->name);
   if (!tag) return tag.error();
-  SsrTemplate tmpl(std::string("<").append(*tag));
+  tmpl.current().append("<").append(*tag);
   if (outermost) tmpl.push_value(hydration_key(element->span()));
 
   for (const Node* item : opening->attributes) {
@@ -148,7 +148,7 @@ Expected<SsrTemplate> AstSsrTransform::ssr_template(JSXElement* element, bool ou
     tmpl.append("\"");
   }
   tmpl.append(">");
-  if (shared::void_elements(*tag)) return tmpl;  // children of a void element vanish
+  if (shared::void_elements(*tag)) return shared::success();  // children of a void element vanish
 
   ChildList list(*this, tmpl);
   for (Node* child : element->children) {
@@ -182,14 +182,13 @@ Expected<SsrTemplate> AstSsrTransform::ssr_template(JSXElement* element, bool ou
           list.add_lowered(child->span(), *lowered);
           break;
         }
-        auto built = ssr_template(nested, false);
-        if (built) {
-          tmpl.append_template(std::move(*built));
-          break;
-        }
+        const SsrTemplate::Mark before = tmpl.mark();
+        shared::Status built = ssr_template(nested, false, tmpl);
+        if (built) break;
         // What a template cannot hold (a spread, a fragment among the children) the runtime
         // renders: the child goes through `_$ssrElement`, and only that path's failure counts.
         if (failed()) return built.error();
+        tmpl.rollback(before);
         auto lowered = lower_spread_element(nested);
         if (!lowered) return lowered.error();
         list.add_lowered(child->span(), *lowered);
@@ -200,7 +199,7 @@ Expected<SsrTemplate> AstSsrTransform::ssr_template(JSXElement* element, bool ou
     }
   }
   tmpl.current().append("</").append(*tag).append(">");
-  return tmpl;
+  return shared::success();
 }
 
 }  // namespace jsxc::ssr

@@ -38,14 +38,10 @@ std::string& SsrTemplate::current() {
   return parts_.back();
 }
 
-void SsrTemplate::append_template(SsrTemplate&& other) {
-  current().append(other.parts_.front());
-  for (size_t i = 0; i < other.values_.size(); ++i) {
-    values_.push_back(other.values_[i]);
-    parts_.push_back(std::move(other.parts_[i + 1]));
-  }
-  other.parts_.assign(1, std::string());
-  other.values_.clear();
+void SsrTemplate::rollback(const Mark& mark) {
+  parts_.resize(mark.parts);
+  values_.resize(mark.values);
+  current().resize(mark.current_length);
 }
 
 std::string escape_html_attribute(std::string_view text) {

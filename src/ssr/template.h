@@ -7,6 +7,11 @@
 // `parts` always holds one entry more than `values`; the last part is the current one, where static
 // text goes. Adding a value opens a new, empty current part, and empty parts are kept: they are the
 // separators between adjacent values. The template owns its texts; its values live in the arena.
+//
+// A native child is written straight into its parent's template, which is the same as building
+// the child's own template and joining it at the current position, without copying every level's
+// markup once more into the level above (that would be quadratic in the nesting depth). A child
+// that turns out not to fit is taken back out with `rollback`.
 #pragma once
 
 #include <string>
@@ -25,7 +30,7 @@ using syntax::Span;
 class SsrTemplate {
  public:
   // A template starts with its first part (the opening of the tag).
-  explicit SsrTemplate(std::string first_part) { parts_.push_back(std::move(first_part)); }
+  explicit SsrTemplate(std::string first_part = {}) { parts_.push_back(std::move(first_part)); }
 
   // Static text goes to the current part, as it is (escaping is the caller's).
   void append(std::string_view text) { current().append(text); }
@@ -34,9 +39,14 @@ class SsrTemplate {
     values_.push_back(value);
     parts_.emplace_back();
   }
-  // Joins `other` in at the current position: its first part continues this template's current
-  // part, its values and later parts follow. `other` is left empty.
-  void append_template(SsrTemplate&& other);
+  // Where the template stands now, and the way back there.
+  struct Mark {
+    size_t parts;
+    size_t current_length;
+    size_t values;
+  };
+  Mark mark() { return Mark{parts_.size(), current().size(), values_.size()}; }
+  void rollback(const Mark& mark);
 
   const std::vector<std::string>& parts() const { return parts_; }
   const std::vector<Node*>& values() const { return values_; }

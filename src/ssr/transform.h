@@ -39,9 +39,10 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   Expected<Node*> lower_fragment(syntax::JSXFragment* fragment);
 
   // ---- Element lowering (element.cc) ---------------------------------------------------------
-  // The template of a native element and its native descendants; `outermost` puts the hydration
-  // key right after the tag name.
-  Expected<SsrTemplate> ssr_template(syntax::JSXElement* element, bool outermost);
+  // Writes a native element and its native descendants into `tmpl` at its current part;
+  // `outermost` puts the hydration key right after the tag name. On failure `tmpl` holds part of
+  // the element (the caller rolls it back or drops it).
+  shared::Status ssr_template(syntax::JSXElement* element, bool outermost, SsrTemplate& tmpl);
 
   // ---- Components, fragments and spreads (component.cc) --------------------------------------
   Expected<Node*> lower_component(syntax::JSXElement* element);
