@@ -122,3 +122,103 @@ TEST(ParserEarlyError, Classes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A function expression's name belongs to the function (its generator/async context and the
+// strictness its body chooses), and lives in a scope of its own between the enclosing scope and
+// the parameters: the body may redeclare it, the enclosing scope never sees it.
+TEST(ParserEarlyError, FunctionExpressionNames) {
+  const Case cases[] = {
+      {"(function* yield() {})", "Cannot use `yield` as identifier inside a generator @11-16"},
+      {"(async function await() {})", "Cannot use `await` as identifier inside an async function @16-21"},
+      {"function* g() { (function* yield() {}) }", "Cannot use `yield` as identifier inside a generator @27-32"},
+      {"(function eval() { \"use strict\"; })", "Binding `eval` in strict mode @10-14"},
+      {"(function package() { \"use strict\" })", "Unexpected strict mode reserved word `package` @10-17"},
+      {"(function f(a) { let a; })", "Identifier `a` has already been declared @21-22"},
+  };
+  check(cases, std::size(cases), SourceType::js_script());
+  const Case allowed[] = {
+      {"(function f() { let f; })", "ok"},
+      {"(function f() { class f {} })", "ok"},
+      {"(function f() { var f; function f() {} })", "ok"},
+      {"(function f(f) { let x; })", "ok"},
+      {"\"use strict\"; (function f(f) {})", "ok"},
+      {"let f; (function f() {}); (class f {})", "ok"},
+      {"(class C { m() { let C; } })", "ok"},
+      {"function* g() { (function yield() {}) }", "ok"},  // the inner function is no generator
+      {"async function g() { (function await() {}) }", "ok"},
+      {"function* yield() {} async function await() {}", "ok"},  // declarations take the outer context
+  };
+  check(allowed, std::size(allowed), SourceType::js_script());
+}
+
+// "#x" may only start the left operand of a relational "in": everywhere a relational expression
+// may begin ("a == #x in o", "a && #x in o"), never as the operand of a tighter operator
+// ("1 + #x in o" groups as "(1 + #x) in o"), of "<" or "in" itself, of a prefix operator, nor
+// alone when a for-statement's head keeps "in" for itself.
+TEST(ParserEarlyError, PrivateNameInOperator) {
+  struct Body {
+    const char* body;
+    const char* diagnostic;
+  };
+  // Each body sits in "class C { #x; m() { " (20 bytes) ... " } }".
+  const Body cases[] = {
+      {"1 + #x in o;", "A private name can only be the left operand of `in` @24-26"},
+      {"a < #x in o;", "A private name can only be the left operand of `in` @24-26"},
+      {"a in #x in o;", "A private name can only be the left operand of `in` @25-27"},
+      {"#x in #x in o;", "A private name can only be the left operand of `in` @26-28"},
+      {"a ** #x in o;", "A private name can only be the left operand of `in` @25-27"},
+      {"a << #x in o;", "A private name can only be the left operand of `in` @25-27"},
+      {"!#x in o;", "A private name can only be the left operand of `in` @21-23"},
+      {"typeof #x in o;", "A private name can only be the left operand of `in` @27-29"},
+      {"for (#x in o;;);", "A private name can only be the left operand of `in` @25-27"},
+      {"for (a == #x in o;;);", "A private name can only be the left operand of `in` @30-32"},
+      {"#x;", "Unexpected token `;` @22-23"},
+      {"#x in o;", "ok"},
+      {"(#x in o);", "ok"},
+      {"a == #x in o;", "ok"},
+      {"a | #x in o;", "ok"},
+      {"a && #x in o;", "ok"},
+      {"a ?? #x in o;", "ok"},
+      {"a = #x in o;", "ok"},
+      {"a ? #x in o : #x in p;", "ok"},
+      {"#x in o ? 1 : 2;", "ok"},
+      {"#x in o in p;", "ok"},
+      {"f(#x in o, #x in p);", "ok"},
+      {"for (; #x in o;);", "ok"},
+  };
+  for (const Body& c : cases) {
+    std::string source = std::string("class C { #x; m() { ") + c.body + " } }";
+    SCOPED_TRACE(source);
+    EXPECT_EQ(error(source, SourceType::js_module()), c.diagnostic);
+  }
+}
+
+// In a for-statement's head "in" belongs to the statement, also inside an arrow body there:
+// "for (x => x in y;;)" is a for-in over the arrow "x => x", which is no assignment target.
+TEST(ParserEarlyError, ArrowBodyInForHead) {
+  const Case cases[] = {
+      {"for (x => x in y;;);", "Invalid left-hand side in assignment @5-11"},
+      {"for (x => x in y);", "Invalid left-hand side in assignment @5-11"},
+      {"for ((x) => x in y;;);", "Invalid left-hand side in assignment @5-13"},
+      {"for (async x => x in y;;);", "Invalid left-hand side in assignment @5-17"},
+      {"for (async (x) => x in y;;);", "Invalid left-hand side in assignment @5-19"},
+      {"for (x => 0 ? 1 : x in y;;);", "Invalid left-hand side in assignment @5-19"},
+      {"for (x => y => x in y;;);", "Invalid left-hand side in assignment @5-16"},
+  };
+  check(cases, std::size(cases), SourceType::js_script());
+  const Case allowed[] = {
+      {"for (x => x;;);", "ok"},
+      {"for (x => (x in y);;);", "ok"},
+      {"for (x => { x in y };;);", "ok"},
+      {"for (x => 0 ? x in y : 1;;);", "ok"},  // the middle of a conditional always takes "in"
+      {"for (f(x => x in y);;);", "ok"},
+      {"for ([x => x in y];;);", "ok"},
+      {"for (;; x => x in y);", "ok"},
+      {"x => x in y;", "ok"},
+  };
+  check(allowed, std::size(allowed), SourceType::js_script());
+}
+
+}  // namespace

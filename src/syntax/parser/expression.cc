@@ -133,7 +133,10 @@ Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
     ce->paren_assign = ce->trailing_comma = kNoPos;
   }
   uint32_t start = tok().start;
-  if (at(Tok::LParen) || at(Tok::Identifier)) potential_arrow_at_ = start;
+  if (at(Tok::LParen) || at(Tok::Identifier)) {
+    potential_arrow_at_ = start;
+    potential_arrow_no_in_ = no_in;
+  }
   Node* left = parse_conditional(no_in, ce);
   if (!left) return nullptr;
   Op op;
@@ -168,15 +171,21 @@ Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
   return left;
 }
 
+std::nullptr_t Parser::fail_private_without_in(Node* name) {
+  return fail("A private name can only be the left operand of `in`", name->start, name->end);
+}
+
 Node* Parser::parse_conditional(bool no_in, CoverErrors* ce) {
   uint32_t start = tok().start;
-  Node* expr = parse_unary(ce);
+  Node* expr = parse_unary(ce, kRelationalOperand);
   if (!expr) return nullptr;
   if (ce && (ce->shorthand_assign != kNoPos || ce->double_proto != kNoPos)) return expr;
   // "x => {} + 1" is an error: an arrow function ends the operand chain.
   if (expr->kind == NodeKind::ArrowFunctionExpression && expr->start == start) return expr;
   expr = parse_binary(expr, start, 0, no_in);
   if (!expr) return nullptr;
+  // "for (#x in y;;)": the "in" was not taken (no_in), so "#x" stands alone.
+  if (expr->kind == NodeKind::PrivateIdentifier) return fail_private_without_in(expr);
   if (!at(Tok::Question)) return expr;
   next();
   Node* consequent = parse_assign(false);
@@ -203,10 +212,11 @@ Node* Parser::parse_binary(Node* left, uint32_t left_start, int min_prec, bool n
     bool coalesce = t == Tok::QuestionQuestion;
     next();
     uint32_t right_start = tok().start;
-    Node* right = parse_unary(nullptr);
+    Node* right = parse_unary(nullptr, prec < op_precedence(Op::In) ? kRelationalOperand : 0);
     if (!right) return nullptr;
     right = parse_binary(right, right_start, prec, no_in);
     if (!right) return nullptr;
+    if (right->kind == NodeKind::PrivateIdentifier) return fail_private_without_in(right);
     Node* node;
     if (logical || coalesce) {
       auto* n = make<LogicalExpression>(left_start);
@@ -278,9 +288,11 @@ Node* Parser::parse_unary(CoverErrors* ce, int mode) {
       break;
     }
     case Tok::PrivateName: {
-      // "#x in obj"
+      // "#x in obj", where the operand may start a relational expression: "a == #x in obj" is
+      // fine, "1 + #x in obj" and "a < #x in obj" are not (the "+" or "<" would take "#x" alone).
       Node* name = parse_private_name();
       if (!name) return nullptr;
+      if (mode != kRelationalOperand) return fail_private_without_in(name);
       if (!at(Tok::In)) return unexpected();
       return name;
     }
@@ -465,6 +477,7 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
   bool maybe_async_arrow = base->kind == NodeKind::Identifier && static_cast<Identifier*>(base)->name == "async" &&
                            base->end == prev_end() && base->start == potential_arrow_at_ && !no_call &&
                            src_.substr(base->start, 5) == "async";
+  bool arrow_no_in = potential_arrow_no_in_;
   bool chain = false;
   Node* expr = base;
   for (;;) {
@@ -526,7 +539,7 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
           yield_pos_ = old_yield;
           await_pos_ = old_await;
           await_ident_pos_ = old_await_ident;
-          return parse_arrow(start, args, true, false);
+          return parse_arrow(start, args, true, arrow_no_in);
         }
         if (!check_cover(arg_ce, true)) return nullptr;
         if (old_yield) yield_pos_ = old_yield;
@@ -632,6 +645,7 @@ Node* Parser::parse_primary(CoverErrors* ce) {
     }
     case Tok::Identifier: {
       bool can_be_arrow = potential_arrow_at_ == start;
+      bool arrow_no_in = potential_arrow_no_in_;
       bool plain = !tok().escaped();
       if (plain && tok().value == "async") {
         Token after = peek();
@@ -651,7 +665,7 @@ Node* Parser::parse_primary(CoverErrors* ce) {
           if (!at(Tok::Arrow) || tok().newline_before()) return unexpected();
           NodeList params;
           params.push_back(arena_, param);
-          return parse_arrow(start, params, true, false);
+          return parse_arrow(start, params, true, arrow_no_in);
         }
       }
       Node* id = parse_identifier_reference();
@@ -659,7 +673,7 @@ Node* Parser::parse_primary(CoverErrors* ce) {
       if (can_be_arrow && at(Tok::Arrow) && !tok().newline_before()) {
         NodeList params;
         params.push_back(arena_, id);
-        return parse_arrow(start, params, false, false);
+        return parse_arrow(start, params, false, arrow_no_in);
       }
       return id;
     }
@@ -727,6 +741,7 @@ Node* Parser::parse_primary(CoverErrors* ce) {
 
 Node* Parser::parse_paren_or_arrow(bool can_be_arrow) {
   uint32_t start = tok().start;
+  bool arrow_no_in = can_be_arrow && potential_arrow_no_in_;
   next();
   uint32_t old_yield = yield_pos_, old_await = await_pos_, old_await_ident = await_ident_pos_;
   yield_pos_ = await_pos_ = await_ident_pos_ = 0;
@@ -798,7 +813,7 @@ Node* Parser::parse_paren_or_arrow(bool can_be_arrow) {
     yield_pos_ = old_yield;
     await_pos_ = old_await;
     await_ident_pos_ = old_await_ident;
-    return parse_arrow(start, params, false, false);
+    return parse_arrow(start, params, false, arrow_no_in);
   }
   if (count == 0 || spread_start != kNoPos) {
     scratch_.resize(mark);

@@ -141,9 +141,12 @@ class Parser {
   Node* parse_assign(bool no_in = false, CoverErrors* ce = nullptr);
   Node* parse_conditional(bool no_in, CoverErrors* ce);
   Node* parse_binary(Node* left, uint32_t left_start, int min_prec, bool no_in);
+  std::nullptr_t fail_private_without_in(Node* name);
   // `mode`: kUnaryOperand for the operand of a prefix operator or await (a "**" after it is an
-  // error: "-a ** b"), kUpdateOperand for the operand of "++"/"--" (which "**" does not join).
-  static constexpr int kUnaryOperand = 1, kUpdateOperand = 2;
+  // error: "-a ** b"), kUpdateOperand for the operand of "++"/"--" (which "**" does not join),
+  // kRelationalOperand where the operand may be the left side of a relational operator (only
+  // there may "#x in obj" start).
+  static constexpr int kUnaryOperand = 1, kUpdateOperand = 2, kRelationalOperand = 3;
   Node* parse_unary(CoverErrors* ce, int mode = 0);
   Node* parse_lhs(CoverErrors* ce);
   Node* parse_subscripts(Node* base, uint32_t start, bool no_call, CoverErrors* ce);
@@ -259,6 +262,9 @@ class Parser {
   uint32_t ctx_ = 0;
   // Where an arrow function may start (the first token of the current assignment expression).
   uint32_t potential_arrow_at_ = kNoPos;
+  // Whether that assignment expression refuses "in": then so does an arrow body there, so that
+  // "for (x => x in y;;)" is a for-in over an arrow (an error), not an arrow with an "in" body.
+  bool potential_arrow_no_in_ = false;
   // First "yield" / "await" expression and "await" identifier seen (0 when none), for the checks
   // on arrow parameters, which are only known to be parameters after the fact.
   uint32_t yield_pos_ = 0;
