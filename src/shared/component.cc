@@ -13,13 +13,11 @@ namespace jsxc::shared {
 
 using namespace syntax;
 
-namespace {
-
-// A container's value is read once, as a plain property, when the marker is written inside its
-// braces: `value={/* @static */ count()}`. An empty marker is found in every text.
 bool holds_static_marker(std::string_view source, const JSXExpressionContainer* container, std::string_view marker) {
   return source.substr(container->start, container->end - container->start).find(marker) != std::string_view::npos;
 }
+
+namespace {
 
 bool is_prop_getter(const dom::AstDomTransform& t, const JSXExpressionContainer* container) {
   const Node* written = container->expression;

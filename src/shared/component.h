@@ -68,6 +68,10 @@ Expected<dom::ElementLowering> lower_component_with_setup(dom::AstDomTransform& 
 // a component reads lazily (and memoises in lists) because they may change.
 bool is_reactive_component_value(const Node* expression);
 
+// A container's value is read once, as a plain property, when the marker is written inside its
+// braces: `value={/* @static */ count()}`. An empty marker is found in every text.
+bool holds_static_marker(std::string_view source, const syntax::JSXExpressionContainer* container, std::string_view marker);
+
 inline constexpr std::string_view kComponentNamespaceAttributes = "Component namespace attributes are not implemented in the AST-native milestone yet";
 inline constexpr std::string_view kComponentJsxAttributeValues = "Component JSX attribute values are not implemented in the AST-native milestone yet";
 

@@ -1,5 +1,16 @@
-// Components of the universal renderer, and native elements with spread attributes (both build a
-// props object through the shared props assembly).
+// Components of the universal renderer, and native elements with spread attributes: both build a
+// props object through the shared props assembly.
+//
+//   <Row id="a" item={list.first} sel={pick()}>x{y}</Row>
+//   ->  _$createComponent(Row, { id: "a", get item() { return list.first; }, sel: pick(),
+//                                get children() { return ["x", y]; } })
+//   <view {...p} a="1">t</view>
+//   ->  var _el$ = _$createElement("view"); _$spread(_el$, _$mergeProps(p, { a: "1" }), true); ...
+#include "shared/component.h"
+#include "shared/component_callee.h"
+#include "shared/component_props.h"
+#include "shared/utils.h"
+#include "dom/markup.h"
 #include "universal/transform.h"
 
 namespace jsxc::universal {
@@ -9,17 +20,103 @@ using namespace syntax;
 namespace {
 
 inline constexpr std::string_view kThisCallees = "Universal this-component callees are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kComponentsPending = "Universal components are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kSpreadsPending = "Universal spread attributes are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kNamespaceAttributes =
+    "Universal component namespace attributes are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kJsxAttributeValues =
+    "Universal component JSX attribute values are not implemented in the AST-native milestone yet";
+
+// Read lazily through a getter: an element, or a member access as written (`a.b`, `a[b]`; not
+// `a.#b`, not `a?.b`, not `(a.b)`). Calls and everything else are read once.
+bool reads_lazily(const Node* written) {
+  if (written->is<JSXElement>()) return true;
+  auto* member = written->as<MemberExpression>();
+  return member && !member->property->is<PrivateIdentifier>();
+}
 
 }  // namespace
 
 Expected<Node*> AstUniversalTransform::lower_this_callee(Span) { return shared::fail(kThisCallees); }
 
-Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement*) { return shared::fail(kComponentsPending); }
+Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* element) {
+  use(Helper::CreateComponent);
+  auto* opening = element->openingElement->as<JSXOpeningElement>();
+  auto callee = shared::component_callee_expression(*this, opening->name);
+  if (!callee) return callee.error();
+  const Span span = element->span();
+  shared::PropsAssembly props;
+  for (Node* item : opening->attributes) {
+    if (auto* spread = item->as<JSXSpreadAttribute>()) {
+      Node* argument = lowered_copy(spread->argument);
+      if (!argument) return Failure::generic("");  // already in the error slot, which keeps the first
+      // A spread of a call is read through a function, so that the merge can call it again.
+      if (argument->is<CallExpression>()) {
+        argument = shared::arrow_return_expression(arena_, spread->span(), argument);
+        props.force_merge = true;
+      }
+      shared::append_props_source(arena_, props, span, argument);
+      continue;
+    }
+    auto* attribute = item->as<JSXAttribute>();
+    if (attribute->name->is<JSXNamespacedName>()) return shared::fail(kNamespaceAttributes);
+    std::string_view name = attribute->name->as<JSXIdentifier>()->name;
+    Span at = attribute->span();
+    Node* value = nullptr;
+    bool getter = false;
+    if (!attribute->value) {
+      value = shared::make_boolean_literal(arena_, at, true);
+    } else if (auto* str = attribute->value->as<StringLiteral>()) {
+      value = shared::make_string_literal(arena_, str->span(), arena_.copy(shared::decode_html_entities(dom::attribute_string_text(str))));
+    } else if (auto* container = attribute->value->as<JSXExpressionContainer>()) {
+      value = lowered_copy(container->expression);  // `this` stays as written: nothing captures it here
+      if (!value) return Failure::generic("");
+      getter = name != "ref" && !shared::holds_static_marker(source_, container, static_marker_) && reads_lazily(container->expression);
+    } else {  // a JSX element or fragment written as the value
+      return shared::fail(kJsxAttributeValues);
+    }
+    props.pending.push_back(arena_, getter ? shared::object_getter_property_with_setup(arena_, at, name, {}, value)
+                                           : shared::object_property(arena_, at, name, value));
+  }
+  // One text child is a plain `children`; anything else that is there is read through a getter.
+  bool non_text = false;
+  auto items = jsx_child_items(element->children, non_text);
+  if (!items) return items.error();
+  if (items->size() == 1 && !non_text) {
+    props.pending.push_back(arena_, shared::object_property(arena_, span, "children", (*items)[0]));
+  } else if (!items->empty()) {
+    Node* children = items->size() == 1 ? (*items)[0] : array_of(span, *items);
+    props.pending.push_back(arena_, shared::object_getter_property_with_setup(arena_, span, "children", {}, children));
+  }
+  shared::flush_component_props(arena_, props, span);
+  Node* props_expression = shared::component_props_expression(*this, span, props);
+  return LoweredElement{{}, call_helper(span, Helper::CreateComponent, shared::make_list(arena_, {*callee, props_expression}))};
+}
 
-shared::Status AstUniversalTransform::lower_spread_attributes(const JSXElement*, std::string_view, NodeList&) {
-  return shared::fail(kSpreadsPending);
+// All attributes become one props object for one `spread` call; its last argument tells whether
+// the element has JSX children (whitespace and empty containers count), which the generated code
+// attaches itself.
+shared::Status AstUniversalTransform::lower_spread_attributes(const JSXElement* element, std::string_view local, NodeList& setup) {
+  const Span span = element->span();
+  shared::PropsAssembly props;
+  for (Node* item : element->openingElement->as<JSXOpeningElement>()->attributes) {
+    if (auto* spread = item->as<JSXSpreadAttribute>()) {
+      Node* argument = lowered_copy(spread->argument);
+      if (!argument) return Failure::generic("");
+      shared::append_props_source(arena_, props, span, argument);
+      continue;
+    }
+    auto* attribute = item->as<JSXAttribute>();
+    auto name = shared::element_name(arena_, attribute->name);
+    if (!name) return name.error();
+    auto value = attribute_value(attribute);
+    if (!value) return value.error();
+    props.pending.push_back(arena_, shared::object_property(arena_, attribute->span(), *name, *value));
+  }
+  shared::flush_component_props(arena_, props, span);
+  use(Helper::Spread);
+  NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, local), shared::component_props_expression(*this, span, props),
+                                             shared::make_boolean_literal(arena_, span, !element->children.empty())});
+  setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::Spread, args)));
+  return shared::success();
 }
 
 }  // namespace jsxc::universal

@@ -24,18 +24,6 @@ namespace {
 
 inline constexpr std::string_view kJsxAttributeValues = "Universal JSX attribute values are not implemented in the AST-native milestone yet";
 
-template <class T>
-T* make_generated(Arena& arena, Span span) {
-  T* node = make_node<T>(arena, span.start, span.end);
-  node->flags |= kFlagGenerated;
-  return node;
-}
-
-Node* make_true(Arena& arena, Span span) {
-  auto* literal = make_generated<BooleanLiteral>(arena, span);
-  literal->value = true;
-  return literal;
-}
 
 Node* string_arg(Arena& arena, Span span, std::string_view text) { return shared::make_string_literal(arena, span, text); }
 
@@ -115,7 +103,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_native_element(JSXElement*
 // `{true}` -> "true"); any other expression: as written, with the JSX inside it lowered.
 Expected<Node*> AstUniversalTransform::attribute_value(const JSXAttribute* attribute) {
   const Node* value = attribute->value;
-  if (!value) return make_true(arena_, attribute->span());
+  if (!value) return shared::make_boolean_literal(arena_, attribute->span(), true);
   if (auto* str = value->as<StringLiteral>())
     return string_arg(arena_, str->span(), arena_.copy(shared::decode_html_entities(dom::attribute_string_text(str))));
   auto* container = value->as<JSXExpressionContainer>();

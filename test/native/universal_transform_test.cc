@@ -250,12 +250,112 @@ TEST(UniversalTransform, Fragments) {
   });
 }
 
+TEST(UniversalTransform, Spreads) {
+  auto spread = [](const char* children, const char* props, bool has_children, const char* after) {
+    return std::string("var _el$ = _$createElement(\"v\"); _$spread(_el$, ") + props + (has_children ? ", true); " : ", false); ") + after +
+           "const e = _el$;";
+  };
+  struct SpreadCase {
+    const char* jsx;
+    const char* imports;
+    const char* props;
+    bool has_children;
+    const char* after;
+  };
+  const std::vector<SpreadCase> cases = {
+      {"<v {...p}/>", "spread createElement", "p", false, ""},
+      {"<v {...p()}/>", "spread createElement", "p()", false, ""},
+      {"<v {...a} {...b}/>", "mergeProps spread createElement", "_$mergeProps(a, b)", false, ""},
+      // Plain properties only (no getters), with the values of `setProp`.
+      {"<v x {...a} y=\"1 &amp; 2\" z={1} w={q.r} n:s=\"t\"/>", "mergeProps spread createElement",
+       "_$mergeProps({ x: true }, a, { y: \"1 & 2\", z: \"1\", w: q.r, \"n:s\": \"t\" })", false, ""},
+      {"<v {...a} k=\"1\"></v>", "mergeProps spread createElement", "_$mergeProps(a, { k: \"1\" })", false, ""},
+      // Any child written in the source counts, whitespace and empty containers included.
+      {"<v {...p}> </v>", "createTextNode spread insertNode createElement", "p", true, "_$insertNode(_el$, _$createTextNode(\" \")); "},
+      {"<v {...p}>\n</v>", "spread createElement", "p", true, ""},
+      {"<v {...p}>{}</v>", "spread createElement", "p", true, ""},
+      {"<v {...p}>{x}</v>", "spread insert createElement", "p", true, "_$insert(_el$, x); "},
+  };
+  for (const SpreadCase& c : cases) {
+    std::string source = std::string("const e = ") + c.jsx + ";";
+    SCOPED_TRACE(source);
+    EXPECT_EQ(compile(source, universal_options()), imports(c.imports, false) + spread("", c.props, c.has_children, c.after));
+  }
+  // The spread argument's own JSX is lowered.
+  expect_compiled({{"const e = <v {...{ a: <w/> }}/>;", "spread createElement",
+                    "var _el$ = _$createElement(\"v\"); "
+                    "_$spread(_el$, { a: (() => { var _el$2 = _$createElement(\"w\"); return _el$2; })() }, false); const e = _el$;"}});
+}
+
+TEST(UniversalTransform, Components) {
+  expect_compiled({
+      // No statement is hoisted for a component, even as the only initializer.
+      {"const e = <Comp/>;", "createComponent", "const e = _$createComponent(Comp, {});"},
+      {"f(<$x/>, <_y/>, <a.b.c/>, <a.text-input/>);", "createComponent",
+       "f(_$createComponent($x, {}), _$createComponent(_y, {}), _$createComponent(a.b.c, {}), _$createComponent(a[\"text-input\"], {}));"},
+      // Props: no value, strings decoded, expressions as written; member accesses and elements
+      // through getters (unless the static marker is inside the braces or the name is `ref`).
+      {"f(<C a b=\"x &amp; y\" c={1} d={g()} e={this.v} h={o.p} i={o[k]} j={/* @static */ o.p} ref={o.r} k={o?.p} l={(o.p)}/>);",
+       "createComponent",
+       "f(_$createComponent(C, { a: true, b: \"x & y\", c: 1, d: g(), get e() { return this.v; }, get h() { return o.p; }, get i() { return o[k]; }, "
+       "j: /* @static */ o.p, ref: o.r, k: o?.p, l: (o.p) }));"},
+      {"f(<C a={<v/>}/>);", "createComponent createElement",
+       "f(_$createComponent(C, { get a() { return (() => { var _el$ = _$createElement(\"v\"); return _el$; })(); } }));"},
+      {"f(<C aria-label=\"l\"/>);", "createComponent", "f(_$createComponent(C, { \"aria-label\": \"l\" }));"},
+      // Spreads: a call is read through an arrow and forces the merge.
+      {"f(<C {...p}/>);", "createComponent", "f(_$createComponent(C, p));"},
+      {"f(<C {...p()}/>);", "createComponent mergeProps", "f(_$createComponent(C, _$mergeProps(() => { return p(); })));"},
+      {"f(<C x={1} {...a} y={2}>t</C>);", "createComponent mergeProps",
+       "f(_$createComponent(C, _$mergeProps({ x: 1 }, a, { y: 2, children: \"t\" })));"},
+      // Children: one text item is plain; anything else is read through a getter.
+      {"f(<C>\n  \n</C>);", "createComponent", "f(_$createComponent(C, {}));"},
+      {"f(<C>{}</C>);", "createComponent", "f(_$createComponent(C, {}));"},
+      {"f(<C>a &amp; b</C>);", "createComponent", "f(_$createComponent(C, { children: \"a & b\" }));"},
+      {"f(<C>{x}</C>);", "createComponent", "f(_$createComponent(C, { get children() { return x; } }));"},
+      {"f(<C>{1}</C>);", "createComponent", "f(_$createComponent(C, { get children() { return 1; } }));"},
+      {"f(<C>{...xs}</C>);", "createComponent", "f(_$createComponent(C, { get children() { return xs; } }));"},
+      {"f(<C>a{b}</C>);", "createComponent", "f(_$createComponent(C, { get children() { return [\"a\", b]; } }));"},
+      {"f(<C>a<>b</></C>);", "createComponent", "f(_$createComponent(C, { get children() { return [\"a\", \"b\"]; } }));"},
+      {"f(<C children=\"x\">y</C>);", "createComponent", "f(_$createComponent(C, { children: \"x\", children: \"y\" }));"},
+      {"f(<C><v/></C>);", "createComponent createElement",
+       "f(_$createComponent(C, { get children() { return (() => { var _el$ = _$createElement(\"v\"); return _el$; })(); } }));"},
+      {"f(<C><D/></C>);", "createComponent", "f(_$createComponent(C, { get children() { return _$createComponent(D, {}); } }));"},
+      // Among a native element's children a component is attached like a node.
+      {"const e = <v><C/></v>;", "createComponent insertNode createElement",
+       "var _el$ = _$createElement(\"v\"); _$insertNode(_el$, _$createComponent(C, {})); const e = _el$;"},
+  });
+  // The static marker is searched in the braces' source text; an empty marker is in every text.
+  TransformOptions marked = universal_options();
+  marked.static_marker = "";
+  expect_compiled({{"f(<C h={o.p} a={<v/>}/>);", "createComponent createElement",
+                    "f(_$createComponent(C, { h: o.p, a: (() => { var _el$ = _$createElement(\"v\"); return _el$; })() }));"}},
+                  marked);
+  marked.static_marker = "once";
+  expect_compiled({{"f(<C h={o.p /* once */} i={o.q}/>);", "createComponent",
+                    "f(_$createComponent(C, { h: o.p /* once */, get i() { return o.q; } }));"}},
+                  marked);
+}
+
+TEST(UniversalTransform, BuiltIns) {
+  TransformOptions options = universal_options();
+  options.built_ins = std::vector<std::string>{"For", "Show"};
+  expect_compiled({
+      {"f(<Show/>, <For/>, <Show/>, <FOR/>);", "createComponent Show For",
+       "f(_$createComponent(_$Show, {}), _$createComponent(_$For, {}), _$createComponent(_$Show, {}), _$createComponent(FOR, {}));"},
+      {"f(<For.Item/>);", "createComponent For", "f(_$createComponent(_$For.Item, {}));"},
+  },
+                  options);
+}
+
 TEST(UniversalTransform, ImportOrder) {
   // Whatever the order of first use.
   expect_compiled({
       {"f(<v a=\"1\">{x}t<w/></v>);", "createTextNode insert insertNode setProp createElement",
        "f((() => { var _el$ = _$createElement(\"v\"); _$setProp(_el$, \"a\", \"1\"); _$insert(_el$, x); "
        "_$insertNode(_el$, _$createTextNode(\"t\")); var _el$2 = _$createElement(\"w\"); _$insertNode(_el$, _el$2); return _el$; })());"},
+      {"f(<C {...a} {...b}><v {...c} x=\"1\">t</v></C>);", "createTextNode createComponent mergeProps spread insertNode createElement",
+       "f(_$createComponent(C, _$mergeProps(a, b, { get children() { return (() => { var _el$ = _$createElement(\"v\"); "
+       "_$spread(_el$, _$mergeProps(c, { x: \"1\" }), true); _$insertNode(_el$, _$createTextNode(\"t\")); return _el$; })(); } })));"},
       {"const a = 1; f(a);", "", "const a = 1; f(a);"},
       {"", "", ""},
   });
@@ -289,6 +389,12 @@ TEST(UniversalTransform, DynamicMode) {
   },
                   dynamic_options());
 
+  TransformOptions with_built_ins = dynamic_options();
+  with_built_ins.built_ins = std::vector<std::string>{"For"};
+  expect_compiled({{"f(<For {...a} {...b}/>, <C>{x}</C>);", "createComponent mergeProps For",
+                    "f(_$createComponent2(_$For, _$mergeProps2(a, b)), _$createComponent2(C, { get children() { return x; } }));"}},
+                  with_built_ins);
+
   // Without the entry's own module the DOM side imports from the top-level one.
   TransformOptions shared_module = dynamic_options();
   (*shared_module.renderers)[0].module_name.reset();
@@ -312,6 +418,18 @@ TEST(UniversalTransform, Failures) {
       {"const e = <v a=<></>/>;", "Universal JSX attribute values are not implemented in the AST-native milestone yet"},
       {"f(<v><w a=<x/>/></v>);", "Universal JSX attribute values are not implemented in the AST-native milestone yet"},
       {"f(<>{g(<w a=<x/>/>)}</>);", "Universal JSX attribute values are not implemented in the AST-native milestone yet"},
+  });
+  expect_failures({
+      {"f(<C a:b=\"1\"/>);", "Universal component namespace attributes are not implemented in the AST-native milestone yet"},
+      {"f(<C a=<v/>/>);", "Universal component JSX attribute values are not implemented in the AST-native milestone yet"},
+      {"f(<C a=<></>/>);", "Universal component JSX attribute values are not implemented in the AST-native milestone yet"},
+      {"class A { m() { return <this/>; } }", "Universal this-component callees are not implemented in the AST-native milestone yet"},
+      {"class A { m() { return <this.Row/>; } }", "Universal this-component callees are not implemented in the AST-native milestone yet"},
+      // Failures among children, and the first attribute failure ends the component.
+      {"f(<C><D a:b=\"1\"/></C>);", "Universal component namespace attributes are not implemented in the AST-native milestone yet"},
+      {"f(<C x={<D a=<v/>/>} y:z=\"1\"/>);", "Universal component JSX attribute values are not implemented in the AST-native milestone yet"},
+      {"f(<C a:b=\"1\" c=<v/>/>);", "Universal component namespace attributes are not implemented in the AST-native milestone yet"},
+      {"f(<v {...p} a=<w/>/>);", "Universal JSX attribute values are not implemented in the AST-native milestone yet"},
   });
   // The first failure wins; the statements after it are not lowered.
   expect_failures({{"const a = <v a=<w/>/>; const b = <v b=<></>/>;",

@@ -84,6 +84,49 @@ export const components = [
     text: '<t>a &lt; b &amp;&amp; c\u2026</t>',
   },
   {
+    name: 'a component with props and children',
+    source: 'function Card(props) { return <card title={props.title}>{props.children}</card>; } function App() { return <Card title="T">body</Card>; }',
+    text: '<card title="T">body</card>',
+  },
+  {
+    name: 'member-access props are read when the component reads them',
+    source: 'const store = { name: "a" }; function Name(props) { store.name = "b"; return <s>{props.name}</s>; } ' +
+      'function App() { return <Name name={store.name}/>; }',
+    text: '<s>b</s>',
+  },
+  {
+    name: 'children of several kinds',
+    source: 'function List(props) { return <ul>{props.children}</ul>; } function App() { return <List>a<li/>{"b"}<>c</></List>; }',
+    text: '<ul>a<li></li>bc</ul>',
+  },
+  {
+    name: 'a spread of a call merged with props',
+    source: 'function props() { return { a: "1" }; } function V(p) { return <v a={p.a} b={p.b}/>; } function App() { return <V {...props()} b="2"/>; }',
+    text: '<v a="1" b="2"></v>',
+  },
+  {
+    name: 'a spread on a native element',
+    source: 'const p = { id: "x", role: "r" }; function App() { return <box {...p} extra="1"><i/></box>; }',
+    text: '<box id="x" role="r" extra="1"><i></i></box>',
+  },
+  {
+    name: 'children from a spread when the element has none',
+    source: 'const p = { children: "c" }; function App() { return <box {...p}/>; }',
+    text: '<box>c</box>',
+  },
+  {
+    name: 'a built-in component from the renderer module',
+    options: { builtIns: ['Show'] },
+    source: 'function App() { return <p><Show when={true}><yes/></Show><Show when={false}>no</Show></p>; }',
+    text: '<p><yes></yes></p>',
+  },
+  {
+    name: 'a component that renders DOM elements in dynamic mode',
+    dynamic: true,
+    source: 'function Badge(props) { return <span>{props.label}</span>; } function App() { return <view><Badge label="x"/></view>; }',
+    text: '<view><span>x</span></view>',
+  },
+  {
     name: 'a DOM element inside a universal one',
     dynamic: true,
     source: 'function App() { return <view><div class="d">{"x"}</div></view>; }',

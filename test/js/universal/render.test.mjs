@@ -33,7 +33,7 @@ function options(dynamic) {
 
 components.forEach((component, index) => {
   test(`renders: ${component.name}`, async () => {
-    const { code } = transform(component.source, options(component.dynamic));
+    const { code } = transform(component.source, { ...options(component.dynamic), ...component.options });
     const file = join(outDir, `component-${index}.mjs`);
     writeFileSync(file, `${code}\nexport { App };\n`);
     const module = await import(pathToFileURL(file).href);

@@ -107,6 +107,12 @@ export function mergeProps(...sources) {
   return merged;
 }
 
+// A built-in component of this renderer: its children while `when` holds, and an empty text node
+// otherwise (a component among an element's children is attached as a node).
+export function Show(props) {
+  return props.when ? props.children : createTextNode('');
+}
+
 // ---- Serialisation --------------------------------------------------------------------------------
 const escapeText = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 
