@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ssr/transform.h"
+#include "transform.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 
@@ -331,6 +332,25 @@ TEST(SsrTransform, ImportOrder) {
                    "E; S; H; SE; MP; a = _$ssrElement(\"div\", _$mergeProps(a, b), undefined, false); "
                    "b = _$ssr([\"<p\", \">\", \"</p>\"], _$ssrHydrationKey(), _$escape(x));"}},
                  hydratable());
+}
+
+// The pipeline builds the renderer from the options: hydratable, builtIns and staticMarker.
+TEST(SsrTransform, ThroughThePipeline) {
+  config::TransformOptions options;
+  options.module_name = "r";
+  options.generate = "ssr";
+  options.hydratable = true;
+  options.built_ins = std::vector<std::string>{"For"};
+  options.static_marker = "@s";
+  auto result = jsxc::transform("a = <For each={/* @s */ x.y} of={x.z}/>; b = <p>{v}</p>;", options);
+  ASSERT_TRUE(result.ok()) << result.error().message;
+  EXPECT_EQ(one_line(result->code),
+            expand("E; S; H; import { For as _$For } from \"r\"; a = _$For({ each: /* @s */ x.y, get of() { return x.z; } }); "
+                   "b = _$ssr([\"<p\", \">\", \"</p>\"], _$ssrHydrationKey(), _$escape(v));"));
+
+  auto failed = jsxc::transform("a = <div><></></div>;", options);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().message, "GenericFailure, SSR fragments are not implemented in the AST-native milestone yet");
 }
 
 TEST(SsrTransform, Failures) {
