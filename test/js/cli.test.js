@@ -52,6 +52,18 @@ test('compiles a folder into --out-dir, with maps', () => {
   assert.deepEqual(map.sourcesContent, ['export const twice = (n) => n * 2;\n']);
 });
 
+test('--source-map to stdout inlines the map', () => {
+  const file = 'examples/greeting.jsx';
+  const r = run([file, '--module-name', 'r-dom', '--source-map']);
+  assert.equal(r.status, 0, r.stderr);
+  const expected = transform(fs.readFileSync(path.join(ROOT, file), 'utf8'), { moduleName: 'r-dom', filename: file, sourceMap: true });
+  const prefix = '//# sourceMappingURL=data:application/json;charset=utf-8;base64,';
+  assert.ok(r.stdout.startsWith(expected.code));
+  const comment = r.stdout.slice(expected.code.length).trim();
+  assert.ok(comment.startsWith(prefix), comment);
+  assert.equal(Buffer.from(comment.slice(prefix.length), 'base64').toString('utf8'), expected.map);
+});
+
 test('reports a syntax error as file:line:column: message', () => {
   const src = tempTree({ 'good.jsx': 'const a = <b />;\n', 'bad.jsx': 'const a = 1;\nconst b = (;\n' });
   const bad = path.join(src, 'bad.jsx');
