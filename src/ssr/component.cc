@@ -13,12 +13,6 @@ using namespace syntax;
 
 namespace {
 
-inline constexpr std::string_view kComponentNamespaceAttributes =
-    "SSR component namespace attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kComponentJsxAttributeValues =
-    "SSR component JSX attribute values are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kNamespacedAttributes = "SSR namespaced attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kJsxAttributeValues = "SSR JSX attribute values are not implemented in the AST-native milestone yet";
 
 bool contains_jsx_opening(std::string_view source, Span span) {
   if (span.start >= span.end || span.end > source.size()) return true;  // no source text to go by

@@ -10,10 +10,6 @@ using namespace syntax;
 
 namespace {
 
-inline constexpr std::string_view kSpreadAttributes = "SSR spread attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kNamespacedAttributes = "SSR namespaced attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kJsxAttributeValues = "SSR JSX attribute values are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kFragments = "SSR fragments are not implemented in the AST-native milestone yet";
 
 bool is_markup_namespace(std::string_view ns) { return ns == "svg" || ns == "xml" || ns == "xlink" || ns == "mathml"; }
 

@@ -24,6 +24,16 @@ using shared::Expected;
 using shared::Failure;
 using syntax::NodeList;
 
+// The failures of element, spread and component lowering in this mode (status "GenericFailure").
+inline constexpr std::string_view kSpreadAttributes = "SSR spread attributes are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kNamespacedAttributes = "SSR namespaced attributes are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kJsxAttributeValues = "SSR JSX attribute values are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kFragments = "SSR fragments are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kComponentNamespaceAttributes =
+    "SSR component namespace attributes are not implemented in the AST-native milestone yet";
+inline constexpr std::string_view kComponentJsxAttributeValues =
+    "SSR component JSX attribute values are not implemented in the AST-native milestone yet";
+
 class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
  public:
   AstSsrTransform(std::string_view module_name, std::vector<std::string> built_ins, bool hydratable, std::string static_marker,
