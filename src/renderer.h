@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "dom/transform.h"
-#include "shared/failure.h"
 #include "ssr/transform.h"
 #include "universal/transform.h"
 #include "syntax/ast/ast.h"
@@ -29,24 +28,6 @@ concept RendererTransform = requires(T& renderer, const T& const_renderer, synta
   renderer.prepend_helpers(body);
   { const_renderer.error_slot().is_set() } -> std::convertible_to<bool>;
   { const_renderer.error_slot().text() } -> std::convertible_to<std::string_view>;
-};
-
-// The stand-in for a mode whose renderer has not been written yet: it lowers nothing, so the
-// program is printed back as parsed (JSX included). It accepts whatever the real renderer's
-// constructor takes, so the pipeline already builds each mode's configuration.
-class PassThroughTransform {
- public:
-  template <class... Args>
-  explicit PassThroughTransform(Args&&...) {}
-  template <class... Args>
-  static PassThroughTransform new_dynamic(Args&&...) { return PassThroughTransform(); }
-
-  void process_statements(syntax::NodeList&) {}
-  void prepend_helpers(syntax::NodeList&) {}
-  const shared::ErrorSlot& error_slot() const { return slot_; }
-
- private:
-  shared::ErrorSlot slot_;
 };
 
 // The renderer transform of each mode, with the constructor arguments the pipeline passes:

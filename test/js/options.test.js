@@ -246,3 +246,23 @@ test('"dynamic" without an entry named "dom" is "universal"', () => {
     assert.deepEqual(transform(JSX_SOURCE, base({ generate: 'dynamic', renderers })), universal);
   }
 });
+
+test('"dynamic": the "dom" entry\'s moduleName serves the DOM side only', () => {
+  const code = 'const a = <div>{x}</div>;\nconst b = <rect>{y}</rect>;\n';
+  const imports = (options) => {
+    const out = {};
+    for (const [, helper, module] of transform(code, options).code.matchAll(/^import \{ (\w+) as [\w$]+ \} from "([^"]+)";$/gm)) {
+      (out[module] ??= new Set()).add(helper);
+    }
+    return out;
+  };
+  const base = { moduleName: 'r-universal', generate: 'dynamic' };
+  const own = imports({ ...base, renderers: [{ name: 'canvas', elements: [] }, { name: 'dom', moduleName: 'r-dom', elements: ['div'] }] });
+  assert.deepEqual(Object.keys(own).sort(), ['r-dom', 'r-universal']);
+  assert.ok(own['r-dom'].has('template'));
+  assert.ok(own['r-universal'].has('createElement'));
+  assert.ok(!own['r-universal'].has('template'));
+  const shared = imports({ ...base, renderers: [{ name: 'dom', elements: ['div'] }] });
+  assert.deepEqual(Object.keys(shared), ['r-universal']);
+  assert.ok(shared['r-universal'].has('template') && shared['r-universal'].has('createElement'));
+});
