@@ -65,6 +65,23 @@ class ChildrenPass {
   Node* marker_before_following(uint32_t from, Span span) {
     return following_[from] ? child_node_expression(arena_, span, parts_.local, position_) : nullptr;
   }
+  // Children [start, end) that add nothing to the markup between two pieces of static text get a
+  // comment placeholder, so that the texts stay separate nodes and the inserts have a node to go
+  // before: `a{x}b` and `a<Comp/>b` are both `a<!>b`. Returns the placeholder's local, or "".
+  std::string_view placeholder_between_texts(uint32_t start, uint32_t end, Span span) {
+    if (!(text_before_[start] && text_after_[end])) return {};
+    std::string_view placeholder = t_.next_element_local();
+    statements_.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, placeholder,
+                                                             child_node_expression(arena_, span, parts_.local, position_)));
+    append_node("<!>");
+    return placeholder;
+  }
+  // The marker of a component or spread child at `i`: its placeholder, or the next template node.
+  Node* single_child_marker(uint32_t i, Span span) {
+    std::string_view placeholder = placeholder_between_texts(i, i + 1, span);
+    if (!placeholder.empty()) return shared::make_identifier(arena_, span, placeholder);
+    return marker_before_following(i + 1, span);
+  }
   void insert(Span span, Node* value, Node* marker) {
     t_.use(Helper::Insert);
     statements_.push_back(arena_, insert_statement(arena_, span, parts_.local, value, marker));
@@ -143,22 +160,14 @@ Status ChildrenPass::run() {
   return shared::success();
 }
 
-// A run of dynamic expression children shares one marker. Between two pieces of static text it gets
-// a comment placeholder of its own, so that the texts stay separate nodes: `a{x}b` is `a<!>b`.
+// A run of dynamic expression children shares one marker (its placeholder between two texts).
 Status ChildrenPass::lower_run(uint32_t& i) {
   const uint32_t start = i;
   uint32_t end = i + 1;
   while (end < children_.size() && children_[end]->is<JSXExpressionContainer>() && !is_empty_container(children_[end]) &&
          !is_literal_container(children_[end]))
     ++end;
-  Span span = children_[start]->span();
-  std::string_view placeholder;
-  if (text_before_[start] && text_after_[end]) {
-    placeholder = t_.next_element_local();
-    statements_.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, placeholder,
-                                                             child_node_expression(arena_, span, parts_.local, position_)));
-    append_node("<!>");
-  }
+  std::string_view placeholder = placeholder_between_texts(start, end, children_[start]->span());
   const bool has_marker = !placeholder.empty() || following_[end];
   const uint32_t marker_position = position_;
   for (uint32_t k = start; k < end; ++k) {
@@ -192,16 +201,17 @@ Status ChildrenPass::lower_run(uint32_t& i) {
 }
 
 Status ChildrenPass::lower_component(JSXElement* child, uint32_t i) {
+  Node* marker = single_child_marker(i, child->span());  // named before the component's own locals
   auto lowered = t_.lower_element(child);
   if (!lowered) return lowered.error();
-  insert(child->span(), *lowered, marker_before_following(i + 1, child->span()));
+  insert(child->span(), *lowered, marker);
   return shared::success();
 }
 
 void ChildrenPass::lower_spread(const JSXSpreadChild* child, uint32_t i) {
   Node* value = clone_tree(arena_, child->expression);
   if (value->is<ChainExpression>() || value->is<MemberExpression>()) value = shared::arrow_return_expression(arena_, child->span(), value);
-  insert(child->span(), value, marker_before_following(i + 1, child->span()));
+  insert(child->span(), value, single_child_marker(i, child->span()));
 }
 
 // How the variable of a nested element reaches its node: a member chain from the parent, or, for

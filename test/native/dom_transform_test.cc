@@ -141,6 +141,8 @@ TEST(DomTransform, InsertsAndMarkers) {
       e("TPL(`<div><b></b>c`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild.nextSibling); const v = _el$;"),
       e("TPL(`<div>a<!>b<!>c`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, x, _el$2); "
         "var _el$3 = _el$.firstChild.nextSibling.nextSibling.nextSibling; _$insert(_el$, y, _el$3); const v = _el$;"),
+      // A spread child between two texts gets a placeholder like a run, or the texts would merge.
+      e("TPL(`<div>a<!>b`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, items, _el$2); const v = _el$;"),
       // Nested elements are numbered before their descendants, statements depth first.
       e("TPL(`<div><p>x</p><i>`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild; _$insert(_el$2, a, _el$2.firstChild); "
         "var _el$3 = _el$.firstChild.nextSibling; _$insert(_el$3, b); const v = _el$;"),
@@ -166,6 +168,7 @@ TEST(DomTransform, InsertsAndMarkers) {
       "const v = <div>a{x}{y}b</div>;",
       "const v = <div><b/>{x}c</div>;",
       "const v = <div>a{x}b{y}c</div>;",
+      "const v = <div>a{...items}b</div>;",
       "const v = <div><p>{a}x</p><i>{b}</i></div>;",
   };
   ASSERT_EQ(std::size(sources), outputs.size());

@@ -84,6 +84,11 @@ export const components = [
     html: '<p>a<b>T</b><i>c</i></p>',
   },
   {
+    name: 'component between two texts keeps the texts apart',
+    source: 'function Tag(props) { return <b>{props.t}</b>; } function App() { return <p>a<Tag t="T"/>c{...[1]}d</p>; }',
+    html: '<p>a<b>T</b>c1d</p>',
+  },
+  {
     name: 'mergeProps keeps later sources winning',
     source:
       'const base = { a: "base", b: "base" }; function Two(props) { return <p>{props.a}-{props.b}-{props.c}</p>; }' +
