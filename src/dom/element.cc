@@ -22,15 +22,6 @@ bool has_is_attribute(const JSXOpeningElement* opening) {
 
 }  // namespace
 
-bool is_component_name(const Node* name) {
-  if (name->is<JSXMemberExpression>()) return true;
-  auto* id = name->as<JSXIdentifier>();
-  if (!id || id->name.empty()) return false;
-  if (id->name == "this") return true;
-  char first = id->name[0];
-  return id->name.find('-') == std::string_view::npos && ((first >= 'A' && first <= 'Z') || first == '$' || first == '_');
-}
-
 Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* element) {
   auto* opening = element->openingElement->as<JSXOpeningElement>();
   if (is_component_name(opening->name)) return shared::lower_component_with_setup(*this, element);

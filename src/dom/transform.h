@@ -121,6 +121,6 @@ static_assert(shared::ThisCaptureContext<AstDomTransform>);
 
 // Element names that go to component lowering: `a.b`, `this`, and identifiers without a hyphen that
 // start with an ASCII capital, "$" or "_" (`<Foo>`, `<$x>`, `<_y>`). Everything else is native.
-bool is_component_name(const Node* name);
+using shared::is_component_name;
 
 }  // namespace jsxc::dom

@@ -211,4 +211,14 @@ std::optional<StaticValue> static_binary_expression(const Node* left, Op op, con
   return StaticValue(static_value_text(*l) + static_value_text(*r));
 }
 
+bool is_component_name(const syntax::Node* name) {
+  using namespace syntax;
+  if (name->is<JSXMemberExpression>()) return true;
+  auto* id = name->as<JSXIdentifier>();
+  if (!id || id->name.empty()) return false;
+  if (id->name == "this") return true;
+  char first = id->name[0];
+  return id->name.find('-') == std::string_view::npos && ((first >= 'A' && first <= 'Z') || first == '$' || first == '_');
+}
+
 }  // namespace jsxc::shared

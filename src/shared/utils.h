@@ -27,6 +27,11 @@ std::string template_id(uint32_t index);
 // are refused; callers route them to component lowering first. A namespaced name is joined in the
 // arena; every other result is a view of the name node's text.
 Expected<std::string_view> element_name(syntax::Arena& arena, const syntax::Node* name);
+
+// Whether a JSX element name names a component rather than a native element: a member name
+// (`a.b`), `this`, or a simple name without "-" that starts with an ASCII capital, "$" or "_".
+// `div`, `my-el`, `svg:rect` and `Foo-bar` are native.
+bool is_component_name(const syntax::Node* name);
 inline constexpr std::string_view kOnlySimpleElementNames =
     "Only simple JSX element names are implemented in the AST-native milestone";
 

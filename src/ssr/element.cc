@@ -82,13 +82,7 @@ bool expression_can_return_hydratable_child(const Node* expression) {
 }
 
 bool is_component_element(const JSXElement* element) {
-  const Node* name = element->openingElement->as<JSXOpeningElement>()->name;
-  if (name->is<JSXMemberExpression>()) return true;
-  auto* id = name->as<JSXIdentifier>();
-  if (!id || id->name.empty()) return false;
-  if (id->name == "this") return true;
-  char first = id->name[0];
-  return id->name.find('-') == std::string_view::npos && ((first >= 'A' && first <= 'Z') || first == '$' || first == '_');
+  return shared::is_component_name(element->openingElement->as<JSXOpeningElement>()->name);
 }
 
 Expected<Node*> AstSsrTransform::lower_element(JSXElement* element) {

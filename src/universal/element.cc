@@ -44,7 +44,7 @@ Failure failure_from_slot(std::string_view text) {
 
 Expected<LoweredElement> AstUniversalTransform::lower_element_with_setup(JSXElement* element) {
   auto* opening = element->openingElement->as<JSXOpeningElement>();
-  if (dom::is_component_name(opening->name)) return lower_component(element);
+  if (shared::is_component_name(opening->name)) return lower_component(element);
   auto tag = shared::element_name(arena_, opening->name);
   if (!tag) return tag.error();
   if (is_dom_element(*tag)) {
