@@ -30,6 +30,7 @@ class Lexer {
     uint32_t pos;
     uint32_t prev_end;
     uint32_t comment_count;
+    bool failed;
   };
 
   // `html_comments` enables "<!--" and "-->" comments (scripts only). Comments are appended to
@@ -61,8 +62,10 @@ class Lexer {
   // breaks allowed; `value` has character references decoded), punctuation as usual.
   void next_jsx_tag();
 
-  State save() const { return {tok_, pos_, prev_end_, comments_.size()}; }
+  // A snapshot for speculative parsing: restoring it also takes back an error raised since.
+  State save() const { return {tok_, pos_, prev_end_, comments_.size(), failed_}; }
   void restore(const State& s) {
+    failed_ = s.failed;
     tok_ = s.tok;
     pos_ = s.pos;
     prev_end_ = s.prev_end;
