@@ -55,7 +55,9 @@ enum class ValueKind : uint8_t { Value, Type };
 enum class SourceKind : uint8_t { Module, Script };
 enum class ModuleDeclKind : uint8_t { Global, Module, Namespace };
 enum class TypeOp : uint8_t { KeyOf, Readonly, Unique };
-enum class MappedMod : uint8_t { None, True, Plus, Minus };
+// A mapped type's "?" / "readonly": None is left out of the dump, False dumps `false` (TS-ESTree
+// writes `optional: false` but leaves `readonly` out when the modifier is absent).
+enum class MappedMod : uint8_t { None, True, Plus, Minus, False };
 
 struct NullValue {};
 struct RegexValue {

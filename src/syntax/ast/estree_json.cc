@@ -173,6 +173,7 @@ class JsonWriter {
     case MappedMod::True: key(k); out_ += "true"; break;               \
     case MappedMod::Plus: key(k); out_ += "\"+\""; break;              \
     case MappedMod::Minus: key(k); out_ += "\"-\""; break;             \
+    case MappedMod::False: key(k); out_ += "false"; break;             \
   }
 #define NODE(K, T, C)     \
   case NodeKind::K: {     \

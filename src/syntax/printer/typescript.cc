@@ -616,8 +616,8 @@ void Printer::print_module_declaration(const TSModuleDeclaration* n) {
 }
 
 void Printer::print_mapped_type(const TSMappedType* n) {
-  static constexpr std::string_view kReadonly[] = {"", "readonly ", "+readonly ", "-readonly "};
-  static constexpr std::string_view kOptional[] = {"", "?", "+?", "-?"};
+  static constexpr std::string_view kReadonly[] = {"", "readonly ", "+readonly ", "-readonly ", ""};
+  static constexpr std::string_view kOptional[] = {"", "?", "+?", "-?", ""};
   emit("{ ");
   emit(kReadonly[static_cast<int>(n->readonly)]);
   emit('[');
