@@ -80,7 +80,9 @@ Node* Parser::parse_class(uint32_t start, bool statement, bool allow_anonymous, 
     ~StrictRestore() { p->strict_ = v; }
   } restore{this, old_strict};
   Node* id = nullptr;
-  if (at(Tok::Identifier)) {
+  // "class implements I {}" has no name.
+  bool implements_clause = ts() && at_contextual("implements") && (peek().kind == Tok::Identifier || is_keyword(peek().kind));
+  if (at(Tok::Identifier) && !implements_clause) {
     id = parse_binding_identifier();
     if (!id) return nullptr;
     if (statement) {
@@ -91,12 +93,32 @@ Node* Parser::parse_class(uint32_t start, bool statement, bool allow_anonymous, 
   } else if (statement && !allow_anonymous) {
     return unexpected();
   }
-  // TypeScript hook: type parameters after the name.
+  Node* type_params = nullptr;
+  if (ts() && at(Tok::Lt)) {
+    type_params = parse_ts_type_parameters();
+    if (!type_params) return nullptr;
+  }
   Node* super_class = nullptr;
+  Node* super_type_args = nullptr;
   if (eat(Tok::Extends)) {
     super_class = parse_lhs(nullptr);
     if (!super_class) return nullptr;
-    // TypeScript hook: the superclass's type arguments, then "implements".
+    if (ts()) {
+      // "extends B<T>\n{" parsed "B<T>" as an instantiation expression: its arguments are the
+      // superclass's.
+      if (auto* inst = super_class->as<TSInstantiationExpression>()) {
+        super_class = inst->expression;
+        super_type_args = inst->typeArguments;
+      } else if (at(Tok::Lt)) {
+        super_type_args = parse_ts_type_arguments();
+        if (!super_type_args) return nullptr;
+      }
+    }
+  }
+  NodeList implements;
+  if (ts() && at_contextual("implements")) {
+    next();
+    if (!parse_ts_heritage_list(implements, false)) return nullptr;
   }
   uint32_t body_start = tok().start;
   if (!expect(Tok::LBrace)) return nullptr;
@@ -125,14 +147,20 @@ Node* Parser::parse_class(uint32_t start, bool statement, bool allow_anonymous, 
     auto* c = make<ClassDeclaration>(start);
     c->decorators = decorators;
     c->id = id;
+    c->typeParameters = type_params;
     c->superClass = super_class;
+    c->superTypeArguments = super_type_args;
+    c->implements = implements;
     c->body = body;
     return c;
   }
   auto* c = make<ClassExpression>(start);
   c->decorators = decorators;
   c->id = id;
+  c->typeParameters = type_params;
   c->superClass = super_class;
+  c->superTypeArguments = super_type_args;
+  c->implements = implements;
   c->body = body;
   return c;
 }
@@ -141,12 +169,19 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
   uint32_t start = tok().start;
   NodeList decorators;
   if (at(Tok::At) && !parse_decorators(decorators)) return nullptr;
-  // TypeScript hook: accessibility and other modifiers before the name.
-  bool is_static = false, is_async = false, is_generator = false, is_accessor = false;
+  TsMemberModifiers mods;
+  if (ts()) parse_ts_member_modifiers(mods);
+  if (ts() && at(Tok::LBracket) && is_ts_unambiguous_index_signature()) {
+    Node* sig = parse_ts_index_signature(start, mods.readonly, mods.is_static, mods.access);
+    if (!sig || !semicolon()) return nullptr;
+    sig->end = prev_end();
+    return sig;
+  }
+  bool is_static = mods.is_static, is_async = false, is_generator = false, is_accessor = false;
   MethodKind mkind = MethodKind::Method;
   Token key_word{};  // a modifier word that turned out to be the name ("static() {}")
   bool have_key_word = false;
-  if (at_contextual("static")) {
+  if (!is_static && at_contextual("static")) {
     Token word = tok();
     next();
     if (at(Tok::LBrace) && decorators.empty()) {
@@ -224,26 +259,54 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
     if (!key) return nullptr;
   }
   bool is_private = key->kind == NodeKind::PrivateIdentifier;
-  if (at(Tok::LParen) || mkind != MethodKind::Method || is_async || is_generator) {
+  bool optional = false, definite = false;
+  if (ts()) {
+    optional = eat(Tok::Question);
+    if (!optional && at(Tok::Bang) && !tok().newline_before()) {
+      next();
+      definite = true;
+    }
+  }
+  if (at(Tok::LParen) || (ts() && at(Tok::Lt)) || mkind != MethodKind::Method || is_async || is_generator) {
     if (is_accessor) return unexpected();
     bool is_constructor = !is_static && !is_private && key_is(key, computed, "constructor");
     if (is_constructor) {
       if (mkind != MethodKind::Method) return fail("Class constructor may not be an accessor", key->start, key->end);
       if (is_generator) return fail("Class constructor may not be a generator", key->start, key->end);
       if (is_async) return fail("Class constructor may not be an async method", key->start, key->end);
-      if (has_constructor) return fail("Duplicate constructor in the same class", key->start, key->end);
+      // TypeScript: overloads ("constructor(a: string);") come before the one with a body.
+      if (has_constructor && !ts()) return fail("Duplicate constructor in the same class", key->start, key->end);
       has_constructor = true;
       mkind = MethodKind::Constructor;
     }
     if (is_static && key_is(key, computed, "prototype")) return fail("Classes may not have a static property named prototype", key->start, key->end);
-    if (!at(Tok::LParen)) return unexpected();
+    if (!at(Tok::LParen) && !(ts() && at(Tok::Lt))) return unexpected();
     uint32_t ctx = kCtxSuperProperty | (is_constructor && derived ? kCtxSuperCall : 0);
-    Node* fn = parse_method(tok().start, is_generator, is_async, ctx);
+    Node* fn = parse_method(tok().start, is_generator, is_async, ctx, ts());
     if (!fn) return nullptr;
-    auto* f = static_cast<FunctionExpression*>(fn);
-    if (mkind == MethodKind::Get && f->params.size() != 0) return fail("Getter must not have any formal parameters", f->start, f->end);
-    if (mkind == MethodKind::Set && (f->params.size() != 1 || f->params[0]->kind == NodeKind::RestElement))
-      return fail("Setter must have exactly one formal parameter", f->start, f->end);
+    bool bodiless = fn->kind == NodeKind::TSEmptyBodyFunctionExpression;
+    const NodeList& params =
+        bodiless ? static_cast<TSEmptyBodyFunctionExpression*>(fn)->params : static_cast<FunctionExpression*>(fn)->params;
+    size_t param_count = params.size();
+    if (param_count && params[0]->kind == NodeKind::Identifier && static_cast<Identifier*>(params[0])->name == "this" && ts())
+      --param_count;  // "set x(this: T, v)" and "get x(this: T)": "this" is no parameter
+    if (mkind == MethodKind::Get && param_count != 0) return fail("Getter must not have any formal parameters", fn->start, fn->end);
+    if (mkind == MethodKind::Set && (param_count != 1 || params.back()->kind == NodeKind::RestElement))
+      return fail("Setter must have exactly one formal parameter", fn->start, fn->end);
+    if (bodiless && !semicolon()) return nullptr;
+    if (mods.abstract) {
+      auto* m = make<TSAbstractMethodDefinition>(start);
+      m->decorators = decorators;
+      m->key = key;
+      m->value = fn;
+      m->method_kind = mkind;
+      m->computed = computed;
+      m->static_ = is_static;
+      m->accessibility = mods.access;
+      m->optional = optional;
+      m->override = mods.override;
+      return m;
+    }
     auto* m = make<MethodDefinition>(start);
     m->decorators = decorators;
     m->key = key;
@@ -251,12 +314,19 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
     m->method_kind = mkind;
     m->computed = computed;
     m->static_ = is_static;
+    m->accessibility = mods.access;
+    m->optional = optional;
+    m->override = mods.override;
     return m;
   }
   // A field.
   if (key_is(key, computed, "constructor")) return fail("Classes can't have a field named 'constructor'", key->start, key->end);
   if (is_static && key_is(key, computed, "prototype")) return fail("Classes may not have a static property named prototype", key->start, key->end);
-  // TypeScript hook: "?", "!" and the field's type annotation.
+  Node* type_ann = nullptr;
+  if (ts() && at(Tok::Colon)) {
+    type_ann = parse_ts_type_annotation();
+    if (!type_ann) return nullptr;
+  }
   Node* value = nullptr;
   if (eat(Tok::Assign)) {
     FunctionState saved;
@@ -268,22 +338,63 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
     if (!value) return nullptr;
   }
   if (!semicolon()) return nullptr;
+  // The three field kinds share their fields; one filler serves them all.
+  auto fill = [&](auto* f) {
+    f->decorators = decorators;
+    f->key = key;
+    f->typeAnnotation = type_ann;
+    f->value = value;
+    f->computed = computed;
+    f->static_ = is_static;
+    f->declare = mods.declare;
+    f->definite = definite;
+    f->optional = optional;
+    f->override = mods.override;
+    f->readonly = mods.readonly;
+    f->accessibility = mods.access;
+    return f;
+  };
   if (is_accessor) {
-    auto* a = make<AccessorProperty>(start);
-    a->decorators = decorators;
-    a->key = key;
-    a->value = value;
-    a->computed = computed;
-    a->static_ = is_static;
-    return a;
+    if (mods.abstract) return fill(make<TSAbstractAccessorProperty>(start));
+    return fill(make<AccessorProperty>(start));
   }
-  auto* p = make<PropertyDefinition>(start);
-  p->decorators = decorators;
-  p->key = key;
-  p->value = value;
-  p->computed = computed;
-  p->static_ = is_static;
-  return p;
+  if (mods.abstract) return fill(make<TSAbstractPropertyDefinition>(start));
+  return fill(make<PropertyDefinition>(start));
+}
+
+// TypeScript's member modifiers, in any order: "public", "private", "protected", "abstract",
+// "override", "readonly", "declare", "static". Each word is a modifier only when a member name (or
+// "[", "*", "#x", "{" of no static block) follows on the same line: in "readonly() {}" and
+// "declare: number" the word is the name.
+void Parser::parse_ts_member_modifiers(TsMemberModifiers& mods) {
+  while (at(Tok::Identifier) && !tok().escaped()) {
+    std::string_view w = tok().value;
+    bool known = w == "public" || w == "private" || w == "protected" || w == "abstract" || w == "override" ||
+                 w == "readonly" || w == "declare" || w == "static";
+    if (!known) return;
+    Token after = peek();
+    if (after.newline_before() && w != "static") return;
+    if (!starts_class_element_name(after.kind) && after.kind != Tok::Star) return;
+    if (w == "static") {
+      if (mods.is_static) return;
+      mods.is_static = true;
+    } else if (w == "public") {
+      mods.access = Access::Public;
+    } else if (w == "private") {
+      mods.access = Access::Private;
+    } else if (w == "protected") {
+      mods.access = Access::Protected;
+    } else if (w == "abstract") {
+      mods.abstract = true;
+    } else if (w == "override") {
+      mods.override = true;
+    } else if (w == "readonly") {
+      mods.readonly = true;
+    } else {
+      mods.declare = true;
+    }
+    next();
+  }
 }
 
 }  // namespace jsxc::syntax

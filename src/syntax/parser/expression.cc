@@ -133,7 +133,7 @@ Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
     ce->paren_assign = ce->trailing_comma = kNoPos;
   }
   uint32_t start = tok().start;
-  if (at(Tok::LParen) || at(Tok::Identifier)) {
+  if (at(Tok::LParen) || at(Tok::Identifier) || (ts() && at(Tok::Lt))) {
     potential_arrow_at_ = start;
     potential_arrow_no_in_ = no_in;
   }
@@ -188,7 +188,10 @@ Node* Parser::parse_conditional(bool no_in, CoverErrors* ce) {
   if (expr->kind == NodeKind::PrivateIdentifier) return fail_private_without_in(expr);
   if (!at(Tok::Question)) return expr;
   next();
+  bool was_consequent = in_conditional_consequent_;
+  in_conditional_consequent_ = ts();
   Node* consequent = parse_assign(false);
+  in_conditional_consequent_ = was_consequent;
   if (!consequent || !expect(Tok::Colon)) return nullptr;
   Node* alternate = parse_assign(no_in);
   if (!alternate) return nullptr;
@@ -206,6 +209,13 @@ Node* Parser::parse_binary(Node* left, uint32_t left_start, int min_prec, bool n
   for (;;) {
     Op op;
     Tok t = kind();
+    if (ts() && t == Tok::Identifier && !tok().newline_before() && (at_contextual("as") || at_contextual("satisfies"))) {
+      // "x as T" and "x satisfies T" bind like the relational operators.
+      if (op_precedence(Op::Lt) <= min_prec) return left;
+      left = parse_ts_as_or_satisfies(left, left_start);
+      if (!left) return nullptr;
+      continue;
+    }
     int prec = binary_precedence(t, op);
     if (prec == 0 || prec <= min_prec || (no_in && t == Tok::In)) return left;
     bool logical = t == Tok::PipePipe || t == Tok::AmpAmp;
@@ -296,7 +306,17 @@ Node* Parser::parse_unary(CoverErrors* ce, int mode) {
       if (!at(Tok::In)) return unexpected();
       return name;
     }
+    case Tok::Lt:
+      if (ts()) {
+        if (potential_arrow_at_ == start && (!type_.jsx || ts_tsx_generic_arrow_ahead())) {
+          Node* arrow = try_parse_ts_arrow(start, false, potential_arrow_no_in_);
+          if (arrow || failed_) return arrow;
+        }
+        if (!type_.jsx) return parse_ts_type_assertion();
+      }
+      goto lhs;
     default:
+    lhs:
       if (at_contextual("await") && (ctx_ & (kCtxAsync | kCtxTopAwait))) {
         expr = parse_await(start);
         saw_unary = true;
@@ -428,6 +448,10 @@ Node* Parser::parse_new() {
   if (!callee) return nullptr;
   auto* n = make_node<NewExpression>(arena_, start, 0);
   n->callee = callee;
+  if (ts() && at(Tok::Lt)) {
+    n->typeArguments = try_parse_ts_type_arguments_in_expression();
+    if (failed_) return nullptr;
+  }
   if (at(Tok::LParen)) {
     if (!parse_arguments(n->arguments, nullptr)) return nullptr;
   }
@@ -482,6 +506,33 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
   Node* expr = base;
   for (;;) {
     if (failed_) return nullptr;
+    if (ts()) {
+      if (maybe_async_arrow && (at(Tok::LParen) || at(Tok::Lt)) && !tok().newline_before()) {
+        Node* arrow = try_parse_ts_arrow(start, true, potential_arrow_no_in_);
+        if (arrow || failed_) return arrow;
+      }
+      if (at(Tok::Bang) && !tok().newline_before()) {
+        next();
+        auto* nn = make<TSNonNullExpression>(start);
+        nn->expression = expr;
+        expr = nn;
+        maybe_async_arrow = false;
+        continue;
+      }
+      if (at(Tok::Lt) && !no_call) {
+        Node* call = parse_ts_type_arguments_in_chain(expr, start, false);
+        if (failed_) return nullptr;
+        if (call) {
+          expr = call;
+          maybe_async_arrow = false;
+          if (call->kind == NodeKind::TSInstantiationExpression) {
+            // "a<b>?.()" and "f<T>.x" are errors; "f<T>" ends the chain.
+            if (at(Tok::Dot) || at(Tok::QuestionDot)) return fail("An instantiation expression cannot be followed by a property access", tok().start, tok().end);
+          }
+          continue;
+        }
+      }
+    }
     bool optional = false;
     if (at(Tok::QuestionDot)) {
       if (no_call) return fail("Invalid optional chain from new expression", tok().start, tok().end);
@@ -490,6 +541,13 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
       chain = true;
       if (at(Tok::NoSubstitutionTemplate) || at(Tok::TemplateHead))
         return fail("Invalid tagged template on optional chain", tok().start, tok().end);
+      if (ts() && at(Tok::Lt)) {
+        // "a?.<T>()"
+        Node* call = parse_ts_type_arguments_in_chain(expr, start, true);
+        if (!call) return failed_ ? nullptr : unexpected();
+        expr = call;
+        continue;
+      }
       if (!at(Tok::LParen) && !at(Tok::LBracket)) {
         Node* prop = at(Tok::PrivateName) ? parse_private_name() : parse_identifier_name();
         if (!prop) return nullptr;
@@ -701,6 +759,10 @@ Node* Parser::parse_primary(CoverErrors* ce) {
       return parse_regexp();
     case Tok::LParen: {
       bool can_be_arrow = potential_arrow_at_ == start;
+      if (ts() && can_be_arrow) {
+        Node* arrow = try_parse_ts_arrow(start, false, potential_arrow_no_in_);
+        if (arrow || failed_) return arrow;
+      }
       Node* e = parse_paren_or_arrow(can_be_arrow);
       if (e && ce && e->kind == NodeKind::ParenthesizedExpression) {
         if (ce->paren_assign == kNoPos && !is_simple_target(e)) ce->paren_assign = start;

@@ -94,8 +94,28 @@ bool Parser::parse_formal_params(NodeList& out) {
       scratch_.resize(mark);
       return false;
     }
-    // TypeScript hook: parameter decorators and modifiers ("public x") come first.
     Node* p;
+    if (ts()) {
+      // Decorators, modifiers ("public x"), "this", "?" and types (typescript_declarations.cc).
+      bool rest = at(Tok::Ellipsis);
+      p = parse_ts_parameter_modifiers_and_element(true);
+      if (!p) {
+        scratch_.resize(mark);
+        return false;
+      }
+      scratch_.push_back(p);
+      if (rest && !at(Tok::RParen)) {
+        scratch_.resize(mark);
+        fail(at(Tok::Comma) ? "Comma is not permitted after the rest element" : "Rest element must be last element",
+             tok().start, tok().end);
+        return false;
+      }
+      if (!at(Tok::RParen) && !expect(Tok::Comma)) {
+        scratch_.resize(mark);
+        return false;
+      }
+      continue;
+    }
     if (at(Tok::Ellipsis)) {
       uint32_t s = tok().start;
       next();
@@ -150,11 +170,17 @@ Node* Parser::parse_function_body(bool& became_strict) {
   return block;
 }
 
-bool Parser::parse_function_params_and_body(NodeList& params, Node*& body, uint32_t ctx, Node* id, bool unique_params) {
+bool Parser::parse_function_params_and_body(NodeList& params, Node*& body, uint32_t ctx, Node* id, bool unique_params,
+                                            TsSignatureParts* ts_parts) {
   FunctionState saved;
   enter_function(saved, ctx);
   enter_scope(kScopeFunction);
-  bool ok = parse_formal_params(params);
+  bool ok = true;
+  if (ts_parts && at(Tok::Lt)) {
+    ts_parts->type_parameters = parse_ts_type_parameters();
+    ok = ts_parts->type_parameters != nullptr;
+  }
+  ok = ok && parse_formal_params(params);
   if (ok && yield_pos_) {
     fail("Yield expression cannot be a default value", yield_pos_, yield_pos_ + 5);
     ok = false;
@@ -163,9 +189,19 @@ bool Parser::parse_function_params_and_body(NodeList& params, Node*& body, uint3
     fail("Await expression cannot be a default value", await_pos_, await_pos_ + 5);
     ok = false;
   }
-  // TypeScript hook: the return type annotation follows the parameters.
+  if (ok && ts_parts && at(Tok::Colon)) {
+    ts_parts->return_type = parse_ts_return_type();
+    ok = ts_parts->return_type != nullptr;
+  }
   ok = ok && declare_params(params);
   bool became_strict = false;
+  if (ok && ts_parts && !at(Tok::LBrace) && ts_parts->body_optional) {
+    // An overload or ambient signature: "function f(): void;".
+    ts_parts->no_body = true;
+    exit_scope();
+    leave_function(saved);
+    return true;
+  }
   if (ok) {
     body = parse_function_body(became_strict);
     ok = body != nullptr;
@@ -196,7 +232,7 @@ Node* Parser::parse_function(uint32_t start, bool statement, bool async, bool al
       ctx_ = saved;
     }
     if (!id) return nullptr;
-  } else if (!at(Tok::LParen) || (statement && !allow_anonymous)) {
+  } else if (!(at(Tok::LParen) || (ts() && at(Tok::Lt))) || (statement && !allow_anonymous)) {
     return unexpected();
   }
   if (statement && id) {
@@ -208,9 +244,25 @@ Node* Parser::parse_function(uint32_t start, bool statement, bool async, bool al
   }
   NodeList params;
   Node* body = nullptr;
-  if (!parse_function_params_and_body(params, body, ctx, id, false)) return nullptr;
+  TsSignatureParts parts;
+  parts.body_optional = statement;
+  if (!parse_function_params_and_body(params, body, ctx, id, false, ts() ? &parts : nullptr)) return nullptr;
+  if (parts.no_body) {
+    if (!semicolon()) return nullptr;
+    auto* fn = make<TSDeclareFunction>(start);
+    fn->id = id;
+    fn->typeParameters = parts.type_parameters;
+    fn->params = params;
+    fn->returnType = parts.return_type;
+    fn->async = async;
+    fn->generator = generator;
+    fn->declare = false;
+    return fn;
+  }
   if (statement) {
     auto* fn = make<FunctionDeclaration>(start);
+    fn->typeParameters = parts.type_parameters;
+    fn->returnType = parts.return_type;
     fn->id = id;
     fn->params = params;
     fn->body = body;
@@ -220,6 +272,8 @@ Node* Parser::parse_function(uint32_t start, bool statement, bool async, bool al
   }
   auto* fn = make<FunctionExpression>(start);
   fn->id = id;
+  fn->typeParameters = parts.type_parameters;
+  fn->returnType = parts.return_type;
   fn->params = params;
   fn->body = body;
   fn->async = async;
@@ -227,12 +281,26 @@ Node* Parser::parse_function(uint32_t start, bool statement, bool async, bool al
   return fn;
 }
 
-Node* Parser::parse_method(uint32_t start, bool generator, bool async, uint32_t ctx_extra) {
+Node* Parser::parse_method(uint32_t start, bool generator, bool async, uint32_t ctx_extra, bool body_optional) {
   uint32_t ctx = kCtxFunction | kCtxNewTarget | kCtxReturn | ctx_extra | (async ? kCtxAsync : 0) | (generator ? kCtxGenerator : 0);
   NodeList params;
   Node* body = nullptr;
-  if (!parse_function_params_and_body(params, body, ctx, nullptr, true)) return nullptr;
+  TsSignatureParts parts;
+  parts.body_optional = body_optional;
+  if (!parse_function_params_and_body(params, body, ctx, nullptr, true, ts() ? &parts : nullptr)) return nullptr;
+  if (parts.no_body) {
+    // A class member without a body: an overload, an abstract or an ambient method.
+    auto* fn = make<TSEmptyBodyFunctionExpression>(start);
+    fn->typeParameters = parts.type_parameters;
+    fn->params = params;
+    fn->returnType = parts.return_type;
+    fn->async = async;
+    fn->generator = generator;
+    return fn;
+  }
   auto* fn = make<FunctionExpression>(start);
+  fn->typeParameters = parts.type_parameters;
+  fn->returnType = parts.return_type;
   fn->params = params;
   fn->body = body;
   fn->async = async;

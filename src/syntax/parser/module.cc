@@ -78,11 +78,21 @@ Node* Parser::parse_import_declaration(uint32_t start) {
   };
   auto declare_local = [&](Node* local) { return check_binding_identifier(local, Bind::Lexical); };
   if (!at(Tok::String)) {
-    // TypeScript hook: "import type ...".
+    if (ts() && at_contextual("type")) {
+      // "import type X from", "import type { X } from", "import type * as X from"; but in
+      // "import type from 'm'" and "import type = require('m')" the word is the binding.
+      Token after = peek();
+      if (after.kind == Tok::LBrace || after.kind == Tok::Star ||
+          (after.kind == Tok::Identifier && !(after.value == "from" && !after.escaped() && peek_is_import_from_source()))) {
+        decl->importKind = ValueKind::Type;
+        next();
+      }
+    }
     if (at(Tok::Identifier)) {
       uint32_t s = tok().start;
       Node* local = parse_binding_identifier();
       if (!local || !declare_local(local)) return bail();
+      if (ts() && at(Tok::Assign)) return parse_ts_import_equals(start, local, decl->importKind);
       auto* spec = make<ImportDefaultSpecifier>(s);
       spec->local = local;
       scratch_.push_back(spec);
@@ -101,6 +111,7 @@ Node* Parser::parse_import_declaration(uint32_t start) {
       next();
       while (!at(Tok::RBrace)) {
         uint32_t s = tok().start;
+        ValueKind spec_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
         Token name_tok = tok();
         Node* imported = parse_module_export_name();
         if (!imported) return bail();
@@ -122,6 +133,7 @@ Node* Parser::parse_import_declaration(uint32_t start) {
         auto* spec = make<ImportSpecifier>(s);
         spec->imported = imported;
         spec->local = local;
+        spec->importKind = spec_kind;
         scratch_.push_back(spec);
         if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return bail();
       }
@@ -143,6 +155,9 @@ Node* Parser::parse_import_declaration(uint32_t start) {
 }
 
 bool Parser::record_export_name(std::string_view name, uint32_t start, uint32_t end) {
+  // TypeScript: overloads and merged declarations export one name several times
+  // ("export function f(): void; export function f() {}").
+  if (ts()) return true;
   for (std::string_view n : exported_names_) {
     if (n == name) {
       fail(format("Duplicate export `", name, "`"), start, end);
@@ -202,6 +217,19 @@ bool Parser::check_local_exports() {
 
 Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
   // Current token: after "export".
+  if (ts()) {
+    bool matched = false;
+    Node* d = parse_ts_export(start, decorators, matched);
+    if (matched || failed_) return d;
+  }
+  ValueKind export_kind = ValueKind::Value;
+  if (ts() && at_contextual("type")) {
+    Token after = peek();
+    if (after.kind == Tok::LBrace || after.kind == Tok::Star) {
+      export_kind = ValueKind::Type;
+      next();
+    }
+  }
   if (at(Tok::Star)) {
     next();
     auto* decl = make_node<ExportAllDeclaration>(arena_, start, 0);
@@ -214,6 +242,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
     next();
     decl->source = parse_module_source();
     if (!decl->source || !parse_import_attributes(decl->attributes) || !semicolon()) return nullptr;
+    decl->exportKind = export_kind;
     decl->end = prev_end();
     return decl;
   }
@@ -223,7 +252,10 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
     next();
     auto* decl = make_node<ExportDefaultDeclaration>(arena_, start, 0);
     Node* value = nullptr;
-    if (at(Tok::Function)) {
+    if (ts() && (at_contextual("interface") || at_contextual("abstract")) && ts_word_starts_declaration(tok().value)) {
+      bool matched;
+      value = parse_ts_declaration(tok().start, false, matched);
+    } else if (at(Tok::Function)) {
       value = parse_function(tok().start, true, false, true, StmtContext::TopLevel);
     } else if (at_contextual("async") && peek().kind == Tok::Function && !peek().newline_before()) {
       uint32_t s = tok().start;
@@ -248,12 +280,14 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
     return decl;
   }
   auto* decl = make_node<ExportNamedDeclaration>(arena_, start, 0);
+  decl->exportKind = export_kind;
   if (at(Tok::LBrace)) {
     next();
     size_t mark = scratch_.size();
     std::vector<Token> local_toks;
     while (!at(Tok::RBrace)) {
       uint32_t s = tok().start;
+      ValueKind spec_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
       Token local_tok = tok();
       Node* local = parse_module_export_name();
       if (!local) {
@@ -285,6 +319,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       auto* spec = make<ExportSpecifier>(s);
       spec->local = local;
       spec->exported = exported;
+      spec->exportKind = spec_kind;
       scratch_.push_back(spec);
       local_toks.push_back(local_tok);
       if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
@@ -298,7 +333,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       next();
       decl->source = parse_module_source();
       if (!decl->source || !parse_import_attributes(decl->attributes)) return nullptr;
-    } else {
+    } else if (!ts()) {
       // Without "from", the local names are references to this module's bindings.
       for (const Token& t : local_toks) {
         if (t.kind == Tok::String) return fail("A string export name needs `from`", t.start, t.end);
@@ -331,7 +366,8 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
     return unexpected();
   }
   if (!d) return nullptr;
-  if (d->kind != NodeKind::VariableDeclaration && d->kind != NodeKind::FunctionDeclaration && d->kind != NodeKind::ClassDeclaration)
+  if (d->kind != NodeKind::VariableDeclaration && d->kind != NodeKind::FunctionDeclaration && d->kind != NodeKind::ClassDeclaration &&
+      d->kind != NodeKind::TSDeclareFunction)
     return fail("Unexpected token", d->start, d->end);
   if (!record_exported_bindings(d)) return nullptr;
   decl->declaration = d;

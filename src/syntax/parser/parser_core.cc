@@ -129,13 +129,15 @@ ParseResult Parser::run() {
   Program* program = make<Program>(0, static_cast<uint32_t>(src_.size()));
   program->sourceType = module_ ? SourceKind::Module : SourceKind::Script;
   program->hashbang = hashbang;
+  ts_ambient_ = type_.declaration;
   if (!failed_) {
     enter_scope(kScopeTop);
     if (parse_statement_list(program->body, Tok::EndOfFile, true, true)) {
-      if (module_) check_local_exports();
+      if (module_ && !ts()) check_local_exports();
     }
     exit_scope();
   }
+  if (!failed_ && ts()) program->sourceType = ts_source_kind(program->body);
   result.comments = comments_;
   if (failed_) {
     result.ok = false;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "syntax/arena.h"
@@ -178,10 +179,19 @@ class Parser {
   Node* parse_function(uint32_t start, bool statement, bool async, bool allow_anonymous, StmtContext ctx);
   // Parameters and body of a function or method, parsed in context `ctx`. `id` (may be null) is
   // re-checked when the body's directives make the function strict.
-  bool parse_function_params_and_body(NodeList& params, Node*& body, uint32_t ctx, Node* id, bool unique_params);
+  // TypeScript: the type parameters and return type around the parameters, and whether the body
+  // may be left out ("function f(): void;", a method overload), in which case `no_body` is set.
+  struct TsSignatureParts {
+    Node* type_parameters = nullptr;
+    Node* return_type = nullptr;
+    bool body_optional = false;
+    bool no_body = false;
+  };
+  bool parse_function_params_and_body(NodeList& params, Node*& body, uint32_t ctx, Node* id, bool unique_params,
+                                      TsSignatureParts* ts_parts = nullptr);
   bool parse_formal_params(NodeList& out);
   Node* parse_arrow(uint32_t start, NodeList params, bool async, bool no_in);
-  Node* parse_method(uint32_t start, bool generator, bool async, uint32_t ctx);
+  Node* parse_method(uint32_t start, bool generator, bool async, uint32_t ctx, bool body_optional = false);
   struct FunctionState {
     uint32_t ctx, yield_pos, await_pos, await_ident_pos, loop_depth, switch_depth;
     bool strict;
@@ -200,6 +210,11 @@ class Parser {
   Node* parse_class(uint32_t start, bool statement, bool allow_anonymous, NodeList decorators);
   Node* parse_class_member(bool derived, bool& has_constructor);
   bool parse_decorators(NodeList& out);
+  struct TsMemberModifiers {
+    Access access = Access::None;
+    bool is_static = false, abstract = false, override = false, readonly = false, declare = false;
+  };
+  void parse_ts_member_modifiers(TsMemberModifiers& mods);
   Node* parse_decorator();
 
   // ---- modules (module.cc) ---------------------------------------------------------------------
@@ -223,6 +238,7 @@ class Parser {
   bool to_pattern_list(NodeList& list, bool binding);
   // Checks an assignment target / binding; with a Bind other than None declares the bound names.
   bool check_lval_simple(Node* expr, Bind bind);
+  static Node* ts_wrapped_expression(Node* expr);  // the operand of "x as T", "x!", "<T>x"
   bool check_lval_pattern(Node* expr, Bind bind);
   bool check_binding_identifier(Node* id, Bind bind);
   // Reserved-word checks for an identifier used as a reference or as a binding.
@@ -245,6 +261,95 @@ class Parser {
   // kind: 0 field or method, 1 getter, 2 setter.
   bool declare_private(std::string_view name, uint8_t kind, bool is_static, uint32_t start, uint32_t end);
   void use_private(std::string_view name, uint32_t start, uint32_t end);
+
+
+  // ---- TypeScript (typescript_types.cc, typescript_declarations.cc) -------------------------------
+  bool ts() const { return type_.typescript(); }
+  // Speculative parsing: a snapshot of the lexer and of the parser state that a failed attempt
+  // could have changed. `rollback` also clears the failure of the attempt.
+  struct Snapshot {
+    Lexer::State lex;
+    size_t scratch;
+    size_t private_uses;
+    uint32_t yield_pos, await_pos, await_ident_pos, potential_arrow_at;
+    bool failed;
+  };
+  Snapshot snapshot();
+  void rollback(const Snapshot& s);
+
+  // Types.
+  Node* parse_ts_type();                      // a whole type, conditional and function types included
+  Node* parse_ts_type_annotation();           // at ":"; a TSTypeAnnotation
+  Node* parse_ts_type_annotation_at(uint32_t start);  // after the ":" (or "=>") at `start`
+  Node* parse_ts_return_type();               // at ":"; a type or a type predicate
+  Node* parse_ts_type_parameters();           // at "<"; a TSTypeParameterDeclaration
+  Node* parse_ts_type_arguments();            // at "<"; a TSTypeParameterInstantiation
+  // In an expression at "<": type arguments when they parse and what follows fits ("f<T>(x)",
+  // "f<T>;"), else null with the lexer rolled back (a comparison).
+  Node* try_parse_ts_type_arguments_in_expression();
+  Node* parse_ts_union_or_higher();
+  Node* parse_ts_intersection_or_higher();
+  Node* parse_ts_type_operator_or_higher();
+  Node* parse_ts_postfix_type();
+  Node* parse_ts_primary_type();
+  Node* parse_ts_function_type(uint32_t start, bool constructor, bool abstract);
+  Node* parse_ts_type_reference();
+  Node* parse_ts_entity_name(bool allow_reserved);
+  Node* parse_ts_type_query();
+  Node* parse_ts_import_type(bool in_typeof);
+  Node* parse_ts_tuple_type();
+  Node* parse_ts_object_type();               // type literal or mapped type
+  Node* parse_ts_mapped_type(uint32_t start);
+  Node* parse_ts_template_literal_type();
+  Node* parse_ts_literal_type();
+  Node* parse_ts_infer_type();
+  Node* parse_ts_type_predicate_or_type(bool allow_asserts);
+  bool is_ts_start_of_function_type();
+  bool is_ts_start_of_mapped_type();
+  bool is_ts_unambiguous_index_signature();
+  bool parse_ts_type_members(NodeList& out);  // at "{"; through "}"
+  Node* parse_ts_type_member();
+  Node* parse_ts_index_signature(uint32_t start, bool readonly, bool is_static, Access access);
+  bool parse_ts_signature(NodeList& params, Node*& type_params, Node*& return_type, bool return_colon);
+  // Parameters of a signature or function: decorators, modifiers ("public x"), "this", "?" and
+  // type annotations.
+  Node* parse_ts_parameter_modifiers_and_element(bool allow_properties);
+
+  // Arrow functions with types: "(a: T): R => x", "<T>(a) => a", "async <T>(a) => a".
+  Node* try_parse_ts_arrow(uint32_t start, bool async, bool no_in);
+  bool ts_tsx_generic_arrow_ahead();
+
+  // Declarations and statements.
+  Node* try_parse_ts_declaration_statement(uint32_t start, StmtContext ctx);
+  Node* parse_ts_declaration(uint32_t start, bool declare, bool& matched);
+  Node* parse_ts_interface(uint32_t start, bool declare);
+  Node* parse_ts_type_alias(uint32_t start, bool declare);
+  Node* parse_ts_enum(uint32_t start, bool is_const, bool declare);
+  Node* parse_ts_module(uint32_t start, bool declare);
+  Node* parse_ts_module_block();
+  Node* parse_ts_import_equals(uint32_t start, Node* id, ValueKind kind);
+  bool parse_ts_heritage_list(NodeList& out, bool interface);
+  bool ts_word_starts_declaration(std::string_view word);
+  // After "export": "export =", "export as namespace", "export import", "export declare",
+  // "export interface / type / enum / namespace / abstract class". `matched` is false (nothing
+  // consumed) for the JavaScript forms.
+  Node* parse_ts_export(uint32_t start, NodeList decorators, bool& matched);
+  static SourceKind ts_source_kind(const NodeList& body);
+  ValueKind parse_ts_specifier_kind();  // "type" before an import or export specifier
+  bool peek_is_import_from_source();    // "import type from 'm'": the word after "from" is a string
+  Node* parse_ts_as_or_satisfies(Node* left, uint32_t start);  // at "as" / "satisfies"
+  Node* parse_ts_type_assertion();                              // "<T>x" (not in JSX files)
+  // At "<" after `callee` in a chain: "f<T>(x)", "f<T>`t`", "f<T>" (an instantiation expression),
+  // or null (nothing consumed) when the "<" is a comparison. `optional`: after "?.".
+  Node* parse_ts_type_arguments_in_chain(Node* callee, uint32_t start, bool optional);
+  // At ":" after a binding (identifier or pattern): its type annotation, stored on the binding.
+  bool parse_ts_binding_annotation(Node* binding);
+
+  bool in_conditional_consequent_ = false;  // "a ? (b) : c => d": no return type on this arrow
+  bool ts_ambient_ = false;                 // inside "declare" or a declaration file
+  bool ts_disallow_conditional_ = false;    // in "T extends U ? ..." after "extends"
+  bool ts_in_type_ = false;
+  std::unordered_set<uint32_t> ts_failed_arrows_;  // starts where a typed arrow was tried and failed
 
   // ---- state -----------------------------------------------------------------------------------------
   Arena& arena_;

@@ -320,8 +320,24 @@ Node* Parser::to_pattern(Node* expr, bool binding) {
     }
     case NodeKind::ChainExpression:
       return fail("Optional chaining cannot appear in left-hand side", expr->start, expr->end);
+    case NodeKind::TSAsExpression:
+    case NodeKind::TSSatisfiesExpression:
+    case NodeKind::TSNonNullExpression:
+    case NodeKind::TSTypeAssertion:
+      if (!binding) return expr;  // "[a!, b as T] = c"
+      return fail("Invalid destructuring assignment target", expr->start, expr->end);
     default:
       return fail(binding ? "Invalid destructuring assignment target" : "Invalid left-hand side in assignment", expr->start, expr->end);
+  }
+}
+
+Node* Parser::ts_wrapped_expression(Node* expr) {
+  switch (expr->kind) {
+    case NodeKind::TSAsExpression: return static_cast<TSAsExpression*>(expr)->expression;
+    case NodeKind::TSSatisfiesExpression: return static_cast<TSSatisfiesExpression*>(expr)->expression;
+    case NodeKind::TSNonNullExpression: return static_cast<TSNonNullExpression*>(expr)->expression;
+    case NodeKind::TSTypeAssertion: return static_cast<TSTypeAssertion*>(expr)->expression;
+    default: return expr;
   }
 }
 
@@ -357,6 +373,14 @@ bool Parser::check_lval_simple(Node* expr, Bind bind) {
     case NodeKind::ChainExpression:
       fail("Optional chaining cannot appear in left-hand side", expr->start, expr->end);
       return false;
+    case NodeKind::TSAsExpression:
+    case NodeKind::TSSatisfiesExpression:
+    case NodeKind::TSNonNullExpression:
+    case NodeKind::TSTypeAssertion:
+      // "(x as any) = 1", "x! += 1": the operand is the target.
+      if (bind == Bind::None) return check_lval_simple(ts_wrapped_expression(expr), bind);
+      fail("Invalid binding target", expr->start, expr->end);
+      return false;
     default:
       fail(bind == Bind::None ? "Invalid left-hand side in assignment" : "Invalid binding target", expr->start, expr->end);
       return false;
@@ -379,6 +403,8 @@ bool Parser::check_lval_pattern(Node* expr, Bind bind) {
       return check_lval_pattern(static_cast<AssignmentPattern*>(expr)->left, bind);
     case NodeKind::RestElement:
       return check_lval_pattern(static_cast<RestElement*>(expr)->argument, bind);
+    case NodeKind::TSParameterProperty:
+      return check_lval_pattern(static_cast<TSParameterProperty*>(expr)->parameter, bind);
     default:
       return check_lval_simple(expr, bind);
   }

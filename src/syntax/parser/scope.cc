@@ -108,6 +108,9 @@ bool Parser::top_scope_declares(std::string_view name) {
 // ("{ function f(){} function f(){} }" in sloppy mode, Annex B).
 bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint32_t end) {
   if (bind == Bind::None || bind == Bind::Outside) return true;
+  // TypeScript merges declarations ("class A {} interface A {}", overloads, namespaces); its
+  // redeclaration errors come from the type checker, not the parser.
+  if (ts()) return true;
   uint32_t slot = find_slot(name);
   uint32_t cur = static_cast<uint32_t>(scopes_.size() - 1);
   auto has_in = [&](uint32_t scope, Bind b) {

@@ -127,9 +127,16 @@ Node* Parser::parse_statement(StmtContext ctx) {
       next();
       return parse_var_statement(VarKind::Var, start);
     case Tok::Const:
+      if (ts() && peek().kind == Tok::Enum) {
+        next();
+        return parse_ts_enum(start, true, false);
+      }
       if (single) return fail("Lexical declaration cannot appear in a single-statement context", tok().start, tok().end);
       next();
       return parse_var_statement(VarKind::Const, start);
+    case Tok::Enum:
+      if (ts()) return parse_ts_enum(start, false, false);
+      break;
     case Tok::If:
       return parse_if();
     case Tok::For:
@@ -192,17 +199,21 @@ Node* Parser::parse_statement(StmtContext ctx) {
     case Tok::Import: {
       Token after = peek();
       if (after.kind == Tok::LParen || after.kind == Tok::Dot) break;  // an expression
-      if (!module_) return fail("Cannot use import statement outside a module", tok().start, tok().end);
+      if (!module_ && !ts()) return fail("Cannot use import statement outside a module", tok().start, tok().end);
       if (ctx != StmtContext::TopLevel) return fail("'import' and 'export' may only appear at the top level", tok().start, tok().end);
       return parse_import_declaration(start);
     }
     case Tok::Export: {
-      if (!module_) return fail("Cannot use export statement outside a module", tok().start, tok().end);
+      if (!module_ && !ts()) return fail("Cannot use export statement outside a module", tok().start, tok().end);
       if (ctx != StmtContext::TopLevel) return fail("'import' and 'export' may only appear at the top level", tok().start, tok().end);
       next();
       return parse_export_declaration(start, NodeList{});
     }
     case Tok::Identifier: {
+      if (ts()) {
+        Node* d = try_parse_ts_declaration_statement(start, ctx);
+        if (d || failed_) return d;
+      }
       if (is_let_declaration(ctx)) {
         if (single) return fail("Lexical declaration cannot appear in a single-statement context", tok().start, tok().end);
         next();
@@ -302,13 +313,24 @@ Node* Parser::parse_variable_declarations(VarKind vkind, uint32_t start, bool no
     }
     auto* d = make_node<VariableDeclarator>(arena_, dstart, 0);
     d->id = id;
+    if (ts()) {
+      // "let x!: T" and "let x: T".
+      if (at(Tok::Bang) && !tok().newline_before() && id->kind == NodeKind::Identifier) {
+        next();
+        d->definite = true;
+      }
+      if (at(Tok::Colon) && !parse_ts_binding_annotation(id)) {
+        scratch_.resize(mark);
+        return nullptr;
+      }
+    }
     if (eat(Tok::Assign)) {
       d->init = parse_assign(no_in);
       if (!d->init) {
         scratch_.resize(mark);
         return nullptr;
       }
-    } else if (!(in_for && (at(Tok::In) || at_contextual("of")))) {
+    } else if (!(in_for && (at(Tok::In) || at_contextual("of"))) && !ts_ambient_ && !d->definite) {
       if (vkind == VarKind::Const || vkind == VarKind::Using || vkind == VarKind::AwaitUsing) {
         scratch_.resize(mark);
         return fail("Missing initializer in const declaration", id->start, id->end);
@@ -590,6 +612,7 @@ Node* Parser::parse_try() {
     if (eat(Tok::LParen)) {
       param = parse_binding_target();
       if (!param) return nullptr;
+      if (ts() && at(Tok::Colon) && !parse_ts_binding_annotation(param)) return nullptr;
       bool simple = param->kind == NodeKind::Identifier;
       enter_scope(simple ? kScopeSimpleCatch : 0);
       scoped = true;
