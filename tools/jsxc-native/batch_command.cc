@@ -141,11 +141,11 @@ void round_trip_record(std::string& out, std::string_view file, std::string_view
   RoundTrip rt = round_trip(source, type);
   switch (rt.failed_at) {
     case RoundTrip::Stage::Parse:
-      begin_failure(out, file, "parse", rt.diagnostic.message, position_of(source, rt.diagnostic.start));
+      begin_failure(out, file, "parse", rt.diagnostic_message, position_of(source, rt.diagnostic.start));
       break;
     case RoundTrip::Stage::Reparse:
       // The position is in the printed text; "context" shows that line.
-      begin_failure(out, file, "reparse", rt.diagnostic.message, position_of(rt.first_print, rt.diagnostic.start));
+      begin_failure(out, file, "reparse", rt.diagnostic_message, position_of(rt.first_print, rt.diagnostic.start));
       append_key(out, "context");
       append_json_string(out, line_at(rt.first_print, rt.diagnostic.start));
       break;

@@ -21,13 +21,21 @@ PrintResult print_parsed(const ParsedSource& parsed, const PrintOptions& options
       [&] { return print_program(*parsed.result.program, parsed.result.comments, parsed.source, options); });
 }
 
+namespace {
+void keep_diagnostic(RoundTrip& rt, const Diagnostic& d) {
+  rt.diagnostic_message.assign(d.message);
+  rt.diagnostic = d;
+  rt.diagnostic.message = {};
+}
+}  // namespace
+
 RoundTrip round_trip(std::string_view source, SourceType type) {
   RoundTrip rt;
   ParsedSource first;
   parse_source(first, source, type);
   if (!first.result.ok) {
     rt.failed_at = RoundTrip::Stage::Parse;
-    rt.diagnostic = first.result.diagnostic;
+    keep_diagnostic(rt, first.result.diagnostic);
     return rt;
   }
   PrintResult p1 = print_parsed(first);
@@ -41,7 +49,7 @@ RoundTrip round_trip(std::string_view source, SourceType type) {
   parse_source(second, rt.first_print, type);
   if (!second.result.ok) {
     rt.failed_at = RoundTrip::Stage::Reparse;
-    rt.diagnostic = second.result.diagnostic;
+    keep_diagnostic(rt, second.result.diagnostic);
     return rt;
   }
   PrintResult p2 = print_parsed(second);

@@ -30,8 +30,11 @@ syntax::PrintResult print_parsed(const ParsedSource& parsed, const syntax::Print
 struct RoundTrip {
   enum class Stage : uint8_t { Done, Parse, Print, Reparse, Reprint };
   Stage failed_at = Stage::Done;
-  // Failure at Parse or Reparse: the diagnostic, in the original source or in `first_print`.
+  // Failure at Parse or Reparse: the diagnostic, in the original source or in `first_print`. Read
+  // its message from `diagnostic_message`: `diagnostic.message` may point into the parse's arena,
+  // which is gone when round_trip returns.
   syntax::Diagnostic diagnostic;
+  std::string diagnostic_message;
   std::string_view print_error;  // failure at Print or Reprint
   std::string first_print;
   std::string second_print;
