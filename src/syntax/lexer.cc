@@ -1087,6 +1087,14 @@ void Lexer::rescan_regexp() {
   tok_.extra = src_.substr(flags_start, pos_ - flags_start);
 }
 
+void Lexer::rescan_less_than() {
+  if (failed_) return;
+  if (tok_.kind == Tok::Lt || p_[tok_.start] != '<') return;
+  pos_ = tok_.start + 1;
+  tok_.kind = Tok::Lt;
+  tok_.end = pos_;
+}
+
 void Lexer::rescan_greater_than() {
   if (failed_) return;
   if (tok_.kind == Tok::Gt || p_[tok_.start] != '>') return;

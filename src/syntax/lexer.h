@@ -55,6 +55,9 @@ class Lexer {
   // The current token starts with ">" (">>", ">=", ">>>=" ...): make it a single ">" and continue
   // scanning right after it. Used where a ">" closes a JSX tag or a type argument list.
   void rescan_greater_than();
+  // The current token starts with "<" ("<<", "<=", "<<="): make it a single "<" and continue right
+  // after it. Used where "<" opens a type argument list ("A<<T>() => T>").
+  void rescan_less_than();
   // JSX children: from the end of the current token, a JSXText token, "{", "<", or an error at the
   // end of input.
   void next_jsx_child();

@@ -220,7 +220,7 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       {
       auto* n = static_cast<const TSImportType*>(node);
       emit("import(");
-      print_type(n->argument, kTypeLowest);
+      print_expr(n->source, kPrecLowest);
       if (n->options) {
         emit(", ");
         print_expr(n->options, kPrecAssign);
