@@ -519,7 +519,7 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
         maybe_async_arrow = false;
         continue;
       }
-      if (at(Tok::Lt) && !no_call) {
+      if ((at(Tok::Lt) || at(Tok::Shl)) && !no_call) {
         Node* call = parse_ts_type_arguments_in_chain(expr, start, false);
         if (failed_) return nullptr;
         if (call) {
@@ -1061,8 +1061,8 @@ Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
   prop->key = key;
   prop->computed = computed;
   prop->prop_kind = pkind;
-  if (at(Tok::LParen) || is_async || is_generator || pkind != PropKind::Init) {
-    if (!at(Tok::LParen)) return unexpected();
+  if (at(Tok::LParen) || (ts() && at(Tok::Lt)) || is_async || is_generator || pkind != PropKind::Init) {
+    if (!at(Tok::LParen) && !(ts() && at(Tok::Lt))) return unexpected();
     prop->method = pkind == PropKind::Init;
     Node* fn = parse_method(tok().start, is_generator, is_async, kCtxSuperProperty);
     if (!fn) return nullptr;
@@ -1096,7 +1096,8 @@ Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
       if (!ce) return fail("Shorthand property assignments are valid only in destructuring patterns", tok().start, tok().end);
       if (ce->shorthand_assign == kNoPos) ce->shorthand_assign = tok().start;
       next();
-      Node* def = parse_assign(false, ce);
+      // The default is an expression of its own: "({a = b + c} = d)".
+      Node* def = parse_assign(false);
       if (!def) return nullptr;
       auto* ap = make<AssignmentPattern>(key->start);
       ap->left = value;

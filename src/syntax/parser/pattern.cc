@@ -43,7 +43,8 @@ bool Parser::check_identifier(std::string_view name, uint32_t start, uint32_t en
     fail("`arguments` is not allowed in class field initializer or static initialization block", start, end);
     return false;
   }
-  if (binding && strict_ && (name == "eval" || name == "arguments")) {
+  // TypeScript leaves these to its checker ("declare function eval(x: string): any;").
+  if (binding && strict_ && !ts() && (name == "eval" || name == "arguments")) {
     fail(format("Binding `", name, "` in strict mode"), start, end);
     return false;
   }
@@ -343,7 +344,7 @@ Node* Parser::ts_wrapped_expression(Node* expr) {
 
 bool Parser::check_binding_identifier(Node* node, Bind bind) {
   auto* id = static_cast<Identifier*>(node);
-  if (strict_ && (id->name == "eval" || id->name == "arguments")) {
+  if (strict_ && !ts() && (id->name == "eval" || id->name == "arguments")) {
     fail(format(bind == Bind::None ? "Assigning to `" : "Binding `", id->name, "` in strict mode"), id->start, id->end);
     return false;
   }

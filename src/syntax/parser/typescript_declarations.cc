@@ -390,6 +390,8 @@ Node* Parser::parse_ts_as_or_satisfies(Node* left, uint32_t start) {
 
 Node* Parser::parse_ts_type_assertion() {
   uint32_t start = tok().start;
+  uint32_t lt_end = tok().end;
+  Snapshot s = snapshot();
   next();  // <
   Node* type;
   if (at(Tok::Const)) {
@@ -397,10 +399,25 @@ Node* Parser::parse_ts_type_assertion() {
     next();
   } else {
     type = parse_ts_type();
-    if (!type) return nullptr;
   }
-  lex_.rescan_greater_than();
-  if (!expect(Tok::Gt)) return nullptr;
+  if (type) lex_.rescan_greater_than();
+  if (!type || !at(Tok::Gt)) {
+    // "<a/>" and "<a href=...>" in a ".ts" file were meant as JSX.
+    rollback(s);
+    next();
+    if (at(Tok::Identifier)) {
+      Token after = peek();
+      if (after.kind == Tok::Slash || after.kind == Tok::Identifier)
+        return fail("JSX syntax is disabled for this file; use a .jsx or .tsx file name", start, lt_end);
+    }
+    rollback(s);
+    next();
+    if (!at(Tok::Const) && !parse_ts_type()) return nullptr;
+    if (at(Tok::Const)) next();
+    lex_.rescan_greater_than();
+    return expect(Tok::Gt), nullptr;
+  }
+  next();  // >
   Node* expr = parse_unary(nullptr);
   if (!expr) return nullptr;
   auto* n = make<TSTypeAssertion>(start);

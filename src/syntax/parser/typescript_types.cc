@@ -571,6 +571,7 @@ Node* Parser::parse_ts_type_reference() {
   if (!name) return nullptr;
   auto* ref = make<TSTypeReference>(start);
   ref->typeName = name;
+  if (at(Tok::Shl) && !tok().newline_before()) lex_.rescan_less_than();  // "A<<T>() => T>"
   if (at(Tok::Lt) && !tok().newline_before()) {
     ref->typeArguments = parse_ts_type_arguments();
     if (!ref->typeArguments) return nullptr;
@@ -608,10 +609,9 @@ Node* Parser::parse_ts_import_type(bool in_typeof) {
   if (!at(Tok::String)) return unexpected();
   Node* lit = parse_string_literal();
   if (!lit) return nullptr;
-  auto* arg = make<TSLiteralType>(arg_start);
-  arg->literal = lit;
+  (void)arg_start;
   auto* it = make_node<TSImportType>(arena_, start, 0);
-  it->argument = arg;
+  it->source = lit;
   if (eat(Tok::Comma)) {
     if (!at(Tok::RParen)) {
       it->options = parse_object_literal(nullptr);
@@ -906,6 +906,7 @@ bool ts_starts_expression(Tok t) {
 
 Node* Parser::try_parse_ts_type_arguments_in_expression() {
   Snapshot s = snapshot();
+  if (at(Tok::Shl)) lex_.rescan_less_than();  // "f<<T>(x: T) => T>(g)"
   bool was_in_type = ts_in_type_;
   ts_in_type_ = true;
   Node* args = parse_ts_type_arguments();
