@@ -122,7 +122,13 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
   } else {
     name = parse_jsx_element_name();
     if (!name) return nullptr;
-    // TypeScript hook: type arguments of the element ("<Foo<T> />").
+    Node* type_args = nullptr;
+    if (ts() && at(Tok::Lt)) {
+      // "<Foo<T> />": the type arguments end at a ">" after which the tag goes on in JSX mode.
+      type_args = parse_ts_type_arguments(true);
+      if (!type_args) return nullptr;
+      lex_.next_jsx_tag();
+    }
     size_t mark = scratch_.size();
     while (!at(Tok::Gt) && !at(Tok::Slash)) {
       if (failed_ || lex_.failed()) {
@@ -192,6 +198,7 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
     }
     auto* oe = make_node<JSXOpeningElement>(arena_, start, tok().end);
     oe->name = name;
+    oe->typeArguments = type_args;
     oe->attributes = take_list(mark);
     oe->selfClosing = self_closing;
     opening = oe;

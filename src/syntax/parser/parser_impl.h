@@ -283,7 +283,9 @@ class Parser {
   Node* parse_ts_type_annotation_at(uint32_t start);  // after the ":" (or "=>") at `start`
   Node* parse_ts_return_type();               // at ":"; a type or a type predicate
   Node* parse_ts_type_parameters();           // at "<"; a TSTypeParameterDeclaration
-  Node* parse_ts_type_arguments();            // at "<"; a TSTypeParameterInstantiation
+  // At "<"; a TSTypeParameterInstantiation. With `leave_closing` the current token stays at the
+  // closing ">" (a JSX tag goes on after it in its own lexer mode).
+  Node* parse_ts_type_arguments(bool leave_closing = false);
   // In an expression at "<": type arguments when they parse and what follows fits ("f<T>(x)",
   // "f<T>;"), else null with the lexer rolled back (a comparison).
   Node* try_parse_ts_type_arguments_in_expression();

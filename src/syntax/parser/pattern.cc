@@ -315,6 +315,7 @@ Node* Parser::to_pattern(Node* expr, bool binding) {
       auto* paren = static_cast<ParenthesizedExpression*>(expr);
       Node* inner = paren->expression;
       while (inner->kind == NodeKind::ParenthesizedExpression) inner = static_cast<ParenthesizedExpression*>(inner)->expression;
+      if (ts()) inner = ts_wrapped_expression(inner);  // "(x as any) = 1"
       if (binding || (inner->kind != NodeKind::Identifier && inner->kind != NodeKind::MemberExpression))
         return fail("Invalid destructuring assignment target", expr->start, expr->end);
       return expr;

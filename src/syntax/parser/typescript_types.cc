@@ -836,7 +836,7 @@ Node* Parser::parse_ts_type_parameters() {
     p->end = prev_end();
     scratch_.push_back(p);
     lex_.rescan_greater_than();
-    if (!at(Tok::Gt) && !expect(Tok::Comma)) return bail();
+    if (!at(Tok::Gt) && !eat(Tok::Comma)) return expect(Tok::Gt), bail();
     lex_.rescan_greater_than();
   }
   if (scratch_.size() == mark) return fail("Type parameter list cannot be empty", start, tok().end), bail();
@@ -846,7 +846,7 @@ Node* Parser::parse_ts_type_parameters() {
   return decl;
 }
 
-Node* Parser::parse_ts_type_arguments() {
+Node* Parser::parse_ts_type_arguments(bool leave_closing) {
   DepthGuard guard(this);
   if (!guard) return nullptr;
   uint32_t start = tok().start;
@@ -869,7 +869,8 @@ Node* Parser::parse_ts_type_arguments() {
     }
     scratch_.push_back(t);
     lex_.rescan_greater_than();
-    if (!at(Tok::Gt) && !expect(Tok::Comma)) {
+    if (!at(Tok::Gt) && !eat(Tok::Comma)) {
+      expect(Tok::Gt);
       ts_disallow_conditional_ = was_disallow;
       scratch_.resize(mark);
       return nullptr;
@@ -880,6 +881,11 @@ Node* Parser::parse_ts_type_arguments() {
   if (scratch_.size() == mark) {
     fail("Type argument list cannot be empty", start, tok().end);
     return nullptr;
+  }
+  if (leave_closing) {
+    auto* inst = make<TSTypeParameterInstantiation>(start, tok().end);
+    inst->params = take_list(mark);
+    return inst;
   }
   next();  // >
   auto* inst = make<TSTypeParameterInstantiation>(start);
