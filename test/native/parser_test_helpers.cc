@@ -40,7 +40,13 @@ void write(std::string& out, const Node* n) {
     return;
   }
   switch (n->kind) {
-    case NodeKind::Identifier: out += static_cast<const Identifier*>(n)->name; return;
+    case NodeKind::Identifier: {
+      // A TypeScript binding with a type, "?" or decorators prints in full.
+      auto* id = static_cast<const Identifier*>(n);
+      if (id->typeAnnotation || id->optional || !id->decorators.empty()) break;
+      out += id->name;
+      return;
+    }
     case NodeKind::StringLiteral: str(out, static_cast<const StringLiteral*>(n)->value); return;
     case NodeKind::NumericLiteral: {
       double v = static_cast<const NumericLiteral*>(n)->value;
@@ -82,12 +88,12 @@ void write(std::string& out, const Node* n) {
 #define S_VarKind(J, x) sep(); out += to_text(x);
 #define S_PropKind(J, x) if ((x) != PropKind::Init) { sep(); out += to_text(x); }
 #define S_MethodKind(J, x) sep(); out += to_text(x);
-#define S_Access(J, x)
-#define S_ValueKind(J, x)
+#define S_Access(J, x) if ((x) != Access::None) { sep(); out += to_text(x); }
+#define S_ValueKind(J, x) if ((x) == ValueKind::Type) { sep(); out += J; out += "=type"; }
 #define S_SourceKind(J, x)
-#define S_ModuleDeclKind(J, x)
-#define S_TypeOp(J, x)
-#define S_MappedMod(J, x)
+#define S_ModuleDeclKind(J, x) sep(); out += to_text(x);
+#define S_TypeOp(J, x) sep(); out += to_text(x);
+#define S_MappedMod(J, x) if ((x) != MappedMod::None && (x) != MappedMod::False) { sep(); out += J; out += (x) == MappedMod::Plus ? "=+" : (x) == MappedMod::Minus ? "=-" : "=true"; }
 #define NODE(K, T, C)     \
   case NodeKind::K: {     \
     [[maybe_unused]] auto* p = static_cast<const K*>(n);

@@ -4,7 +4,9 @@
 //   Identifiers print as their name, string literals quoted, other literals as written. Other
 //   nodes print as "(Kind fields...)" in nodes.def order: children (or _ for null), lists as
 //   [...], true booleans as :name, texts as name="...", enums as their text. Empty TypeScript-only
-//   lists (decorators, implements) and false booleans are left out.
+//   lists (decorators, implements) and false booleans are left out. TypeScript: an identifier with
+//   a type, "?" or decorators prints in full; accessibility as its word, a type-only import or
+//   export as importKind=type / exportKind=type, mapped type modifiers as optional=+ / readonly=-.
 #pragma once
 
 #include <string>
