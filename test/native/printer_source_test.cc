@@ -209,6 +209,60 @@ TEST(PrinterSource, Jsx) {
   expect_printed("x = <div>{...children}</div>", "x = <div>{...children}</div>;\n");
 }
 
+TEST(PrinterSource, TypeScript) {
+  expect_printed("let a: number = 1, b: string", "let a: number = 1, b: string;\n", SourceType::ts());
+  expect_round_trip("function f<T extends U = V>(a: T, b?: string, ...c: number[]): void {}\n", SourceType::ts());
+  expect_round_trip("type A = string | number;\n", SourceType::ts());
+  expect_round_trip("type A = (string | number)[];\n", SourceType::ts());
+  expect_round_trip("type A = (() => void) | null;\n", SourceType::ts());
+  expect_round_trip("type A = keyof (B & C);\n", SourceType::ts());
+  expect_round_trip("type A<T> = T extends (infer U)[] ? U : never;\n", SourceType::ts());
+  expect_round_trip("type A = { a: string; b?(): void; readonly [k: string]: any };\n", SourceType::ts());
+  expect_round_trip("type A = { readonly [K in keyof T]?: T[K] };\n", SourceType::ts());
+  expect_round_trip("type A = { -readonly [K in T as `get${K}`]-?: 1 };\n", SourceType::ts());
+  expect_round_trip("type A = [a: string, b?: number, ...c: boolean[]];\n", SourceType::ts());
+  expect_round_trip("type A = typeof import('m').B<C>;\n", SourceType::ts());
+  expect_round_trip("type A = new (...args: any[]) => object;\n", SourceType::ts());
+  expect_round_trip("type A = unique symbol;\n", SourceType::ts());
+  expect_round_trip("type A = -1 | 'a' | true | `x`;\n", SourceType::ts());
+  expect_printed("interface A<T> extends B, C<T> { a: T; m(): void; new (x: number): A<T>; (y): void }",
+                 "interface A<T> extends B, C<T> {\n\ta: T;\n\tm(): void;\n\tnew (x: number): A<T>;\n\t(y): void;\n}\n",
+                 SourceType::ts());
+  expect_printed("enum E { A = 1, B, 'c' }", "enum E {\n\tA = 1,\n\tB,\n\t'c'\n}\n", SourceType::ts());
+  expect_printed("declare const enum E {}", "declare const enum E {}\n", SourceType::ts());
+  expect_printed("namespace A.B { export const x = 1 }", "namespace A.B {\n\texport const x = 1;\n}\n", SourceType::ts());
+  expect_printed("declare module 'm' { }", "declare module 'm' {}\n", SourceType::ts());
+  expect_printed("declare global { }", "declare global {}\n", SourceType::ts());
+  expect_round_trip("import a = require('m');\nimport b = A.B;\nexport = a;\nexport as namespace N;\n", SourceType::ts());
+  expect_round_trip("declare function f(a: number): void;\n", SourceType::ts());
+  expect_printed("abstract class A<T> extends B implements I { private readonly x: number = 1; abstract m(): void; "
+                 "constructor(public a: string) { super() } declare y?: T; z!: number; m2(): void; m2() {} }",
+                 "abstract class A<T> extends B implements I {\n\tprivate readonly x: number = 1;\n\tabstract m(): void;\n"
+                 "\tconstructor(public a: string) {\n\t\tsuper();\n\t}\n\tdeclare y?: T;\n\tz!: number;\n\tm2(): void;\n"
+                 "\tm2() {}\n}\n",
+                 SourceType::ts());
+  expect_round_trip("x = a as B;\ny = c!;\nz = d satisfies E;\nw = f<G>;\nv = h<I>(j);\n", SourceType::ts());
+  expect_round_trip("x = <T>y;\n", SourceType::ts());
+  expect_round_trip("x = (a as B).c;\n", SourceType::ts());
+  expect_round_trip("x = <T,>(a: T): T => a;\n");
+  expect_round_trip("function f(this: A, x): x is B {}\nfunction g(x): asserts x {}\n", SourceType::ts());
+  expect_round_trip("type A = [any, bigint, boolean, never, null, number, object, string, symbol, undefined, unknown, void];\n",
+                    SourceType::ts());
+  expect_round_trip("type A = [string?, ...number[]];\n", SourceType::ts());
+  expect_round_trip("interface A<in out T> {\n\tget x(): number;\n\tset x(v);\n\tm(this: A): this;\n}\n", SourceType::ts());
+  expect_round_trip("function f<const T>(x: T) {}\n", SourceType::ts());
+  expect_round_trip("abstract class A {\n\tabstract accessor x: number;\n\tabstract y: string;\n\toverride m?(): void;\n}\n",
+                    SourceType::ts());
+  expect_round_trip("type A = abstract new () => B;\nlet x = y!.z!;\ndeclare let w: typeof y.z;\n", SourceType::ts());
+  expect_round_trip("let x!: number;\nlet y = f<T>;\nlet z = (f<T>).w;\n", SourceType::ts());
+}
+
+
+TEST(PrinterSource, TypeScriptModules) {
+  expect_printed("import {type A, b} from 'm'; import type B from 'm'; export type {C}",
+                 "import { type A, b } from 'm';\nimport type B from 'm';\nexport type { C };\n", SourceType::ts());
+}
+
 TEST(PrinterSource, Comments) {
   expect_printed("// lead\na(); // trail\n/* own */\nb();\n// end", "// lead\na(); // trail\n/* own */\nb();\n// end\n");
   expect_printed("function f() {\n  return // c\n  x;\n}", "function f() {\n\treturn; // c\n\tx;\n}\n");

@@ -58,16 +58,14 @@ void Printer::print_jsx_part(const Node* node) {
     case NodeKind::JSXIdentifier:
       emit(static_cast<const JSXIdentifier*>(node)->name);
       break;
-    case NodeKind::JSXNamespacedName:
-      {
+    case NodeKind::JSXNamespacedName: {
       auto* n = static_cast<const JSXNamespacedName*>(node);
       print_expr(n->namespace_, kPrecLowest);
       emit(':');
       print_expr(n->name, kPrecLowest);
       break;
     }
-    case NodeKind::JSXMemberExpression:
-      {
+    case NodeKind::JSXMemberExpression: {
       auto* n = static_cast<const JSXMemberExpression*>(node);
       print_expr(n->object, kPrecLowest);
       emit('.');

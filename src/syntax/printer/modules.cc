@@ -27,8 +27,7 @@ void Printer::print_module_part(const Node* node) {
     case NodeKind::ExportAllDeclaration:
       print_export_all(static_cast<const ExportAllDeclaration*>(node));
       break;
-    case NodeKind::ImportSpecifier:
-      {
+    case NodeKind::ImportSpecifier: {
       auto* n = static_cast<const ImportSpecifier*>(node);
       if (n->importKind == ValueKind::Type) emit("type ");
       print_expr(n->imported, kPrecPrimary);
@@ -45,16 +44,14 @@ void Printer::print_module_part(const Node* node) {
       emit("* as ");
       print_expr(static_cast<const ImportNamespaceSpecifier*>(node)->local, kPrecPrimary);
       break;
-    case NodeKind::ImportAttribute:
-      {
+    case NodeKind::ImportAttribute: {
       auto* n = static_cast<const ImportAttribute*>(node);
       print_expr(n->key, kPrecPrimary);
       emit(": ");
       print_expr(n->value, kPrecAssign);
       break;
     }
-    case NodeKind::ExportSpecifier:
-      {
+    case NodeKind::ExportSpecifier: {
       auto* n = static_cast<const ExportSpecifier*>(node);
       if (n->exportKind == ValueKind::Type) emit("type ");
       print_expr(n->local, kPrecPrimary);

@@ -129,8 +129,7 @@ void Printer::emit_at_markers(std::string_view s) {
 // printed by their own files' print_*_part.
 void Printer::print_node(const Node* node, int level, uint8_t flags) {
   switch (node->kind) {
-    case NodeKind::Program:
-      {
+    case NodeKind::Program: {
       auto* n = static_cast<const Program*>(node);
       print_statement_list(n->body, true);
       break;
@@ -149,8 +148,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::NumericLiteral:
       print_numeric_literal(static_cast<const NumericLiteral*>(node));
       break;
-    case NodeKind::BigIntLiteral:
-      {
+    case NodeKind::BigIntLiteral: {
       auto* n = static_cast<const BigIntLiteral*>(node);
       if (!n->raw.empty()) {
         emit(n->raw);
@@ -166,8 +164,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::NullLiteral:
       emit("null");
       break;
-    case NodeKind::RegExpLiteral:
-      {
+    case NodeKind::RegExpLiteral: {
       auto* n = static_cast<const RegExpLiteral*>(node);
       emit('/');
       emit(n->regex.pattern);
@@ -206,8 +203,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::TemplateLiteral:
       print_template(static_cast<const TemplateLiteral*>(node));
       break;
-    case NodeKind::TaggedTemplateExpression:
-      {
+    case NodeKind::TaggedTemplateExpression: {
       auto* n = static_cast<const TaggedTemplateExpression*>(node);
       // `(a?.b)\`x\``: a tag may not be an optional chain.
       print_expr(n->tag, n->tag && n->tag->is<ChainExpression>() ? kPrecPrimary : kPrecCall, flags);
@@ -226,8 +222,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::ChainExpression:
       print_expr(static_cast<const ChainExpression*>(node)->expression, kPrecCall, flags);
       break;
-    case NodeKind::ImportExpression:
-      {
+    case NodeKind::ImportExpression: {
       auto* n = static_cast<const ImportExpression*>(node);
       emit("import");
       if (!n->phase.empty()) {
@@ -244,8 +239,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       emit(')');
       break;
     }
-    case NodeKind::MetaProperty:
-      {
+    case NodeKind::MetaProperty: {
       auto* n = static_cast<const MetaProperty*>(node);
       print_expr(n->meta, kPrecPrimary);
       emit('.');
@@ -271,8 +265,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::SequenceExpression:
       print_sequence(static_cast<const SequenceExpression*>(node), flags);
       break;
-    case NodeKind::YieldExpression:
-      {
+    case NodeKind::YieldExpression: {
       auto* n = static_cast<const YieldExpression*>(node);
       emit(n->delegate ? "yield*" : "yield");
       if (n->argument) {
@@ -299,24 +292,21 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_template_element(static_cast<const TemplateElement*>(node));
       break;
     // ---- patterns ----
-    case NodeKind::ArrayPattern:
-      {
+    case NodeKind::ArrayPattern: {
       auto* n = static_cast<const ArrayPattern*>(node);
       print_decorators(n->decorators, false);
       print_array(n->elements, node);
       print_pattern_annotation(n->typeAnnotation, n->optional);
       break;
     }
-    case NodeKind::ObjectPattern:
-      {
+    case NodeKind::ObjectPattern: {
       auto* n = static_cast<const ObjectPattern*>(node);
       print_decorators(n->decorators, false);
       print_object(n->properties, node, true);
       print_pattern_annotation(n->typeAnnotation, n->optional);
       break;
     }
-    case NodeKind::AssignmentPattern:
-      {
+    case NodeKind::AssignmentPattern: {
       auto* n = static_cast<const AssignmentPattern*>(node);
       print_decorators(n->decorators, false);
       print_expr(n->left, kPrecCall);
@@ -325,8 +315,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_expr(n->right, kPrecAssign, flags);
       break;
     }
-    case NodeKind::RestElement:
-      {
+    case NodeKind::RestElement: {
       auto* n = static_cast<const RestElement*>(node);
       print_decorators(n->decorators, false);
       emit("...");
@@ -351,8 +340,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::DebuggerStatement:
       emit("debugger;");
       break;
-    case NodeKind::WithStatement:
-      {
+    case NodeKind::WithStatement: {
       auto* n = static_cast<const WithStatement*>(node);
       emit("with (");
       print_expr(n->object, kPrecLowest);
@@ -366,8 +354,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::ThrowStatement:
       print_keyword_argument("throw", static_cast<const ThrowStatement*>(node)->argument);
       break;
-    case NodeKind::LabeledStatement:
-      {
+    case NodeKind::LabeledStatement: {
       auto* n = static_cast<const LabeledStatement*>(node);
       print_expr(n->label, kPrecPrimary);
       emit(':');
@@ -381,8 +368,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       break;
     }
     case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-      {
+    case NodeKind::ContinueStatement: {
       bool is_break = node->is<BreakStatement>();
       const Node* label = is_break ? static_cast<const BreakStatement*>(node)->label
                                    : static_cast<const ContinueStatement*>(node)->label;
@@ -400,8 +386,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::SwitchStatement:
       print_switch(static_cast<const SwitchStatement*>(node));
       break;
-    case NodeKind::SwitchCase:
-      {
+    case NodeKind::SwitchCase: {
       auto* n = static_cast<const SwitchCase*>(node);
       if (n->test) {
         emit("case ");
@@ -421,8 +406,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::TryStatement:
       print_try(static_cast<const TryStatement*>(node));
       break;
-    case NodeKind::CatchClause:
-      {
+    case NodeKind::CatchClause: {
       auto* n = static_cast<const CatchClause*>(node);
       emit("catch ");
       if (n->param) {
@@ -433,8 +417,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_expr(n->body, kPrecLowest);
       break;
     }
-    case NodeKind::WhileStatement:
-      {
+    case NodeKind::WhileStatement: {
       auto* n = static_cast<const WhileStatement*>(node);
       emit("while (");
       print_expr(n->test, kPrecLowest);
@@ -442,8 +425,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_body(n->body);
       break;
     }
-    case NodeKind::DoWhileStatement:
-      {
+    case NodeKind::DoWhileStatement: {
       auto* n = static_cast<const DoWhileStatement*>(node);
       emit("do");
       print_body(n->body);
@@ -460,14 +442,12 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::ForStatement:
       print_for(static_cast<const ForStatement*>(node));
       break;
-    case NodeKind::ForInStatement:
-      {
+    case NodeKind::ForInStatement: {
       auto* n = static_cast<const ForInStatement*>(node);
       print_for_in_of(n->left, n->right, n->body, " in ", false);
       break;
     }
-    case NodeKind::ForOfStatement:
-      {
+    case NodeKind::ForOfStatement: {
       auto* n = static_cast<const ForOfStatement*>(node);
       print_for_in_of(n->left, n->right, n->body, " of ", n->await);
       break;
@@ -477,8 +457,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_variable_declaration(static_cast<const VariableDeclaration*>(node), flags);
       emit(';');
       break;
-    case NodeKind::VariableDeclarator:
-      {
+    case NodeKind::VariableDeclarator: {
       auto* n = static_cast<const VariableDeclarator*>(node);
       auto* id = n->id ? n->id->as<Identifier>() : nullptr;
       if (n->definite && id) {
@@ -511,8 +490,7 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
     case NodeKind::TSIndexSignature:
       print_class_member(node);
       break;
-    case NodeKind::Decorator:
-      {
+    case NodeKind::Decorator: {
       auto* n = static_cast<const Decorator*>(node);
       emit('@');
       // `@a.b.c` and `@a.b()` need nothing; anything else is parenthesized: `@(a[0])`.

@@ -7,8 +7,7 @@ namespace jsxc::syntax::printer {
 void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) {
   switch (node->kind) {
     case NodeKind::TSAsExpression:
-    case NodeKind::TSSatisfiesExpression:
-      {
+    case NodeKind::TSSatisfiesExpression: {
       bool as = node->is<TSAsExpression>();
       const Node* e = as ? static_cast<const TSAsExpression*>(node)->expression
                          : static_cast<const TSSatisfiesExpression*>(node)->expression;
@@ -19,8 +18,7 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       print_type(t, kTypeLowest);
       break;
     }
-    case NodeKind::TSTypeAssertion:
-      {
+    case NodeKind::TSTypeAssertion: {
       auto* n = static_cast<const TSTypeAssertion*>(node);
       emit('<');
       print_type(n->typeAnnotation, kTypeLowest);
@@ -28,21 +26,18 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       print_expr(n->expression, kPrecPrefix, flags);
       break;
     }
-    case NodeKind::TSInstantiationExpression:
-      {
+    case NodeKind::TSInstantiationExpression: {
       auto* n = static_cast<const TSInstantiationExpression*>(node);
       print_expr(n->expression, kPrecCall, flags);
       print_type_arguments(n->typeArguments);
       break;
     }
-    case NodeKind::TSEmptyBodyFunctionExpression:
-      {
+    case NodeKind::TSEmptyBodyFunctionExpression: {
       auto* n = static_cast<const TSEmptyBodyFunctionExpression*>(node);
       print_function_signature(n->typeParameters, n->params, n->returnType);
       break;
     }
-    case NodeKind::TSParameterProperty:
-      {
+    case NodeKind::TSParameterProperty: {
       auto* n = static_cast<const TSParameterProperty*>(node);
       print_member_modifiers(&n->decorators, n->accessibility, n->static_, false, n->override, n->readonly, false);
       print_expr(n->parameter, kPrecLowest);
@@ -54,22 +49,19 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
     case NodeKind::TSInterfaceBody:
       print_type_members(static_cast<const TSInterfaceBody*>(node)->body, node, true);
       break;
-    case NodeKind::TSInterfaceHeritage:
-      {
+    case NodeKind::TSInterfaceHeritage: {
       auto* n = static_cast<const TSInterfaceHeritage*>(node);
       print_expr(n->expression, kPrecCall);
       print_type_arguments(n->typeArguments);
       break;
     }
-    case NodeKind::TSClassImplements:
-      {
+    case NodeKind::TSClassImplements: {
       auto* n = static_cast<const TSClassImplements*>(node);
       print_expr(n->expression, kPrecCall);
       print_type_arguments(n->typeArguments);
       break;
     }
-    case NodeKind::TSTypeAliasDeclaration:
-      {
+    case NodeKind::TSTypeAliasDeclaration: {
       auto* n = static_cast<const TSTypeAliasDeclaration*>(node);
       if (n->declare) emit("declare ");
       emit("type ");
@@ -93,8 +85,7 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
     case NodeKind::TSModuleBlock:
       print_block(node, static_cast<const TSModuleBlock*>(node)->body);
       break;
-    case NodeKind::TSImportEqualsDeclaration:
-      {
+    case NodeKind::TSImportEqualsDeclaration: {
       auto* n = static_cast<const TSImportEqualsDeclaration*>(node);
       emit("import ");
       if (n->importKind == ValueKind::Type) emit("type ");
@@ -128,8 +119,7 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
     case NodeKind::TSTypeParameterInstantiation:
       print_type_arguments(node);
       break;
-    case NodeKind::TSTypeParameter:
-      {
+    case NodeKind::TSTypeParameter: {
       auto* n = static_cast<const TSTypeParameter*>(node);
       if (n->const_) emit("const ");
       if (n->in) emit("in ");
@@ -191,8 +181,7 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       print_type(static_cast<const TSArrayType*>(node)->elementType, kTypePostfix);
       emit("[]");
       break;
-    case NodeKind::TSConditionalType:
-      {
+    case NodeKind::TSConditionalType: {
       auto* n = static_cast<const TSConditionalType*>(node);
       print_type(n->checkType, kTypeUnion);
       emit(" extends ");
@@ -203,21 +192,18 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       print_type(n->falseType, kTypeLowest);
       break;
     }
-    case NodeKind::TSFunctionType:
-      {
+    case NodeKind::TSFunctionType: {
       auto* n = static_cast<const TSFunctionType*>(node);
       print_function_type(n->typeParameters, n->params, n->returnType);
       break;
     }
-    case NodeKind::TSConstructorType:
-      {
+    case NodeKind::TSConstructorType: {
       auto* n = static_cast<const TSConstructorType*>(node);
       emit(n->abstract ? "abstract new " : "new ");
       print_function_type(n->typeParameters, n->params, n->returnType);
       break;
     }
-    case NodeKind::TSImportType:
-      {
+    case NodeKind::TSImportType: {
       auto* n = static_cast<const TSImportType*>(node);
       emit("import(");
       print_expr(n->source, kPrecLowest);
@@ -233,8 +219,7 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       print_type_arguments(n->typeArguments);
       break;
     }
-    case NodeKind::TSIndexedAccessType:
-      {
+    case NodeKind::TSIndexedAccessType: {
       auto* n = static_cast<const TSIndexedAccessType*>(node);
       print_type(n->objectType, kTypePostfix);
       emit('[');
@@ -247,8 +232,7 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       print_expr(static_cast<const TSInferType*>(node)->typeParameter, kPrecLowest);
       break;
     case NodeKind::TSIntersectionType:
-    case NodeKind::TSUnionType:
-      {
+    case NodeKind::TSUnionType: {
       bool is_union = node->is<TSUnionType>();
       const NodeList& types = is_union ? static_cast<const TSUnionType*>(node)->types
                                        : static_cast<const TSIntersectionType*>(node)->types;
@@ -264,8 +248,7 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
     case NodeKind::TSMappedType:
       print_mapped_type(static_cast<const TSMappedType*>(node));
       break;
-    case NodeKind::TSNamedTupleMember:
-      {
+    case NodeKind::TSNamedTupleMember: {
       auto* n = static_cast<const TSNamedTupleMember*>(node);
       print_expr(n->label, kPrecPrimary);
       emit(n->optional ? "?: " : ": ");
@@ -280,14 +263,12 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       emit("...");
       print_type(static_cast<const TSRestType*>(node)->typeAnnotation, kTypeLowest);
       break;
-    case NodeKind::TSTemplateLiteralType:
-      {
+    case NodeKind::TSTemplateLiteralType: {
       auto* n = static_cast<const TSTemplateLiteralType*>(node);
       print_template_parts(n->quasis, n->types, true);
       break;
     }
-    case NodeKind::TSTupleType:
-      {
+    case NodeKind::TSTupleType: {
       auto* n = static_cast<const TSTupleType*>(node);
       emit('[');
       for (uint32_t i = 0; i < n->elementTypes.size(); ++i) {
@@ -300,16 +281,14 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
     case NodeKind::TSTypeLiteral:
       print_type_members(static_cast<const TSTypeLiteral*>(node)->members, node, false);
       break;
-    case NodeKind::TSTypeOperator:
-      {
+    case NodeKind::TSTypeOperator: {
       auto* n = static_cast<const TSTypeOperator*>(node);
       emit(to_text(n->operator_));
       emit(' ');
       print_type(n->typeAnnotation, kTypeOperator);
       break;
     }
-    case NodeKind::TSTypePredicate:
-      {
+    case NodeKind::TSTypePredicate: {
       auto* n = static_cast<const TSTypePredicate*>(node);
       if (n->asserts) emit("asserts ");
       print_expr(n->parameterName, kPrecPrimary);
@@ -319,8 +298,7 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       }
       break;
     }
-    case NodeKind::TSTypeQuery:
-      {
+    case NodeKind::TSTypeQuery: {
       auto* n = static_cast<const TSTypeQuery*>(node);
       emit("typeof ");
       if (n->exprName && category(n->exprName->kind) == Category::TSType) {
@@ -331,15 +309,13 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       print_type_arguments(n->typeArguments);
       break;
     }
-    case NodeKind::TSTypeReference:
-      {
+    case NodeKind::TSTypeReference: {
       auto* n = static_cast<const TSTypeReference*>(node);
       print_expr(n->typeName, kPrecLowest);
       print_type_arguments(n->typeArguments);
       break;
     }
-    case NodeKind::TSQualifiedName:
-      {
+    case NodeKind::TSQualifiedName: {
       auto* n = static_cast<const TSQualifiedName*>(node);
       print_expr(n->left, kPrecLowest);
       emit('.');
