@@ -115,13 +115,73 @@ using TypeOp = syntax::TypeOp;
 using MappedMod = syntax::MappedMod;
 }  // namespace field_types
 
+// Each kind is two structs: K##Head holds the one-byte fields (flags, operators, kinds) right after
+// the Node header, where they fill its padding, and K adds the pointers, lists and texts. Field
+// names and the field order of the walk, clone and dump (nodes.def order) are unchanged; only the
+// layout differs: a MemberExpression takes 32 bytes instead of 40.
+#define JSXC_HEAD_Bool(N) field_types::Bool N{};
+#define JSXC_HEAD_Null(N) field_types::Null N{};
+#define JSXC_HEAD_Op(N) field_types::Op N{};
+#define JSXC_HEAD_VarKind(N) field_types::VarKind N{};
+#define JSXC_HEAD_PropKind(N) field_types::PropKind N{};
+#define JSXC_HEAD_MethodKind(N) field_types::MethodKind N{};
+#define JSXC_HEAD_Access(N) field_types::Access N{};
+#define JSXC_HEAD_ValueKind(N) field_types::ValueKind N{};
+#define JSXC_HEAD_SourceKind(N) field_types::SourceKind N{};
+#define JSXC_HEAD_ModuleDeclKind(N) field_types::ModuleDeclKind N{};
+#define JSXC_HEAD_TypeOp(N) field_types::TypeOp N{};
+#define JSXC_HEAD_MappedMod(N) field_types::MappedMod N{};
+#define JSXC_HEAD_Node(N)
+#define JSXC_HEAD_Opt(N)
+#define JSXC_HEAD_List(N)
+#define JSXC_HEAD_Stmts(N)
+#define JSXC_HEAD_Members(N)
+#define JSXC_HEAD_Str(N)
+#define JSXC_HEAD_OptStr(N)
+#define JSXC_HEAD_Num(N)
+#define JSXC_HEAD_Regex(N)
+#define JSXC_HEAD_TplValue(N)
+#define JSXC_BODY_Bool(N)
+#define JSXC_BODY_Null(N)
+#define JSXC_BODY_Op(N)
+#define JSXC_BODY_VarKind(N)
+#define JSXC_BODY_PropKind(N)
+#define JSXC_BODY_MethodKind(N)
+#define JSXC_BODY_Access(N)
+#define JSXC_BODY_ValueKind(N)
+#define JSXC_BODY_SourceKind(N)
+#define JSXC_BODY_ModuleDeclKind(N)
+#define JSXC_BODY_TypeOp(N)
+#define JSXC_BODY_MappedMod(N)
+#define JSXC_BODY_Node(N) field_types::Node N{};
+#define JSXC_BODY_Opt(N) field_types::Opt N{};
+#define JSXC_BODY_List(N) field_types::List N{};
+#define JSXC_BODY_Stmts(N) field_types::Stmts N{};
+#define JSXC_BODY_Members(N) field_types::Members N{};
+#define JSXC_BODY_Str(N) field_types::Str N{};
+#define JSXC_BODY_OptStr(N) field_types::OptStr N{};
+#define JSXC_BODY_Num(N) field_types::Num N{};
+#define JSXC_BODY_Regex(N) field_types::Regex N{};
+#define JSXC_BODY_TplValue(N) field_types::TplValue N{};
+#define NODE(K, T, C) \
+  struct K##Head : Node { \
+    K##Head(uint32_t s, uint32_t e) : Node{NodeKind::K, 0, s, e} {}
+#define FIELD(T, N, J) JSXC_HEAD_##T(N)
+#define INTERNAL(T, N) JSXC_HEAD_##T(N)
+#define END(K) };
+#include "syntax/ast/nodes.def"
+#undef NODE
+#undef FIELD
+#undef INTERNAL
+#undef END
+
 #define NODE(K, T, C)                                        \
-  struct K final : Node {                                    \
+  struct K final : K##Head {                                 \
     static constexpr NodeKind kKind = NodeKind::K;           \
-    K() : Node{NodeKind::K} {}                               \
-    K(uint32_t s, uint32_t e) : Node{NodeKind::K, 0, s, e} {}
-#define FIELD(T, N, J) field_types::T N{};
-#define INTERNAL(T, N) field_types::T N{};
+    K() : K##Head(0, 0) {}                                   \
+    K(uint32_t s, uint32_t e) : K##Head(s, e) {}
+#define FIELD(T, N, J) JSXC_BODY_##T(N)
+#define INTERNAL(T, N) JSXC_BODY_##T(N)
 #define END(K) \
   }            \
   ;            \
@@ -131,6 +191,50 @@ using MappedMod = syntax::MappedMod;
 #undef FIELD
 #undef INTERNAL
 #undef END
+#undef JSXC_HEAD_Bool
+#undef JSXC_BODY_Bool
+#undef JSXC_HEAD_Null
+#undef JSXC_BODY_Null
+#undef JSXC_HEAD_Op
+#undef JSXC_BODY_Op
+#undef JSXC_HEAD_VarKind
+#undef JSXC_BODY_VarKind
+#undef JSXC_HEAD_PropKind
+#undef JSXC_BODY_PropKind
+#undef JSXC_HEAD_MethodKind
+#undef JSXC_BODY_MethodKind
+#undef JSXC_HEAD_Access
+#undef JSXC_BODY_Access
+#undef JSXC_HEAD_ValueKind
+#undef JSXC_BODY_ValueKind
+#undef JSXC_HEAD_SourceKind
+#undef JSXC_BODY_SourceKind
+#undef JSXC_HEAD_ModuleDeclKind
+#undef JSXC_BODY_ModuleDeclKind
+#undef JSXC_HEAD_TypeOp
+#undef JSXC_BODY_TypeOp
+#undef JSXC_HEAD_MappedMod
+#undef JSXC_BODY_MappedMod
+#undef JSXC_HEAD_Node
+#undef JSXC_BODY_Node
+#undef JSXC_HEAD_Opt
+#undef JSXC_BODY_Opt
+#undef JSXC_HEAD_List
+#undef JSXC_BODY_List
+#undef JSXC_HEAD_Stmts
+#undef JSXC_BODY_Stmts
+#undef JSXC_HEAD_Members
+#undef JSXC_BODY_Members
+#undef JSXC_HEAD_Str
+#undef JSXC_BODY_Str
+#undef JSXC_HEAD_OptStr
+#undef JSXC_BODY_OptStr
+#undef JSXC_HEAD_Num
+#undef JSXC_BODY_Num
+#undef JSXC_HEAD_Regex
+#undef JSXC_BODY_Regex
+#undef JSXC_HEAD_TplValue
+#undef JSXC_BODY_TplValue
 
 inline constexpr Category kNodeCategory[] = {
 #define NODE(K, T, C) Category::C,
