@@ -13,6 +13,7 @@ import { spawnSync } from 'node:child_process';
 import { components as basics, prelude } from './components.mjs';
 import { components as withComponents } from './components_part3.mjs';
 import { application } from './application.mjs';
+import { runnable } from '../lib/runnable.mjs';
 import { document, insert, render } from '../../runtime/dom/index.mjs';
 
 const require = createRequire(import.meta.url);
@@ -60,7 +61,7 @@ components.forEach((component, index) => {
   test(`renders: ${component.name}`, { skip: skip || component.skip }, async () => {
     const { code } = transform(imports + prelude + component.source, { moduleName: runtime, ...component.options });
     const file = join(outDir, `component-${index}.mjs`);
-    writeFileSync(file, `${code}\nexport { App };\n`);
+    writeFileSync(file, `${runnable(code, component.options?.filename)}\nexport { App };\n`);
     const module = { ...(await import(pathToFileURL(file).href)) };
     const box = document.createElement('div');
     document.body.appendChild(box);  // delegated events reach the document through it

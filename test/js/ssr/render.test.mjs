@@ -11,6 +11,7 @@ import { createRequire } from 'node:module';
 import { Window } from 'happy-dom';
 
 import { applications, components, prelude, evil } from './components.mjs';
+import { runnable } from '../lib/runnable.mjs';
 import { renderToString, resetHydrationKeys } from '../../runtime/ssr/index.mjs';
 
 const require = createRequire(import.meta.url);
@@ -33,7 +34,7 @@ export async function renderComponent(component, index, extraOptions = {}) {
   const options = { moduleName: runtime, generate: 'ssr', ...component.options, ...extraOptions };
   const { code } = transform(prelude + component.source, options);
   const file = join(outDir, `component-${index}.mjs`);
-  writeFileSync(file, `${code}\nexport { App };\n`);
+  writeFileSync(file, `${runnable(code, options.filename)}\nexport { App };\n`);
   const { App } = await import(pathToFileURL(file).href);
   resetHydrationKeys();
   return renderToString(App());
