@@ -72,5 +72,3 @@ BENCHMARK(BM_Print)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintWithMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
