@@ -81,13 +81,15 @@ NodeList make_list(Arena& arena, std::initializer_list<Node*> items) {
 
 ArrowFunctionExpression* arrow_iife(Arena& arena, Span span, NodeList statements) { return arrow_with_body(arena, span, statements); }
 
+// The texts are copied: imported names often come from the options or the transform's own list of
+// used built-ins, which are gone by the time the program is printed.
 ImportDeclaration* import_named(Arena& arena, std::string_view module, std::string_view imported, std::string_view local) {
   auto* spec = make<ImportSpecifier>(arena, kNoSpan);
-  spec->imported = make_identifier(arena, kNoSpan, imported);
-  spec->local = make_identifier(arena, kNoSpan, local);
+  spec->imported = make_identifier(arena, kNoSpan, arena.copy(imported));
+  spec->local = make_identifier(arena, kNoSpan, arena.copy(local));
   auto* decl = make<ImportDeclaration>(arena, kNoSpan);
   decl->specifiers = make_list(arena, {spec});
-  decl->source = make_string_literal(arena, kNoSpan, module);
+  decl->source = make_string_literal(arena, kNoSpan, arena.copy(module));
   return decl;
 }
 
