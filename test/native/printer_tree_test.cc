@@ -330,6 +330,23 @@ TEST(PrinterTree, GeneratedModulesTemplatesAndJsx) {
          t->quasis = b.list({q});
          return b.assign(b.id("x"), t);
        }},
+      {"x = `\\ud800`;\n",
+       [](TreeBuilder& b) {
+         auto* q = b.node<TemplateElement>();
+         q->value.cooked = "\xED\xA0\x80";
+         q->tail = true;
+         auto* t = b.node<TemplateLiteral>();
+         t->quasis = b.list({q});
+         return b.assign(b.id("x"), t);
+       }},
+      {"x = <>&#xDC00;</>;\n",
+       [](TreeBuilder& b) {
+         auto* text = b.node<JSXText>();
+         text->value = "\xED\xB0\x80";
+         auto* f = b.node<JSXFragment>();
+         f->children = b.list({text});
+         return b.assign(b.id("x"), f);
+       }},
       {"x = <p title=\"say &quot;hi&quot; &amp; go\">a &lt; b &#123;c&#125; &amp; d</p>;\n",
        [](TreeBuilder& b) {
          auto* name = b.node<JSXIdentifier>();

@@ -324,6 +324,14 @@ void Printer::print_template_element(const TemplateElement* n) {
       emit("\\r");
       continue;
     }
+    if (c == '\xED' && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0xA0) {
+      static const char kHex[] = "0123456789abcdef";
+      unsigned u = 0xD000 | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+      char esc[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
+      emit(std::string_view(esc, 6));  // a lone surrogate (WTF-8) has no UTF-8 form
+      i += 2;
+      continue;
+    }
     emit(c);
   }
 }

@@ -153,6 +153,17 @@ void Printer::print_jsx_escaped(std::string_view text, bool attribute) {
       case '}': entity = attribute ? "" : "&#125;"; break;
       default: break;
     }
+    // A lone surrogate (WTF-8) has no UTF-8 form: a character reference keeps it, `&#xD800;`.
+    if (entity.empty() && text[i] == '\xED' && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0xA0) {
+      static const char kHex[] = "0123456789ABCDEF";
+      unsigned u = 0xD000 | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+      out_.append(text.data() + run, i - run);
+      char ref[9] = {'&', '#', 'x', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15], ';'};
+      emit(std::string_view(ref, 8));
+      run = i + 3;
+      i += 2;
+      continue;
+    }
     if (entity.empty()) continue;
     out_.append(text.data() + run, i - run);
     emit(entity);
