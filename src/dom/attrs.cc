@@ -78,9 +78,9 @@ Expected<Node*> lower_dynamic_attribute(AstDomTransform& t, const JSXAttribute* 
   // Only containers are dynamic: the markup rules write every other plain value.
   const auto* container = container_of(attribute);
   if (name.substr(0, 2) == "on") return event_statement(t, attribute, element.local);
-  if (name == "ref") return shared::dom_ref_statement(t, span, element.local, t.jsx_expression_to_expression(container));
   auto value = attribute_expression(t, container);
   if (!value) return value;
+  if (name == "ref") return shared::dom_ref_statement(t, span, element.local, *value);
   if (name == "style") return dynamic_style_statement(t, span, element.local, *value);
   if (name == "class" || name == "className") {
     if (Node* toggles = class_object_statement(t, span, element.local, *value)) return toggles;

@@ -90,7 +90,7 @@ class ChildrenPass {
   Status lower_run(uint32_t& i);
   Status lower_component(JSXElement* child, uint32_t i);
   Status lower_native(JSXElement* child, uint32_t i);
-  void lower_spread(const JSXSpreadChild* child, uint32_t i);
+  Status lower_spread(const JSXSpreadChild* child, uint32_t i);
   Node* node_reference(Span span, std::string_view tag);
 
   AstDomTransform& t_;
@@ -150,7 +150,7 @@ Status ChildrenPass::run() {
         break;
       }
       case NodeKind::JSXSpreadChild:
-        lower_spread(child->as<JSXSpreadChild>(), i);
+        if (Status lowered = lower_spread(child->as<JSXSpreadChild>(), i); !lowered) return lowered;
         ++i;
         break;
       default:  // JSXFragment
@@ -208,10 +208,14 @@ Status ChildrenPass::lower_component(JSXElement* child, uint32_t i) {
   return shared::success();
 }
 
-void ChildrenPass::lower_spread(const JSXSpreadChild* child, uint32_t i) {
+Status ChildrenPass::lower_spread(const JSXSpreadChild* child, uint32_t i) {
+  // The output holds no JSX: `{...items.map((i) => <li>{i}</li>)}` has its elements lowered too.
   Node* value = clone_tree(arena_, child->expression);
+  t_.visit_expression(value);
+  if (t_.failed()) return shared::Failure::generic("");  // already in the error slot, which keeps the first
   if (value->is<ChainExpression>() || value->is<MemberExpression>()) value = shared::arrow_return_expression(arena_, child->span(), value);
   insert(child->span(), value, single_child_marker(i, child->span()));
+  return shared::success();
 }
 
 // How the variable of a nested element reaches its node: a member chain from the parent, or, for

@@ -108,8 +108,9 @@ Expected<Node*> spread_statement(AstDomTransform& t, const NodeList& attributes,
       Node* argument = clone_tree(arena, spread->argument);
       t.visit_expression(argument);
       if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
-      // `{...getProps()}` is read through a function so that the runtime can track it.
-      if (argument->is<CallExpression>()) argument = shared::arrow_return_expression(arena, argument->span(), argument);
+      // `{...getProps()}` is read through a function so that the runtime can track it. The test is
+      // on the argument as written: `{...<i/>}` lowers to a clone call but is no call of the user's.
+      if (spread->argument->is<CallExpression>()) argument = shared::arrow_return_expression(arena, argument->span(), argument);
       props.add_source(argument);
       continue;
     }

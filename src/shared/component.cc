@@ -92,7 +92,9 @@ Expected<dom::ElementLowering> lower_component_with_setup(dom::AstDomTransform& 
   for (Node* item : opening->attributes) {
     if (auto* spread = item->as<JSXSpreadAttribute>()) {
       Node* argument = clone_tree(arena, spread->argument);
-      if (argument->is<CallExpression>()) {
+      t.visit_expression(argument);  // the output holds no JSX: `{...{icon: <i/>}}` is lowered inside
+      if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+      if (spread->argument->is<CallExpression>()) {
         argument = arrow_return_expression(arena, spread->span(), argument);
         props.force_merge = true;
       }

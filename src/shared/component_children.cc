@@ -56,8 +56,11 @@ Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
       return success();
     }
     case NodeKind::JSXSpreadChild: {
-      // Passed on as written: no `this` replacement, no lowering inside.
+      // Passed on as written, without `this` replacement; only the JSX inside is lowered, so that
+      // the output holds none.
       Node* value = clone_tree(arena, child->as<JSXSpreadChild>()->expression);
+      t.visit_expression(value);
+      if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
       if (value->is<ChainExpression>() || value->is<MemberExpression>()) state.single_dynamic = true;
       state.items.push_back({value, is_reactive_component_value(value)});
       state.list_dynamic = true;

@@ -37,6 +37,7 @@ std::string expand(std::string expected) {
   };
   replace("T; ", "import { template as _$template } from \"r-dom\"; ");
   replace("I; ", "import { insert as _$insert } from \"r-dom\"; ");
+  replace("CC; ", "import { createComponent as _$createComponent } from \"r-dom\"; ");
   replace("TPL(", "var _tmpl$ = /* @__PURE__ */ _$template(");
   replace("TPL2(", "var _tmpl$2 = /* @__PURE__ */ _$template(");
   return expected;
@@ -89,6 +90,53 @@ TEST(DomTransform, ClassFields) {
        "T; I; TPL(`<div>`); class A { c = (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })(); }"},
       {"class A { d = () => x ? <b/> : <i/>; }", "T; TPL(`<b>`); TPL2(`<i>`); class A { d = () => x ? _tmpl$() : _tmpl$2(); }"},
       {"class A { e = <>a</>; f; }", "class A { e = \"a\"; f; }"},
+  });
+}
+
+// Where the `const _self$ = this;` of a capture lands: before the statement of the nearest list at
+// depth 0 or 1 that holds the capture, ahead of that statement's setup; in a class field, first in
+// the block the field's value gets. Once emitted, the next capture takes the next name.
+TEST(DomTransform, ThisCapturePlacement) {
+  expect_lowered({
+      {"function a() { return <C x={this.v}/>; } function b() { return <C y={this.w}/>; }",
+       "CC; function a() { const _self$ = this; return _$createComponent(C, { get x() { return _self$.v; } }); } "
+       "function b() { const _self$2 = this; return _$createComponent(C, { get y() { return _self$2.w; } }); }"},
+      {"function a() { return <C x={this} y={this.v}/>; }",
+       "CC; function a() { const _self$ = this; return _$createComponent(C, { x: _self$, get y() { return _self$.v; } }); }"},
+      // Lists at depth 2 and deeper leave the declaration to the enclosing list.
+      {"class A { m() { { return <C x={this}/>; } } }",
+       "CC; class A { m() { const _self$ = this; { return _$createComponent(C, { x: _self$ }); } } }"},
+      {"function f() { return () => { return <C x={this}/>; }; }",
+       "CC; function f() { const _self$ = this; return () => { return _$createComponent(C, { x: _self$ }); }; }"},
+      // Ahead of the element's setup, which already uses the name.
+      {"class A { m() { return <div><C x={this.v}/></div>; } }",
+       "T; I; CC; TPL(`<div>`); class A { m() { const _self$ = this; var _el$ = _tmpl$(); "
+       "_$insert(_el$, _$createComponent(C, { get x() { return _self$.v; } })); return _el$; } }"},
+      {"class A { f = () => <div><C x={this.v}/></div>; }",
+       "T; I; CC; TPL(`<div>`); class A { f = () => { const _self$ = this; var _el$ = _tmpl$(); "
+       "_$insert(_el$, _$createComponent(C, { get x() { return _self$.v; } })); return _el$; }; }"},
+      {"class A { g = <C x={this}/>; k = <C y={this}/>; }",
+       "CC; class A { g = (() => { const _self$ = this; return _$createComponent(C, { x: _self$ }); })(); "
+       "k = (() => { const _self$2 = this; return _$createComponent(C, { y: _self$2 }); })(); }"},
+      // Any other field value leaves the capture to the list that holds the class.
+      {"class A { h = f(<C x={this}/>); }", "CC; const _self$ = this; class A { h = f(_$createComponent(C, { x: _self$ })); }"},
+  });
+}
+
+// The output never holds JSX: every user expression kept in it has its JSX lowered, spread
+// arguments, spread children and refs included.
+TEST(DomTransform, NoJsxIsLeftInKeptExpressions) {
+  expect_lowered({
+      {"const v = <div ref={() => f(<i/>)}/>;",
+       "T; import { ref as _$ref } from \"r-dom\"; TPL(`<i>`); TPL2(`<div>`); var _el$ = _tmpl$2(); "
+       "_$ref(() => { return () => f(_tmpl$()); }, _el$); const v = _el$;"},
+      {"const v = <div {...{ a: <i/> }}/>;",
+       "T; import { spread as _$spread } from \"r-dom\"; TPL(`<i>`); TPL2(`<div>`); var _el$ = _tmpl$2(); "
+       "_$spread(_el$, { a: _tmpl$() }, false); const v = _el$;"},
+      {"const v = <div>{...list.map(() => <i/>)}</div>;",
+       "T; I; TPL(`<i>`); TPL2(`<div>`); var _el$ = _tmpl$2(); _$insert(_el$, list.map(() => _tmpl$())); const v = _el$;"},
+      {"const v = <C {...{ icon: <i/> }}/>;", "T; CC; TPL(`<i>`); const v = _$createComponent(C, { icon: _tmpl$() });"},
+      {"const v = <C>{...list.map(() => <i/>)}</C>;", "T; CC; TPL(`<i>`); const v = _$createComponent(C, { children: list.map(() => _tmpl$()) });"},
   });
 }
 
