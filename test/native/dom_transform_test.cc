@@ -307,6 +307,20 @@ TEST(DomTransform, PrintedOutput) {
        "import { insert as _$insert } from \"r-dom\";\n"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<p>`);\n"
        "f((() => {\n\tvar _el$ = _tmpl$();\n\t_$insert(_el$, x);\n\treturn _el$;\n})());\n"},
+      // Decorators and computed keys of fields are walked like those of methods.
+      {"class A { @d(<i/>) [<b/>] = 1; }",
+       "import { template as _$template } from \"r-dom\";\n"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<i>`);\n"
+       "var _tmpl$2 = /* @__PURE__ */ _$template(`<b>`);\n"
+       "class A {\n\t@d(_tmpl$()) [_tmpl$2()] = 1;\n}\n"},
+      // The registration of delegated events ends the module, after its exports.
+      {"export const v = <b onClick={() => f()}/>; export default v;",
+       "import { template as _$template } from \"r-dom\";\n"
+       "import { delegateEvents as _$delegateEvents } from \"r-dom\";\n"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<b>`);\n"
+       "export const v = (() => {\n\tvar _el$ = _tmpl$();\n\t_el$.$$click = () => f();\n\treturn _el$;\n})();\n"
+       "export default v;\n"
+       "_$delegateEvents([\"click\"]);\n"},
   };
   for (const Printed& c : cases) {
     SCOPED_TRACE(c.source);
