@@ -23,6 +23,25 @@ class ThisCapture {
 
   bool pending() const { return pending_.has_value(); }
 
+  // The capture of an enclosing statement, set aside while a nested statement list is processed
+  // and given back afterwards, so that the nested list declares only what its own statements
+  // captured: in `f(<C a={this.a}/>, function () { g(); })` the `const _self$ = this;` belongs
+  // before the call, not inside the function, whose `this` is another.
+  struct SetAside {
+    std::optional<std::string_view> pending;
+    std::optional<std::string_view> current;
+  };
+  SetAside set_aside() {
+    SetAside outer{pending_, current_};
+    pending_.reset();
+    current_.reset();
+    return outer;
+  }
+  void restore(const SetAside& outer) {
+    pending_ = outer.pending;
+    current_ = outer.current;
+  }
+
  private:
   uint32_t counter_ = 0;
   std::optional<std::string_view> pending_;  // names live in the arena

@@ -19,7 +19,12 @@ AstSsrTransform::AstSsrTransform(std::string_view module_name, std::vector<std::
 
 // Every statement is walked as a whole (there is no statement-level form: an element is one call
 // wherever it stands); a `this` captured while walking it is declared right before it, at any depth.
+// A name that the enclosing statement captured before the walk reached this list stays pending for
+// that statement: `if (<C a={this.a}/>) { g(); }` declares `_self$` before the `if`, and a prop
+// `render={function () { return <i>{this.x}</i>; }}`, whose `this` the prop's rewrite already made
+// `_self$`, gets no declaration of its own (inside the function `this` is another object).
 void AstSsrTransform::process_statements(NodeList& statements) {
+  const shared::ThisCapture::SetAside outer = this_capture_.set_aside();
   NodeList out;
   out.reserve(arena_, statements.size());
   for (uint32_t i = 0; i < statements.size(); ++i) {
@@ -29,11 +34,20 @@ void AstSsrTransform::process_statements(NodeList& statements) {
     out.push_back(arena_, statement);
   }
   statements = out;
+  this_capture_.restore(outer);
 }
 
 // `render = () => <div/>` gets a block body (with the capture declaration, when one is needed);
 // any other value that captured `this` is wrapped: `(() => { const _self$ = this; return v; })()`.
 Node* AstSsrTransform::lower_class_field_value(Span span, Node* value) {
+  // The field declares only its own captures (a class can stand inside a statement that captured).
+  const shared::ThisCapture::SetAside outer = this_capture_.set_aside();
+  Node* lowered = lower_class_field(span, value);
+  this_capture_.restore(outer);
+  return lowered;
+}
+
+Node* AstSsrTransform::lower_class_field(Span span, Node* value) {
   if (auto* arrow = value->as<ArrowFunctionExpression>(); arrow && arrow->expression) {
     visit_expression(arrow->body);
     NodeList body;

@@ -225,6 +225,8 @@ TEST(SsrSpreadElements, Calls) {
       {"a = <div x={f()} y={1} aria-label={l} {...a}/>;",
        "SE; MP; a = _$ssrElement(\"div\", _$mergeProps({ x: f(), y: 1, \"aria-label\": l }, a), undefined, false);"},
       {"a = <div {...a} prop:x={1}/>;", "SE; a = _$ssrElement(\"div\", a, undefined, false);"},
+      // A string value reaches the runtime as the text it means (the runtime escapes it), as in a template.
+      {"a = <div {...a} t=\"a &amp; b\"/>;", "SE; MP; a = _$ssrElement(\"div\", _$mergeProps(a, { t: \"a & b\" }), undefined, false);"},
       // Children: text, native elements (each its own call), fragments.
       {"a = <div {...a}><p>{x}</p>text<>y</></div>;",
        "E; S; SE; a = _$ssrElement(\"div\", a, [_$ssr([\"<p>\", \"</p>\"], _$escape(x)), \"text\", \"y\"], false);"},
@@ -323,6 +325,20 @@ TEST(SsrTransform, ThisCapture) {
       {"class C { f = <Comp v={this.v}/>; }", "class C { f = (() => { const _self$ = this; return Comp({ get v() { return _self$.v; } }); })(); }"},
       {"class C { v = <>{this.a}</>; w = <b/>; }",
        "S; class C { v = (() => { const _self$ = this; return _self$.a; })(); w = _$ssr(\"<b></b>\"); }"},
+      // A name captured before the walk enters a nested list stays with the statement that captured
+      // it: the `if` test, the prop holding a function (whose `this` was already rewritten), the
+      // call holding a class. A nested list declares only its own captures.
+      {"class C { m() { if (<Comp a={this.a}/>) { g(); } } }",
+       "class C { m() { const _self$ = this; if (Comp({ get a() { return _self$.a; } })) { g(); } } }"},
+      {"class C { m() { return <Comp a={this.a} render={function () { return <i>{this.x}</i>; }}/>; } }",
+       "E; S; class C { m() { const _self$ = this; return Comp({ get a() { return _self$.a; }, "
+       "render: function() { return _$ssr([\"<i>\", \"</i>\"], _$escape(_self$.x)); } }); } }"},
+      {"class C { m() { f(<>{this.a}</>, class { g = () => 1; }); } }",
+       "class C { m() { const _self$ = this; f(_self$.a, class { g = () => { return 1; }; }); } }"},
+      {"class C { m() { return xs.map((x) => { return <Comp v={this.v}/>; }); } }",
+       "class C { m() { return xs.map((x) => { const _self$ = this; return Comp({ get v() { return _self$.v; } }); }); } }"},
+      {"a = <Comp v={this.v}/>; b = <Comp w={this.w}/>;",
+       "const _self$ = this; a = Comp({ get v() { return _self$.v; } }); const _self$2 = this; b = Comp({ get w() { return _self$2.w; } });"},
   });
 }
 
