@@ -374,6 +374,10 @@ TEST(UniversalTransform, DynamicMode) {
   const std::string mixed = "var _tmpl$ = /* @__PURE__ */ _$template(`<span>t`); var _el$ = _$createElement2(\"view\"); "
                             "_$insertNode2(_el$, _$createTextNode2(\"a\")); _$insertNode2(_el$, _tmpl$()); "
                             "_$insert2(_el$, x); const e = _el$;";
+  const std::string constant = dom_imports + insert_dom + div + "const t = \"a\"; const e = (() => { var _el$ = _tmpl$(); _$insert(_el$, t); return _el$; })();";
+  const std::string captured = dom_imports + insert_dom + "import { createComponent as _$createComponent } from \"r-dom\"; " + div +
+                               "class A { m() { const _self$ = this; if (ok) { const e = (() => { var _el$ = _tmpl$(); "
+                               "_$insert(_el$, _$createComponent(C, { get v() { return _self$.v; } })); return _el$; })(); } } }";
   const std::string unlisted = "var _el$ = _$createElement2(\"dIV\"); const e = _el$;";
   expect_compiled({
       // A listed element nested in a universal one comes from the DOM renderer and is attached with
@@ -386,6 +390,11 @@ TEST(UniversalTransform, DynamicMode) {
        (dom_imports + mixed).c_str()},
       // The comparison is exact.
       {"const e = <dIV/>;", "createElement", unlisted.c_str()},
+      // The DOM side never processes statements: it knows no constant, so `t` stays a value.
+      {"const t = \"a\"; const e = <div>{t}</div>;", "", constant.c_str()},
+      // A `this` that the DOM side's component captured is declared before the statement of the
+      // nearest list at depth 0 or 1 that holds it, as the DOM renderer would.
+      {"class A { m() { if (ok) { const e = <div><C v={this.v}/></div>; } } }", "", captured.c_str()},
   },
                   dynamic_options());
 
