@@ -18,6 +18,16 @@ const oxc = require('oxc-parser');
 const corpus = require('../../test/conformance/corpus.js');
 const { corpusFiles, withSourceTypes } = require('../../test/conformance/lib/corpus-files.js');
 const { nativePath, runBatch } = require('../../test/conformance/lib/native.js');
+const { typescriptCorpusFiles } = require('../../test/conformance/lib/typescript-corpus-files.js');
+
+// Our add-on, timed through Node as the peers are: a transform of a file without JSX is one parse
+// and one print, with the crossing of the Node-API boundary both ways.
+let addon = null;
+try {
+  addon = require('../..');
+} catch {
+  addon = null;
+}
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -29,13 +39,21 @@ const ONLY = process.argv.flatMap((a, i) => (process.argv[i - 1] === '--group' ?
 
 // The peers, each as a list of named stages over one file.
 function peers(file) {
-  const jsx = file.lang === 'jsx';
-  const loader = jsx ? 'jsx' : 'js';
-  const swcOptions = { syntax: 'ecmascript', jsx, target: 'esnext', isModule: file.sourceType === 'module' };
-  const oxcName = jsx ? 'file.jsx' : 'file.js';
-  const oxcOptions = { sourceType: file.sourceType, lang: jsx ? 'jsx' : 'js' };
+  const jsx = file.lang === 'jsx' || file.lang === 'tsx';
+  const ts = file.lang === 'ts' || file.lang === 'tsx' || file.lang === 'dts';
+  const loader = ts ? (jsx ? 'tsx' : 'ts') : jsx ? 'jsx' : 'js';
+  const swcOptions = ts
+    ? { syntax: 'typescript', tsx: jsx, target: 'esnext', isModule: true }
+    : { syntax: 'ecmascript', jsx, target: 'esnext', isModule: file.sourceType === 'module' };
+  const oxcName = `file.${file.lang === 'dts' ? 'd.ts' : loader}`;
+  const oxcOptions = { sourceType: file.sourceType || 'module', lang: file.lang };
+  const filename = `file.${file.lang === 'dts' ? 'd.ts' : loader}`;
   return {
-    // esbuild has no parse alone; a transform without transformations is parse+print.
+    // Only where the file has no JSX to lower, so that it measures parse+print.
+    'jsxc add-on parse+print': (src) =>
+      addon && !jsx ? addon.transform(src, { moduleName: 'm', filename }).code.length : 0,
+    // esbuild has no parse alone; a transform without transformations is parse+print (for
+    // TypeScript it also removes the types, which is less printing).
     'esbuild parse+print': (src) => esbuild.transformSync(src, { loader, jsx: 'preserve', target: 'esnext' }).code.length,
     'swc parse': (src) => swc.parseSync(src, swcOptions).body.length,
     'swc parse+print': (src) => swc.printSync(swc.parseSync(src, swcOptions), { minify: false }).code.length,
@@ -47,7 +65,7 @@ function peers(file) {
     },
   };
 }
-const PEER_STAGES = ['esbuild parse+print', 'swc parse', 'swc parse+print', 'oxc parse'];
+const PEER_STAGES = ['jsxc add-on parse+print', 'esbuild parse+print', 'swc parse', 'swc parse+print', 'oxc parse'];
 
 function median(values) {
   const v = [...values].sort((a, b) => a - b);
@@ -83,6 +101,9 @@ function peerBench(group) {
 
 async function main() {
   const all = withSourceTypes(corpusFiles());
+  for (const f of typescriptCorpusFiles()) {
+    all.push({ ...f, package: f.name.split('/').slice(0, f.name.startsWith('@') ? 2 : 1).join('/'), sourceType: 'module', typescript: true });
+  }
   for (const f of all) {
     f.source = fs.readFileSync(f.path, 'utf8');
     f.peers = peers(f);
@@ -108,8 +129,7 @@ async function main() {
   // One group per corpus entry (and source type, since jsxc-native bench takes one for all files).
   const groups = new Map();
   for (const f of usable) {
-    const entry = corpus.find((e) => e.package === f.package);
-    const name = `${f.package} (${entry.lang}${f.sourceType === 'script' ? ', script' : ''})`;
+    const name = `${f.package} (${f.lang}${f.sourceType === 'script' ? ', script' : ''})`;
     if (ONLY.length && !ONLY.some((o) => name.startsWith(o))) continue;
     if (!groups.has(name)) groups.set(name, { name, lang: f.lang, sourceType: f.sourceType, files: [], bytes: 0 });
     const g = groups.get(name);
@@ -153,6 +173,11 @@ function report(groups, samples, excluded) {
   console.log('\nRatios on the total (jsxc throughput / peer throughput; above 1 means jsxc is faster):');
   console.log(`  parse:       jsxc / swc ${(t['swc parse'] / t['jsxc parse']).toFixed(2)}   jsxc / oxc ${(t['oxc parse'] / t['jsxc parse']).toFixed(2)}`);
   console.log(`  parse+print: jsxc / esbuild ${(t['esbuild parse+print'] / t['jsxc parse+print']).toFixed(2)}   jsxc / swc ${(t['swc parse+print'] / t['jsxc parse+print']).toFixed(2)}`);
+  // Through Node on both sides: our add-on against the peers' packages, on the files without JSX.
+  const plain = rows.filter((r) => r[0] !== 'total' && !/\((jsx|tsx)/.test(r[0]));
+  const sum = (stage) => plain.reduce((n, r) => n + r[3][stage], 0);
+  if (addon && plain.length)
+    console.log(`  through Node, files without JSX: jsxc add-on / esbuild ${(sum('esbuild parse+print') / sum('jsxc add-on parse+print')).toFixed(2)}   jsxc add-on / swc ${(sum('swc parse+print') / sum('jsxc add-on parse+print')).toFixed(2)}`);
   if (excluded.length) {
     console.log(`\nLeft out (${excluded.length}):`);
     for (const e of excluded.slice(0, 30)) console.log(`  ${e}`);
