@@ -50,10 +50,15 @@ LineTable::LineTable(std::string_view text) : text_(text) {
   }
 }
 
-LineColumn LineTable::locate(uint32_t offset) const {
+uint32_t LineTable::line_of(uint32_t offset) const {
   if (offset > text_.size()) offset = static_cast<uint32_t>(text_.size());
   auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
-  uint32_t line = static_cast<uint32_t>(it - line_starts_.begin()) - 1;
+  return static_cast<uint32_t>(it - line_starts_.begin()) - 1;
+}
+
+LineColumn LineTable::locate(uint32_t offset) const {
+  if (offset > text_.size()) offset = static_cast<uint32_t>(text_.size());
+  uint32_t line = line_of(offset);
   uint32_t start = line_starts_[line];
   // Step back to the start of the character that `offset` falls into.
   while (offset > start && (static_cast<unsigned char>(text_[offset]) & 0xC0) == 0x80 && offset < text_.size()) --offset;

@@ -33,6 +33,8 @@ class LineTable {
   // `offset` may be anywhere in [0, text.size()]; an offset inside a multi-byte character counts the
   // units before that character.
   LineColumn locate(uint32_t offset) const;
+  // 0-based line that byte `offset` (clamped to the text's size) falls on.
+  uint32_t line_of(uint32_t offset) const;
   uint32_t line_count() const { return static_cast<uint32_t>(line_starts_.size()); }
   uint32_t line_start(uint32_t line) const { return line_starts_[line]; }
 

@@ -59,14 +59,26 @@ void SourceMapBuilder::write_json(std::string& out, std::string_view source_name
   out += "\"}";
 }
 
+void PositionCursor::seek_line(uint32_t offset) {
+  uint32_t count = lines_->line_count();
+  uint32_t line = at_.line;
+  // Mostly the next line or one a little further: a few steps before a binary search.
+  if (offset >= line_end_ && line_end_ != 0) {
+    for (int k = 0; k < 4 && line + 1 < count && lines_->line_start(line + 1) <= offset; ++k) ++line;
+    if (line + 1 < count && lines_->line_start(line + 1) <= offset) line = lines_->line_of(offset);
+  } else {
+    line = lines_->line_of(offset);
+  }
+  offset_ = lines_->line_start(line);
+  at_ = {line, 0};
+  line_end_ = line + 1 < count ? lines_->line_start(line + 1) : UINT32_MAX;
+}
+
 LineColumn PositionCursor::locate(std::string_view text, uint32_t offset) {
   if (offset > text.size()) offset = static_cast<uint32_t>(text.size());
-  if (offset < offset_) {
-    if (lines_) {
-      at_ = lines_->locate(offset);
-      offset_ = offset;
-      return at_;
-    }
+  if (lines_) {
+    if (offset < offset_ || offset >= line_end_) seek_line(offset);
+  } else if (offset < offset_) {
     offset_ = 0;
     at_ = {};
   }

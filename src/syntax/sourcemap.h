@@ -6,8 +6,12 @@
 // count UTF-16 code units, as source-map consumers do.
 //
 // `PositionCursor` turns byte offsets into (line, UTF-16 column) for a text that is visited mostly
-// front to back (the source while printing, the output as it grows): moving forward costs the bytes
-// passed over, moving back falls back to the line table (or to a rescan when there is none).
+// front to back (the source while printing, the output as it grows). Without a line table, moving
+// forward costs the bytes passed over and moving back rescans from the start. With one, the cursor
+// stays on one line: an offset on that line ahead of it costs the bytes passed over, any other
+// offset costs a line lookup and the bytes from its line's start. The source is visited in a
+// transformed order (a template hoisted to the top maps to the end of its component, the next
+// statement back near the start), so the source side must not rescan whole stretches of lines.
 #pragma once
 
 #include <cstdint>
@@ -53,9 +57,13 @@ class PositionCursor {
   LineColumn locate(std::string_view text, uint32_t offset);
 
  private:
+  // Moves the cursor to the start of the line that `offset` falls on (`lines_` is set).
+  void seek_line(uint32_t offset);
+
   const LineTable* lines_;
   uint32_t offset_ = 0;
   LineColumn at_{};
+  uint32_t line_end_ = 0;  // with `lines_`: start of the line after the cursor's (0 before the first call)
 };
 
 }  // namespace jsxc::syntax

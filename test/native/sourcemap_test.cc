@@ -163,6 +163,24 @@ TEST(SourceMap, PositionCursorMovesBothWays) {
   }
 }
 
+// Jumps of one line, of a few lines, of many lines, back, and past the end: the cursor stays on one
+// line and looks the others up.
+TEST(SourceMap, PositionCursorJumpsAcrossLines) {
+  // Line starts: 0, 3, 9, 12, 15, 18, 21, 30; "é" is two bytes, one unit; the emoji four bytes, two units.
+  std::string_view text = "l0\nl1 \xC3\xA9\nl2\nl3\nl4\nl5\nl6 \xF0\x9F\x98\x80x\nl7";
+  LineTable lines(text);
+  PositionCursor cursor(&lines);
+  struct {
+    uint32_t offset, line, column;
+  } probes[] = {{28, 6, 5}, {30, 7, 0}, {3, 1, 0}, {6, 1, 3}, {21, 6, 0}, {22, 6, 1},
+                {9, 2, 0},  {15, 4, 0}, {16, 4, 1}, {32, 7, 2}, {40, 7, 2}, {0, 0, 0}};
+  for (const auto& p : probes) {
+    LineColumn lc = cursor.locate(text, p.offset);
+    EXPECT_EQ(lc.line, p.line) << p.offset;
+    EXPECT_EQ(lc.column, p.column) << p.offset;
+  }
+}
+
 namespace {
 
 // The lines of a UTF-8 text as UTF-16 code units (lines end at \n, \r\n, \r, U+2028, U+2029).
