@@ -42,7 +42,7 @@ class ChildrenPass {
         arena_(t.arena()),
         children_(element->children),
         parts_(parts),
-        child_close_list_(child_close_context(t, parts.tag, context)),
+        child_close_list_(child_close_context(t, parts.tag, context, child_close_link_)),
         markup_(markup),
         statements_(statements) {}
 
@@ -97,7 +97,8 @@ class ChildrenPass {
   Arena& arena_;
   NodeList& children_;
   const ElementParts& parts_;
-  std::optional<std::vector<std::string_view>> child_close_list_;
+  CloseList child_close_link_;  // before child_close_list_, which may point at it
+  const CloseList* child_close_list_;
   std::string& markup_;
   NodeList& statements_;
   std::vector<bool> following_;      // following_static_content(children_)

@@ -31,7 +31,7 @@ Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* 
   std::string markup;
   NodeList setup;
   // The outermost element ends its template: no close list yet, and it is "last".
-  if (Status built = lower_native_element_markup(*this, element, parts, CloseTagContext{std::nullopt, true}, markup, setup); !built)
+  if (Status built = lower_native_element_markup(*this, element, parts, CloseTagContext{nullptr, true}, markup, setup); !built)
     return built.error();
 
   const bool hyphenated = tag->find('-') != std::string_view::npos;

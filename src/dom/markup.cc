@@ -1,7 +1,7 @@
 #include "dom/markup.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 #include "shared/constants.h"
 #include "shared/utils.h"
@@ -12,29 +12,59 @@ using namespace syntax;
 
 namespace {
 
-constexpr std::array<std::string_view, 21> kAlwaysClosedTags = {
-    "title", "style", "a",    "strong", "small", "b",      "u",        "i",        "em",      "s",       "code",
-    "object", "table", "button", "textarea", "select", "iframe", "script", "noscript", "template", "fieldset"};
+// What the closing-tag rules know of a tag: closed inside any element whose own closing tag is
+// written (kAlwaysClosed), inline (its closing tag, when written, makes the block tags below it
+// closed too: kInline), a block tag (kBlock). One sorted table, looked up by binary search.
+constexpr uint8_t kAlwaysClosed = 1, kInline = 2, kBlock = 4;
 
-constexpr std::array<std::string_view, 53> kInlineTags = {
-    "a",      "abbr",   "acronym", "b",      "bdi",    "bdo",      "big",    "br",       "button", "canvas", "cite",
-    "code",   "data",   "datalist", "del",   "dfn",    "em",       "embed",  "i",        "iframe", "img",    "input",
-    "ins",    "kbd",    "label",  "map",     "mark",   "meter",    "noscript", "object", "output", "picture", "progress",
-    "q",      "ruby",   "s",      "samp",    "script", "select",   "slot",   "small",    "span",   "strong", "sub",
-    "sup",    "svg",    "template", "textarea", "time", "u",       "tt",     "var",      "video"};
+struct TagEntry {
+  std::string_view name;
+  uint8_t classes;
+};
 
-constexpr std::array<std::string_view, 34> kBlockTags = {
-    "address", "article", "aside", "blockquote", "dd",  "details", "dialog", "div",    "dl",     "dt",   "fieldset", "figcaption",
-    "figure",  "footer",  "form",  "h1",         "h2",  "h3",      "h4",     "h5",     "h6",     "header", "hgroup", "hr",
-    "li",      "main",    "menu",  "nav",        "ol",  "p",       "pre",    "section", "table", "ul"};
+constexpr TagEntry kTagClasses[] = {
+    {"a", kAlwaysClosed | kInline}, {"abbr", kInline}, {"acronym", kInline}, {"address", kBlock},
+    {"article", kBlock}, {"aside", kBlock}, {"b", kAlwaysClosed | kInline}, {"bdi", kInline}, {"bdo", kInline},
+    {"big", kInline}, {"blockquote", kBlock}, {"br", kInline}, {"button", kAlwaysClosed | kInline},
+    {"canvas", kInline}, {"cite", kInline}, {"code", kAlwaysClosed | kInline}, {"data", kInline},
+    {"datalist", kInline}, {"dd", kBlock}, {"del", kInline}, {"details", kBlock}, {"dfn", kInline},
+    {"dialog", kBlock}, {"div", kBlock}, {"dl", kBlock}, {"dt", kBlock}, {"em", kAlwaysClosed | kInline},
+    {"embed", kInline}, {"fieldset", kAlwaysClosed | kBlock}, {"figcaption", kBlock}, {"figure", kBlock},
+    {"footer", kBlock}, {"form", kBlock}, {"h1", kBlock}, {"h2", kBlock}, {"h3", kBlock}, {"h4", kBlock},
+    {"h5", kBlock}, {"h6", kBlock}, {"header", kBlock}, {"hgroup", kBlock}, {"hr", kBlock},
+    {"i", kAlwaysClosed | kInline}, {"iframe", kAlwaysClosed | kInline}, {"img", kInline}, {"input", kInline},
+    {"ins", kInline}, {"kbd", kInline}, {"label", kInline}, {"li", kBlock}, {"main", kBlock}, {"map", kInline},
+    {"mark", kInline}, {"menu", kBlock}, {"meter", kInline}, {"nav", kBlock}, {"noscript", kAlwaysClosed | kInline},
+    {"object", kAlwaysClosed | kInline}, {"ol", kBlock}, {"output", kInline}, {"p", kBlock}, {"picture", kInline},
+    {"pre", kBlock}, {"progress", kInline}, {"q", kInline}, {"ruby", kInline}, {"s", kAlwaysClosed | kInline},
+    {"samp", kInline}, {"script", kAlwaysClosed | kInline}, {"section", kBlock}, {"select", kAlwaysClosed | kInline},
+    {"slot", kInline}, {"small", kAlwaysClosed | kInline}, {"span", kInline}, {"strong", kAlwaysClosed | kInline},
+    {"style", kAlwaysClosed}, {"sub", kInline}, {"sup", kInline}, {"svg", kInline},
+    {"table", kAlwaysClosed | kBlock}, {"template", kAlwaysClosed | kInline}, {"textarea", kAlwaysClosed | kInline},
+    {"time", kInline}, {"title", kAlwaysClosed}, {"tt", kInline}, {"u", kAlwaysClosed | kInline}, {"ul", kBlock},
+    {"var", kInline}, {"video", kInline},
+};
 
-template <class List>
-bool contains(const List& list, std::string_view name) {
-  return std::find(list.begin(), list.end(), name) != list.end();
+constexpr bool sorted_by_name(const TagEntry* begin, const TagEntry* end) {
+  for (const TagEntry* e = begin; e + 1 < end; ++e)
+    if (!(e->name < e[1].name)) return false;
+  return true;
+}
+static_assert(sorted_by_name(std::begin(kTagClasses), std::end(kTagClasses)), "kTagClasses must be sorted by name");
+
+uint8_t tag_classes(std::string_view tag) {
+  const TagEntry* end = std::end(kTagClasses);
+  const TagEntry* it = std::lower_bound(std::begin(kTagClasses), end, tag, [](const TagEntry& e, std::string_view name) { return e.name < name; });
+  return it != end && it->name == tag ? it->classes : 0;
 }
 
-void push_unique(std::vector<std::string_view>& list, std::string_view name) {
-  if (!contains(list, name)) list.push_back(name);
+bool close_list_contains(const CloseList& list, std::string_view tag) {
+  uint8_t classes = tag_classes(tag);
+  if (classes & kAlwaysClosed) return true;
+  if ((classes & kBlock) && list.blocks) return true;
+  for (const CloseList* link = &list; link; link = link->parent)
+    if (link->tag == tag) return true;
+  return false;
 }
 
 // "class"/"style" values: carriage returns removed, every whitespace run one blank (not trimmed).
@@ -178,21 +208,18 @@ bool should_close_tag(const AstDomTransform& t, std::string_view tag, const Clos
   if (shared::void_elements(tag)) return false;
   if (context.last && t.flags().omit_last_closing_tag) {
     if (!context.close_list) return false;
-    if (t.flags().omit_nested_closing_tags) return contains(*context.close_list, tag);
+    if (t.flags().omit_nested_closing_tags) return close_list_contains(*context.close_list, tag);
     return true;
   }
   return true;
 }
 
-std::optional<std::vector<std::string_view>> child_close_context(const AstDomTransform& t, std::string_view tag,
-                                                                 const CloseTagContext& context) {
+const CloseList* child_close_context(const AstDomTransform& t, std::string_view tag, const CloseTagContext& context,
+                                     CloseList& link) {
   if (!should_close_tag(t, tag, context)) return context.close_list;
-  std::vector<std::string_view> list =
-      context.close_list ? *context.close_list : std::vector<std::string_view>(kAlwaysClosedTags.begin(), kAlwaysClosedTags.end());
-  push_unique(list, tag);
-  if (contains(kInlineTags, tag))
-    for (std::string_view block : kBlockTags) push_unique(list, block);
-  return list;
+  bool blocks = (context.close_list && context.close_list->blocks) || (tag_classes(tag) & kInline);
+  link = CloseList{context.close_list, tag, blocks};
+  return &link;
 }
 
 }  // namespace jsxc::dom

@@ -18,11 +18,22 @@ namespace jsxc::dom {
 
 enum class AttributeStatus : uint8_t { Static, Dynamic, Spread };
 
+// The tags that must still be closed inside an element, as a chain up the ancestors whose closing
+// tag is written. Every list holds the always-closed tags ("a", "table", "button", ...), the tag of
+// each link, and the block tags ("div", "p", ...) once a link's tag is inline: below
+// `<span><div>` the div must be closed, or the HTML parser would end the span at the next block.
+// Each link lives in the caller that lowers its element's children, which outlives the children.
+struct CloseList {
+  const CloseList* parent = nullptr;
+  std::string_view tag;
+  bool blocks = false;  // this link's tag or an ancestor link's is inline
+};
+
 // The closing-tag situation of one element, handed down by its parent.
 struct CloseTagContext {
-  // Tags that must still be closed inside the parent; absent for the outermost element (and below
+  // Tags that must still be closed inside the parent; null for the outermost element (and below
   // elements whose closing tag is left out).
-  std::optional<std::vector<std::string_view>> close_list;
+  const CloseList* close_list = nullptr;
   // The element is its parent's last element with no static content after it.
   bool last = true;
 };
@@ -39,9 +50,10 @@ std::string_view attribute_string_text(const syntax::StringLiteral* literal);
 Expected<AttributeStatus> append_static_template_attribute(AstDomTransform& t, const syntax::Node* attribute, std::string& markup);
 
 bool should_close_tag(const AstDomTransform& t, std::string_view tag, const CloseTagContext& context);
-// The close list that every child element of `tag` receives.
-std::optional<std::vector<std::string_view>> child_close_context(const AstDomTransform& t, std::string_view tag,
-                                                                 const CloseTagContext& context);
+// The close list that every child element of `tag` receives: `link`, filled in, when the element's
+// closing tag is written, otherwise the parent's list.
+const CloseList* child_close_context(const AstDomTransform& t, std::string_view tag, const CloseTagContext& context,
+                                     CloseList& link);
 
 // Text as template markup holds it. JSX text keeps its entity references, so only "<" is escaped
 // ("a &amp; b<" -> "a &amp; b&lt;"); a compile-time value is plain text, so "&" is escaped as well.

@@ -45,7 +45,8 @@ Expected<bool> append_static_subtree(AstDomTransform& t, const JSXElement* eleme
   const bool closes = should_close_tag(t, *tag, context);
   if (*tag != "noscript") {
     const NodeList& children = element->children;
-    std::optional<std::vector<std::string_view>> close_list = child_close_context(t, *tag, context);
+    CloseList link;
+    const CloseList* close_list = child_close_context(t, *tag, context, link);
     std::vector<bool> following = following_static_content(children);
     int64_t last_element = -1;
     for (uint32_t k = 0; k < children.size(); ++k)
