@@ -26,11 +26,19 @@ bool is_reactive_class_value(const Node* value) {
   }
 }
 
-// An object entry that names a class by a static key: `{a: x}`, `{"b-c": y}`, not `{[k]: z}`,
-// `{...s}`, accessors or methods.
-const Property* plain_class_entry(const Node* member) {
+// An object entry that names a class by a static key: `{a: x}`, `{"b-c": y}`, not `{[k]: z}` or
+// `{...s}`. The whole-object statement also refuses accessors and methods; inside a class array
+// they are entries like any other, whose value (the function) becomes a toggle:
+// `[{get on() { return x; }}]` toggles "on" with `!!function () { return x; }`.
+const Property* keyed_class_entry(const Node* member) {
   auto* prop = member->as<Property>();
-  if (!prop || prop->computed || prop->prop_kind != PropKind::Init || prop->method) return nullptr;
+  if (!prop || prop->computed) return nullptr;
+  return prop;
+}
+
+const Property* plain_class_entry(const Node* member) {
+  const Property* prop = keyed_class_entry(member);
+  if (!prop || prop->prop_kind != PropKind::Init || prop->method) return nullptr;
   return prop;
 }
 
@@ -103,7 +111,7 @@ Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array,
     auto* object = element->as<ObjectExpression>();
     if (!object) return false;
     for (const Node* member : object->properties) {
-      const Property* prop = plain_class_entry(member);
+      const Property* prop = keyed_class_entry(member);
       if (!prop) return false;
       auto key = static_style_key(prop->key);
       if (!key) return false;
@@ -116,7 +124,9 @@ Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array,
     }
   }
   Arena& arena = t.arena();
-  // Names are JavaScript strings: "&" and "<" are escaped as for any other computed attribute text.
+  // Names are JavaScript strings, escaped as for any other computed attribute text: the class
+  // `["a&amp;b"]` sets at run time is the eight characters a&amp;b, which the markup must write as
+  // `a&amp;amp;b` (the HTML parser would otherwise read a&b).
   if (!names.empty())
     append_static_attribute_value(markup, "class", escape_markup_value(names), t.flags().omit_quotes, t.flags().omit_attribute_spacing);
   for (const Toggle& toggle : toggles) {

@@ -29,6 +29,13 @@ TEST(DomClass, ListsFoldIntoMarkupAndToggles) {
        R"(_$effect(() => { return !!o[i]; }, (_v$) => { _el$.classList.toggle("n", _v$); });)",
        "effect"},
       {"<div class={[{u: -x, w: `t`}]}/>", "<div>", R"(_el$.classList.toggle("u", !!-x); _el$.classList.toggle("w", !!`t`);)", ""},
+      // Accessors, methods and shorthands are keyed entries too: their value (the function) is toggled.
+      {"<div class={[{get a() { return x; }, b() {}, c}]}/>", "<div>",
+       R"(_el$.classList.toggle("a", !!function () { return x; }); _el$.classList.toggle("b", !!function () {}); _el$.classList.toggle("c", !!c);)",
+       ""},
+      // Names are JavaScript strings: what the class shows at run time, "&amp;" included, is what the
+      // markup must show once parsed.
+      {R"(<div class={["a&amp;b", "<c"]}/>)", "<div class=\"a&amp;amp;b &lt;c\">", "", ""},
       // Static names of the list join the markup; the markup's blank rules still apply.
       {R"(<div class={["a\tb"]} id="i"/>)", "<div class=\"a b\" id=i>", "", ""},
   });
@@ -58,6 +65,9 @@ TEST(DomClass, ObjectsAndWholeValues) {
   expect_elements({
       {"<div class={{a: x(), b: true}}/>", "<div>", R"({ _el$.classList.toggle("a", !!x()); _el$.classList.toggle("b", !!true); })", ""},
       {"<div className={{}}/>", "<div>", "{}", ""},
+      // The whole-object statement takes plain `key: value` entries only.
+      {"<div class={{get a() { return x; }}}/>", "<div>",
+       R"(_$effect(() => { return { get a() { return x; } }; }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });)", "className effect"},
       {"<div class={{...o}}/>", "<div>", R"(_$effect(() => { return { ...o }; }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });)",
        "className effect"},
       {"<div class={cls()}/>", "<div>", R"(_$effect(() => { return cls(); }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });)",

@@ -226,6 +226,23 @@ TEST(DomTransform, InsertsAndMarkers) {
   }
 }
 
+// Components take no node of the template: their marker is the next node, or a placeholder when
+// static text stands on both sides (the two texts would otherwise merge into one node).
+TEST(DomTransform, ComponentChildrenOfNativeElements) {
+  expect_lowered({
+      {"const v = <div><Comp/></div>;",
+       "T; I; CC; TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, _$createComponent(Comp, {})); const v = _el$;"},
+      {"const v = <div><Comp/><b/></div>;",
+       "T; I; CC; TPL(`<div><b>`); var _el$ = _tmpl$(); _$insert(_el$, _$createComponent(Comp, {}), _el$.firstChild); const v = _el$;"},
+      {"const v = <div>a<Comp/>b</div>;",
+       "T; I; CC; TPL(`<div>a<!>b`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; "
+       "_$insert(_el$, _$createComponent(Comp, {}), _el$2); const v = _el$;"},
+      {"const v = <div>{x}<Comp/>text</div>;",
+       "T; I; CC; TPL(`<div>text`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild); "
+       "_$insert(_el$, _$createComponent(Comp, {}), _el$.firstChild); const v = _el$;"},
+  });
+}
+
 TEST(DomTransform, StaticBindingsInChildren) {
   expect_lowered({
       {"const title = \"Hi\"; const v = <div>{dyn}{title}</div>;",
