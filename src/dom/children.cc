@@ -214,7 +214,7 @@ Status ChildrenPass::lower_spread(const JSXSpreadChild* child, uint32_t i) {
   Node* value = clone_tree(arena_, child->expression);
   t_.visit_expression(value);
   if (t_.failed()) return shared::Failure::generic("");  // already in the error slot, which keeps the first
-  if (value->is<ChainExpression>() || value->is<MemberExpression>()) value = shared::arrow_return_expression(arena_, child->span(), value);
+  if (value->is<ChainExpression>() || shared::is_member_access(value)) value = shared::arrow_return_expression(arena_, child->span(), value);
   insert(child->span(), value, single_child_marker(i, child->span()));
   return shared::success();
 }

@@ -64,10 +64,9 @@ bool is_reactive_component_value(const Node* expression) {
     case NodeKind::ChainExpression:
     case NodeKind::ConditionalExpression:
     case NodeKind::LogicalExpression:
-    case NodeKind::MemberExpression:
       return true;
     default:
-      return false;
+      return is_member_access(expression);
   }
 }
 

@@ -61,7 +61,7 @@ Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
       Node* value = clone_tree(arena, child->as<JSXSpreadChild>()->expression);
       t.visit_expression(value);
       if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
-      if (value->is<ChainExpression>() || value->is<MemberExpression>()) state.single_dynamic = true;
+      if (value->is<ChainExpression>() || is_member_access(value)) state.single_dynamic = true;
       state.items.push_back({value, is_reactive_component_value(value)});
       state.list_dynamic = true;
       return success();

@@ -71,6 +71,7 @@ TEST(Fragments, InStatementsAndClasses) {
       {"class A { m() { return <>{this.x}</>; } }", "class A { m() { const _self$ = this; return _$memo(() => { return _self$.x; }); } }",
        "memo"},
       {"class A { f = <>a{b}</>; }", "class A { f = [\"a\", b]; }", ""},
+      {"class A { #n; m() { return <>{this.#n}</>; } }", "class A { #n; m() { const _self$ = this; return _self$.#n; } }", ""},
   });
 }
 

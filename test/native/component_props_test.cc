@@ -111,6 +111,10 @@ TEST(ComponentProps, ThisInClassMethods) {
       {"class A { m() { return <Comp>{this.label}</Comp>; } }",
        "class A { m() { const _self$ = this; return _$createComponent(Comp, { get children() { return _self$.label; } }); } }",
        "createComponent"},
+      // A private field is read once: nothing else can write it.
+      {"class A { #n; m() { return <Comp n={this.#n}>{this.#n}</Comp>; } }",
+       "class A { #n; m() { const _self$ = this; return _$createComponent(Comp, { n: _self$.#n, children: _self$.#n }); } }",
+       "createComponent"},
       // A spread argument is passed as written.
       {"class A { m() { return <Comp {...this.props}/>; } }", "class A { m() { return _$createComponent(Comp, this.props); } }",
        "createComponent"},

@@ -240,6 +240,9 @@ TEST(DomTransform, ComponentChildrenOfNativeElements) {
       {"const v = <div>{x}<Comp/>text</div>;",
        "T; I; CC; TPL(`<div>text`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild); "
        "_$insert(_el$, _$createComponent(Comp, {}), _el$.firstChild); const v = _el$;"},
+      // A spread child of a private field is inserted as it is, like an identifier.
+      {"class A { #n; m() { return <div>{...this.#n}</div>; } }",
+       "T; I; TPL(`<div>`); class A { #n; m() { var _el$ = _tmpl$(); _$insert(_el$, this.#n); return _el$; } }"},
   });
 }
 

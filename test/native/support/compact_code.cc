@@ -49,6 +49,9 @@ void emit(std::string& out, const Node* n) {
     case NodeKind::Identifier:
       out += n->as<Identifier>()->name;
       break;
+    case NodeKind::PrivateIdentifier:
+      out.append("#").append(n->as<PrivateIdentifier>()->name);
+      break;
     case NodeKind::StringLiteral:
       emit_string(out, n->as<StringLiteral>()->value);
       break;
