@@ -340,4 +340,22 @@ TEST(ParserTypeScript, DeepTypesAreBounded) {
   }
 }
 
+// Each "(" is tried as an arrow's head and then as a parenthesized expression, each "b <" as type
+// arguments and then as a comparison: without remembering the attempts that failed, forty levels
+// would take about 2^40 attempts.
+TEST(ParserTypeScript, FailedSpeculationsAreNotRepeated) {
+  for (std::string level : {"(a = b < ", "(a = b < c < ", "(a = this < b < "}) {
+    std::string src;
+    for (int i = 0; i < 40; ++i) src += level;
+    src += "x" + std::string(40, ')') + ";";
+    SCOPED_TRACE(level);
+    EXPECT_EQ(error(src, SourceType::ts()), "ok");
+  }
+  // A type assertion whose type fails reports that failure without parsing the type again.
+  std::string assertions;
+  for (int i = 0; i < 40; ++i) assertions += "<a<(p = ";
+  assertions += "x";
+  EXPECT_EQ(error(assertions, SourceType::ts()), "Expected `,` but found end of input @321-321");
+}
+
 }  // namespace

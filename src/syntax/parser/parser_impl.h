@@ -352,6 +352,7 @@ class Parser {
   bool ts_disallow_conditional_ = false;    // in "T extends U ? ..." after "extends"
   bool ts_in_type_ = false;
   std::unordered_set<uint32_t> ts_failed_arrows_;  // starts where a typed arrow was tried and failed
+  std::unordered_set<uint32_t> ts_failed_type_arguments_;  // "<" where type arguments were tried and failed
 
   // ---- state -----------------------------------------------------------------------------------------
   Arena& arena_;

@@ -402,6 +402,10 @@ Node* Parser::parse_ts_type_assertion() {
   }
   if (type) lex_.rescan_greater_than();
   if (!type || !at(Tok::Gt)) {
+    // The error of the type is kept, not found again by a second parse: in "<a<(p = <a<(p = x"
+    // every level would parse its type twice, and the nested levels 2^n times.
+    if (type) expect(Tok::Gt);
+    Diagnostic error = diag_;
     // "<a/>" and "<a href=...>" in a ".ts" file were meant as JSX.
     rollback(s);
     next();
@@ -410,12 +414,7 @@ Node* Parser::parse_ts_type_assertion() {
       if (after.kind == Tok::Slash || after.kind == Tok::Identifier)
         return fail("JSX syntax is disabled for this file; use a .jsx or .tsx file name", start, lt_end);
     }
-    rollback(s);
-    next();
-    if (!at(Tok::Const) && !parse_ts_type()) return nullptr;
-    if (at(Tok::Const)) next();
-    lex_.rescan_greater_than();
-    return expect(Tok::Gt), nullptr;
+    return fail(error.message, error.start, error.end);
   }
   next();  // >
   Node* expr = parse_unary(nullptr);

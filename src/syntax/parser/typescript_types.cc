@@ -910,7 +910,12 @@ bool ts_starts_expression(Tok t) {
 }
 }  // namespace
 
+// A "<" that failed once as type arguments is not tried again: "(a = b < (a = b < (a = b < x"
+// reparses each "b <" both in an arrow's head and in the parenthesized expression, and without the
+// record the attempts nested in each other would double with every level.
 Node* Parser::try_parse_ts_type_arguments_in_expression() {
+  uint32_t head = tok().start;
+  if (ts_failed_type_arguments_.count(head)) return nullptr;
   Snapshot s = snapshot();
   if (at(Tok::Shl)) lex_.rescan_less_than();  // "f<<T>(x: T) => T>(g)"
   bool was_in_type = ts_in_type_;
@@ -931,6 +936,7 @@ Node* Parser::try_parse_ts_type_arguments_in_expression() {
     if (fits) return args;
   }
   rollback(s);
+  ts_failed_type_arguments_.insert(head);
   return nullptr;
 }
 
