@@ -33,7 +33,7 @@ struct SsrHelpers {
 syntax::CallExpression* call_expression(syntax::Arena& arena, syntax::Span span, syntax::Node* callee, syntax::NodeList arguments);
 
 // Inserts, before every statement of `body`, one import per used helper and then one per built-in
-// (`import { For as _$For } from "module";`). Built-in names must outlive the arena's use.
+// (`import { For as _$For } from "module";`). The built-in names are copied into the arena.
 void prepend_helpers(syntax::Arena& arena, const SsrHelpers& helpers, const std::vector<std::string_view>& built_ins,
                      std::string_view module_name, syntax::NodeList& body);
 

@@ -364,6 +364,17 @@ TEST(SsrTransform, ThroughThePipeline) {
             expand("E; S; H; import { For as _$For } from \"r\"; a = _$For({ each: /* @s */ x.y, get of() { return x.z; } }); "
                    "b = _$ssr([\"<p\", \">\", \"</p>\"], _$ssrHydrationKey(), _$escape(v));"));
 
+  // The built-ins' import names outlive the renderer, which is gone when the tree is printed.
+  config::TransformOptions two;
+  two.module_name = "r";
+  two.generate = "ssr";
+  two.built_ins = std::vector<std::string>{"For", "Show"};
+  auto imports = jsxc::transform("a = <Show><For/></Show>;", two);
+  ASSERT_TRUE(imports.ok()) << imports.error().message;
+  EXPECT_EQ(one_line(imports->code),
+            "import { Show as _$Show } from \"r\"; import { For as _$For } from \"r\"; "
+            "a = _$Show({ get children() { return _$For({}); } });");
+
   auto failed = jsxc::transform("a = <div><></></div>;", options);
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error().message, "GenericFailure, SSR fragments are not implemented in the AST-native milestone yet");
