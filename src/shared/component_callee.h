@@ -35,6 +35,8 @@ concept ComponentCalleeContext = requires(C& c, std::string_view name, Span span
 };
 
 inline constexpr std::string_view kNamespacedComponentCallees = "Namespaced component callees are not implemented in the AST-native milestone yet";
+// "<a-b.c/>" parses (a JSX name may hold "-"), but no JavaScript expression names the object `a-b`.
+inline constexpr std::string_view kHyphenatedMemberObject = "The object of a JSX member expression cannot contain a hyphen";
 
 // Appends `name` unless an equal name is already there (the lists are a handful of names long).
 void register_unique_name(std::vector<std::string>& names, std::string_view name);
@@ -80,6 +82,8 @@ Expected<Node*> component_member_expression(C& c, const syntax::JSXMemberExpress
       auto lowered = c.lower_this_callee(member->object->span());
       if (!lowered) return lowered;
       object = *lowered;
+    } else if (text.find('-') != std::string_view::npos) {
+      return fail(kHyphenatedMemberObject);
     } else {
       object = component_identifier_expression(c, text);
     }

@@ -44,6 +44,7 @@ TEST(ComponentCallee, NamesAsWritten) {
       {"<a.b-c.d/>", "a[\"b-c\"].d", ""},
       {"<a.class/>", "a.class", ""},  // reserved words are valid keys
   });
+  EXPECT_EQ(lower_dom("const v = <a-b.c/>;").error, "GenericFailure, " + std::string(shared::kHyphenatedMemberObject));
 }
 
 TEST(ComponentCallee, BuiltInsAreImportedOnceInOrderOfFirstUse) {
