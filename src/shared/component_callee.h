@@ -18,6 +18,7 @@
 #include "shared/ast.h"
 #include "shared/failure.h"
 #include "shared/utils.h"
+#include "syntax/token.h"
 
 namespace jsxc::shared {
 
@@ -35,8 +36,20 @@ concept ComponentCalleeContext = requires(C& c, std::string_view name, Span span
 };
 
 inline constexpr std::string_view kNamespacedComponentCallees = "Namespaced component callees are not implemented in the AST-native milestone yet";
-// "<a-b.c/>" parses (a JSX name may hold "-"), but no JavaScript expression names the object `a-b`.
-inline constexpr std::string_view kHyphenatedMemberObject = "The object of a JSX member expression cannot contain a hyphen";
+// "<a-b.c/>" and "<in.c/>" parse (a JSX name may hold "-" or be a reserved word), but no JavaScript
+// identifier names the object `a-b` or `in`.
+inline constexpr std::string_view kInvalidMemberObject = "The object of a JSX member expression must be a valid identifier";
+
+// True when `text`, a JSX name, can stand as an identifier reference in the generated module (strict
+// code): no "-", not a reserved word ("this" is lowered on its own before this is asked).
+inline bool is_reference_name(std::string_view text) {
+  static constexpr std::string_view kStrictReserved[] = {"implements", "interface", "let",    "package", "private",
+                                                         "protected",  "public",    "static", "yield",   "await"};
+  if (text.find('-') != std::string_view::npos || syntax::keyword_token(text) != syntax::Tok::Identifier) return false;
+  for (std::string_view word : kStrictReserved)
+    if (text == word) return false;
+  return true;
+}
 
 // Appends `name` unless an equal name is already there (the lists are a handful of names long).
 void register_unique_name(std::vector<std::string>& names, std::string_view name);
@@ -82,8 +95,8 @@ Expected<Node*> component_member_expression(C& c, const syntax::JSXMemberExpress
       auto lowered = c.lower_this_callee(member->object->span());
       if (!lowered) return lowered;
       object = *lowered;
-    } else if (text.find('-') != std::string_view::npos) {
-      return fail(kHyphenatedMemberObject);
+    } else if (!is_reference_name(text)) {
+      return fail(kInvalidMemberObject);
     } else {
       object = component_identifier_expression(c, text);
     }

@@ -44,7 +44,10 @@ TEST(ComponentCallee, NamesAsWritten) {
       {"<a.b-c.d/>", "a[\"b-c\"].d", ""},
       {"<a.class/>", "a.class", ""},  // reserved words are valid keys
   });
-  EXPECT_EQ(lower_dom("const v = <a-b.c/>;").error, "GenericFailure, " + std::string(shared::kHyphenatedMemberObject));
+  for (const char* jsx : {"<a-b.c/>", "<in.s/>", "<class.x.y/>", "<yield.z/>"}) {
+    SCOPED_TRACE(jsx);
+    EXPECT_EQ(lower_dom("const v = " + std::string(jsx) + ";").error, "GenericFailure, " + std::string(shared::kInvalidMemberObject));
+  }
 }
 
 TEST(ComponentCallee, BuiltInsAreImportedOnceInOrderOfFirstUse) {
