@@ -7,6 +7,7 @@
 
 #include "dom/transform.h"
 #include "support/dom_lowering.h"
+#include "syntax/stack.h"
 
 using namespace jsxc;
 
@@ -214,7 +215,9 @@ TEST(DomMarkup, DeepNestingStaysLinear) {
   source += ";";
   std::string markup;
   for (int i = 0; i < kDepth; ++i) markup += "<div>";
-  Result r = compile(source);
+  // On the large stack, as the pipeline runs the lowering: 2000 levels of recursion outgrow a
+  // test thread's stack under AddressSanitizer.
+  Result r = syntax::run_with_large_stack([&] { return compile(source); });
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(joined(r), markup);
 }
