@@ -41,11 +41,8 @@ void prepend_helpers(Arena& arena, const SsrHelpers& helpers, const std::vector<
   for (size_t i = 0; i < kSsrHelperCount; ++i) {
     if (helpers.used[i]) imports.push_back(arena, shared::import_named(arena, module_name, kHelperNames[i].name, kHelperNames[i].local));
   }
-  // The names live in the transform, which is gone before the tree is printed.
-  for (std::string_view name : built_ins) {
-    std::string_view imported = arena.copy(name);
-    imports.push_back(arena, shared::import_named(arena, module_name, imported, arena.concat("_$", imported)));
-  }
+  // import_named copies the names: they live in the transform, which is gone before printing.
+  for (std::string_view name : built_ins) imports.push_back(arena, shared::import_named(arena, module_name, name, arena.concat("_$", name)));
   if (imports.empty()) return;
   imports.reserve(arena, imports.size() + body.size());
   for (Node* statement : body) imports.push_back(arena, statement);
