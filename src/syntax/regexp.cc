@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "syntax/regexp_tables.h"
+#include "syntax/unicode_id.h"
 
 namespace jsxc::syntax {
 namespace {
@@ -235,7 +236,7 @@ bool read_unicode_escape(const unsigned char*& p, const unsigned char* end, bool
 
 bool is_id_start(char32_t c) {
   if (c < 0x80) return is_ascii_letter(static_cast<unsigned char>(c)) || c == '$' || c == '_';
-  return regexp_tables::is_id_start_non_ascii(c);
+  return is_id_start_non_ascii(c);
 }
 
 bool is_id_continue(char32_t c) {
@@ -243,7 +244,7 @@ bool is_id_continue(char32_t c) {
     auto b = static_cast<unsigned char>(c);
     return is_ascii_letter(b) || is_digit(b) || c == '$' || c == '_';
   }
-  return c == 0x200C || c == 0x200D || regexp_tables::is_id_continue_non_ascii(c);
+  return c == 0x200C || c == 0x200D || is_id_continue_non_ascii(c);
 }
 
 // Walks the code points a group name denotes, from its raw text (already known to be well formed).

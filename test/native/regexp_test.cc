@@ -353,6 +353,13 @@ TEST(RegExp, NamedGroups) {
       {"(?<a\\x41>x)", "", kName},
       {"(?<\\u{110000}>x)", "", kName},
       {"(?<\\u200C>x)", "", kName},
+      // Above ASCII, ID_Continue is wider than ID_Start: U+00B7 MIDDLE DOT and U+0300 COMBINING GRAVE
+      // ACCENT may follow a first character but not be one; U+20AC EURO SIGN is neither.
+      {"(?<a\\u00B7\\u0300>x)", "u", kValid},
+      {"(?<a·\xCC\x80>x)", "", kValid},
+      {"(?<·a>x)", "", kName},
+      {"(?<\\u0300a>x)", "u", kName},
+      {"(?<a€>x)", "", kName},
       // Without u/v, `\k` is an identity escape until the pattern has a named group.
       {"\\k", "", kValid},
       {"\\k<a>", "", kValid},
