@@ -187,6 +187,10 @@ TEST(ParserTypeScript, Classes) {
       {"class A { readonly() {} declare: D; static public() {} }",
        "(ClassDeclaration A _ (ClassBody [(MethodDefinition readonly (FunctionExpression _ [] (BlockStatement [])) method) "
        "(PropertyDefinition declare (TSTypeAnnotation (TSTypeReference D)) _) (MethodDefinition public (FunctionExpression _ [] (BlockStatement [])) method :static)]))"},
+      {"class A { static static() {} }",
+       "(ClassDeclaration A _ (ClassBody [(MethodDefinition static (FunctionExpression _ [] (BlockStatement [])) method :static)]))"},
+      // A second "static" with a name on the next line is that field's name, as in JavaScript.
+      {"class A { static static\n x }", "(ClassDeclaration A _ (ClassBody [(PropertyDefinition static _ :static) (PropertyDefinition x _)]))"},
       {"class implements I {}", "error: Unexpected token `implements`"},
   };
   check_program(cases, std::size(cases));
@@ -199,6 +203,7 @@ TEST(ParserTypeScript, Modules) {
       {"import { type A, B } from \"m\";", "(ImportDeclaration [(ImportSpecifier A A importKind=type) (ImportSpecifier B B)] \"m\" [])"},
       {"import { type } from \"m\";", "(ImportDeclaration [(ImportSpecifier type type)] \"m\" [])"},
       {"import type from \"m\";", "(ImportDeclaration [(ImportDefaultSpecifier type)] \"m\" [])"},
+      {"import type, { B } from \"m\";", "(ImportDeclaration [(ImportDefaultSpecifier type) (ImportSpecifier B B)] \"m\" [])"},
       {"import x = require(\"m\");", "(TSImportEqualsDeclaration x (TSExternalModuleReference \"m\"))"},
       {"import type x = require(\"m\");", "(TSImportEqualsDeclaration x (TSExternalModuleReference \"m\") importKind=type)"},
       {"import x = A.B;", "(TSImportEqualsDeclaration x (TSQualifiedName A B))"},
@@ -320,6 +325,16 @@ TEST(ParserTypeScript, Mistakes) {
       {"type T = { [K in A]: B; x: 1 };", "Expected `}` but found `x` @24-25"},
       {"class A { m(): void x }", "Unexpected token `x` @20-21"},
       {"let x: (a: A => void;", "Expected `,` but found `=>` @13-15"},
+      {"class A { public public x; }", "Accessibility modifier already seen @17-23"},
+      {"class A { public private x; }", "Accessibility modifier already seen @17-24"},
+      {"class A { static static m() {} }", "`static` modifier already seen @17-23"},
+      {"class A { readonly readonly x; }", "`readonly` modifier already seen @19-27"},
+      {"class A { static public static x; }", "`static` modifier already seen @24-30"},
+      {"abstract class A { abstract abstract m(); }", "`abstract` modifier already seen @28-36"},
+      {"class A { constructor(public protected x) {} }", "Accessibility modifier already seen @29-38"},
+      {"class A { constructor(readonly readonly x) {} }", "`readonly` modifier already seen @31-39"},
+      {"import type A, { B } from \"m\";", "A type-only import can specify a default import or named bindings, but not both @15-20"},
+      {"import type A, * as B from \"m\";", "A type-only import can specify a default import or named bindings, but not both @15-21"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

@@ -170,7 +170,7 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
   NodeList decorators;
   if (at(Tok::At) && !parse_decorators(decorators)) return nullptr;
   TsMemberModifiers mods;
-  if (ts()) parse_ts_member_modifiers(mods);
+  if (ts() && !parse_ts_member_modifiers(mods)) return nullptr;
   if (ts() && at(Tok::LBracket) && is_ts_unambiguous_index_signature()) {
     Node* sig = parse_ts_index_signature(start, mods.readonly, mods.is_static, mods.access);
     if (!sig || !semicolon()) return nullptr;
@@ -365,36 +365,21 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
 // TypeScript's member modifiers, in any order: "public", "private", "protected", "abstract",
 // "override", "readonly", "declare", "static". Each word is a modifier only when a member name (or
 // "[", "*", "#x", "{" of no static block) follows on the same line: in "readonly() {}" and
-// "declare: number" the word is the name.
-void Parser::parse_ts_member_modifiers(TsMemberModifiers& mods) {
+// "declare: number" the word is the name. A second "static" before a name on the next line is
+// that name, as in JavaScript ("static static\n x" is a static field "static", then "x").
+bool Parser::parse_ts_member_modifiers(TsMemberModifiers& mods) {
   while (at(Tok::Identifier) && !tok().escaped()) {
     std::string_view w = tok().value;
     bool known = w == "public" || w == "private" || w == "protected" || w == "abstract" || w == "override" ||
                  w == "readonly" || w == "declare" || w == "static";
-    if (!known) return;
+    if (!known) return true;
     Token after = peek();
-    if (after.newline_before() && w != "static") return;
-    if (!starts_class_element_name(after.kind) && after.kind != Tok::Star) return;
-    if (w == "static") {
-      if (mods.is_static) return;
-      mods.is_static = true;
-    } else if (w == "public") {
-      mods.access = Access::Public;
-    } else if (w == "private") {
-      mods.access = Access::Private;
-    } else if (w == "protected") {
-      mods.access = Access::Protected;
-    } else if (w == "abstract") {
-      mods.abstract = true;
-    } else if (w == "override") {
-      mods.override = true;
-    } else if (w == "readonly") {
-      mods.readonly = true;
-    } else {
-      mods.declare = true;
-    }
+    if (after.newline_before() && (w != "static" || mods.is_static)) return true;
+    if (!starts_class_element_name(after.kind) && after.kind != Tok::Star) return true;
+    if (!add_ts_modifier(mods, tok())) return false;
     next();
   }
+  return true;
 }
 
 }  // namespace jsxc::syntax

@@ -88,6 +88,7 @@ Node* Parser::parse_import_declaration(uint32_t start) {
         next();
       }
     }
+    uint32_t bindings_start;  // of "{ B }" or "* as B"
     if (at(Tok::Identifier)) {
       uint32_t s = tok().start;
       Node* local = parse_binding_identifier();
@@ -98,6 +99,7 @@ Node* Parser::parse_import_declaration(uint32_t start) {
       scratch_.push_back(spec);
       if (!eat(Tok::Comma)) goto from;
     }
+    bindings_start = tok().start;
     if (at(Tok::Star)) {
       uint32_t s = tok().start;
       next();
@@ -141,6 +143,11 @@ Node* Parser::parse_import_declaration(uint32_t start) {
     } else {
       return unexpected(), bail();
     }
+    // "import type A, { B } from 'm'": would "type" cover A, B or both?
+    if (decl->importKind == ValueKind::Type && scratch_.size() > mark && scratch_[mark]->kind == NodeKind::ImportDefaultSpecifier)
+      return fail("A type-only import can specify a default import or named bindings, but not both", bindings_start,
+                  prev_end()),
+             bail();
   from:
     if (!at_contextual("from")) return unexpected(), bail();
     next();

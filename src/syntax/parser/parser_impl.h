@@ -214,7 +214,8 @@ class Parser {
     Access access = Access::None;
     bool is_static = false, abstract = false, override = false, readonly = false, declare = false;
   };
-  void parse_ts_member_modifiers(TsMemberModifiers& mods);
+  bool parse_ts_member_modifiers(TsMemberModifiers& mods);
+  bool add_ts_modifier(TsMemberModifiers& mods, const Token& word);
   Node* parse_decorator();
 
   // ---- modules (module.cc) ---------------------------------------------------------------------

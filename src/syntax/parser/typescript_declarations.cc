@@ -222,14 +222,34 @@ Node* Parser::parse_ts_type_member() {
 
 // ---- parameters ------------------------------------------------------------------------------
 
+// Records one modifier word of a class member or a parameter property. Each may appear once, and
+// a member has one accessibility: "public public x" and "public private x" are both mistakes.
+bool Parser::add_ts_modifier(TsMemberModifiers& mods, const Token& word) {
+  std::string_view w = word.value;
+  if (is_accessibility(w)) {
+    if (mods.access != Access::None) return fail("Accessibility modifier already seen", word.start, word.end), false;
+    mods.access = access_of(w);
+    return true;
+  }
+  bool* flag;
+  if (w == "static") flag = &mods.is_static;
+  else if (w == "abstract") flag = &mods.abstract;
+  else if (w == "override") flag = &mods.override;
+  else if (w == "readonly") flag = &mods.readonly;
+  else flag = &mods.declare;
+  if (*flag) return fail(format("`", w, "` modifier already seen"), word.start, word.end), false;
+  *flag = true;
+  return true;
+}
+
 // One formal parameter in a TypeScript file: decorators, then accessibility / "readonly" /
 // "override" (a TSParameterProperty), then "this" or a binding with "?", a type and a default.
 Node* Parser::parse_ts_parameter_modifiers_and_element(bool allow_properties) {
   uint32_t start = tok().start;
   NodeList decorators;
   if (at(Tok::At) && !parse_decorators(decorators)) return nullptr;
-  Access access = Access::None;
-  bool readonly = false, override = false, is_static = false, any_modifier = false;
+  TsMemberModifiers mods;
+  bool any_modifier = false;
   while (at(Tok::Identifier) && !tok().escaped()) {
     std::string_view w = tok().value;
     if (!is_accessibility(w) && w != "readonly" && w != "override" && w != "static") break;
@@ -237,10 +257,7 @@ Node* Parser::parse_ts_parameter_modifiers_and_element(bool allow_properties) {
     if (after.kind != Tok::Identifier && after.kind != Tok::LBrace && after.kind != Tok::LBracket &&
         after.kind != Tok::Ellipsis && after.kind != Tok::This && !(after.kind == Tok::At))
       break;
-    if (is_accessibility(w)) access = access_of(w);
-    else if (w == "readonly") readonly = true;
-    else if (w == "override") override = true;
-    else is_static = true;
+    if (!add_ts_modifier(mods, tok())) return nullptr;
     any_modifier = true;
     next();
   }
@@ -332,10 +349,10 @@ Node* Parser::parse_ts_parameter_modifiers_and_element(bool allow_properties) {
   auto* pp = make<TSParameterProperty>(start);
   pp->decorators = decorators;
   pp->parameter = el;
-  pp->accessibility = access;
-  pp->readonly = readonly;
-  pp->override = override;
-  pp->static_ = is_static;
+  pp->accessibility = mods.access;
+  pp->readonly = mods.readonly;
+  pp->override = mods.override;
+  pp->static_ = mods.is_static;
   return pp;
 }
 
