@@ -225,6 +225,14 @@ TEST(PrinterSource, TypeScript) {
   expect_round_trip("type A = new (...args: any[]) => object;\n", SourceType::ts());
   expect_round_trip("type A = unique symbol;\n", SourceType::ts());
   expect_round_trip("type A = -1 | 'a' | true | `x`;\n", SourceType::ts());
+  // Type arguments ended by a line break before "/": on one line, "f<T> / x" would be read back as
+  // "f < T > /x".
+  expect_printed("v<T>\n/ x", "(v<T>) / x;\n", SourceType::ts(), false);
+  expect_printed("a + b * f<T>\n/ c", "a + b * (f<T>) / c;\n", SourceType::ts(), false);
+  expect_printed("a / b ** f<T>\n/ c", "a / (b ** f<T>) / c;\n", SourceType::ts(), false);
+  expect_printed("x / f<T>\n/ c", "x / (f<T>) / c;\n", SourceType::ts(), false);
+  expect_printed("!f<T>\n/ x", "(!f<T>) / x;\n", SourceType::ts(), false);
+  expect_printed("f<T>\n* x", "f<T> * x;\n", SourceType::ts());
   expect_printed("interface A<T> extends B, C<T> { a: T; m(): void; new (x: number): A<T>; (y): void }",
                  "interface A<T> extends B, C<T> {\n\ta: T;\n\tm(): void;\n\tnew (x: number): A<T>;\n\t(y): void;\n}\n",
                  SourceType::ts());

@@ -610,6 +610,38 @@ void Printer::print_update(const UpdateExpression* n, uint8_t flags) {
 
 // `a + b + c` is left-deep: the left spine is walked with a loop, so that a long chain of
 // operators costs one level of recursion.
+namespace {
+
+// True when the printed operand ends with the type arguments of an instantiation expression and
+// `op` is one that would make the parser read them as comparisons instead: "(f<T>) / x" printed
+// without parentheses, "f<T> / x", parses as "f < T > /x" (and "f<T> + x" as "f < T > +x").
+bool needs_parens_before(Op op, const Node* operand) {
+  if (op != Op::Add && op != Op::Sub && op != Op::Div && op != Op::Lt && op != Op::Gt) return false;
+  for (;;) {
+    switch (operand->kind) {
+      case NodeKind::TSInstantiationExpression:
+        return true;
+      case NodeKind::UnaryExpression:
+        operand = static_cast<const UnaryExpression*>(operand)->argument;
+        break;
+      case NodeKind::AwaitExpression:
+        operand = static_cast<const AwaitExpression*>(operand)->argument;
+        break;
+      case NodeKind::TSTypeAssertion:
+        operand = static_cast<const TSTypeAssertion*>(operand)->expression;
+        break;
+      case NodeKind::BinaryExpression:  // "a / b ** f<T> / c": the power ends with "f<T>"
+        operand = static_cast<const BinaryExpression*>(operand)->right;
+        break;
+      default:
+        return false;
+    }
+    if (!operand) return false;
+  }
+}
+
+}  // namespace
+
 void Printer::print_binary_chain(const Node* n, uint8_t flags) {
   size_t mark = chain_.size();
   chain_.push_back(n);
@@ -620,14 +652,18 @@ void Printer::print_binary_chain(const Node* n, uint8_t flags) {
     chain_.push_back(left);
   }
   const Node* innermost = chain_.back();
-  print_expr(binary_left(innermost), operand_level(binary_op(innermost), binary_left(innermost), true), flags);
+  const Node* first = binary_left(innermost);
+  Op first_op = binary_op(innermost);
+  print_expr(first, needs_parens_before(first_op, first) ? kPrecForce : operand_level(first_op, first, true), flags);
   for (size_t i = chain_.size(); i-- > mark;) {
     const Node* link = chain_[i];
     Op op = binary_op(link);
     emit(' ');
     emit(op_text(op));
     emit(' ');
-    print_expr(binary_right(link), operand_level(op, binary_right(link), false), flags);
+    const Node* right = binary_right(link);
+    bool followed = i > mark && needs_parens_before(binary_op(chain_[i - 1]), right);
+    print_expr(right, followed ? kPrecForce : operand_level(op, right, false), flags);
   }
   chain_.resize(mark);
 }
