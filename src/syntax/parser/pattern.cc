@@ -313,9 +313,16 @@ Node* Parser::to_pattern(Node* expr, bool binding) {
     }
     case NodeKind::ParenthesizedExpression: {
       auto* paren = static_cast<ParenthesizedExpression*>(expr);
+      // The target inside parentheses and TypeScript wrappers, at any depth: "(x as any) = 1",
+      // "(a as B as C) = 1", "((x as any)!) = 1".
       Node* inner = paren->expression;
-      while (inner->kind == NodeKind::ParenthesizedExpression) inner = static_cast<ParenthesizedExpression*>(inner)->expression;
-      if (ts()) inner = ts_wrapped_expression(inner);  // "(x as any) = 1"
+      for (;;) {
+        Node* next = inner->kind == NodeKind::ParenthesizedExpression ? static_cast<ParenthesizedExpression*>(inner)->expression
+                     : ts()                                            ? ts_wrapped_expression(inner)
+                                                                       : inner;
+        if (next == inner) break;
+        inner = next;
+      }
       if (binding || (inner->kind != NodeKind::Identifier && inner->kind != NodeKind::MemberExpression))
         return fail("Invalid destructuring assignment target", expr->start, expr->end);
       return expr;
