@@ -84,11 +84,11 @@ ArrowFunctionExpression* arrow_iife(Arena& arena, Span span, NodeList statements
 // The texts are copied: imported names often come from the options or the transform's own list of
 // used built-ins, which are gone by the time the program is printed.
 ImportDeclaration* import_named(Arena& arena, std::string_view module, std::string_view imported, std::string_view local) {
-  auto* spec = make<ImportSpecifier>(arena, kNoSpan);
-  spec->imported = make_identifier(arena, kNoSpan, arena.copy(imported));
-  spec->local = make_identifier(arena, kNoSpan, arena.copy(local));
+  auto* specifier = make<ImportSpecifier>(arena, kNoSpan);
+  specifier->imported = make_identifier(arena, kNoSpan, arena.copy(imported));
+  specifier->local = make_identifier(arena, kNoSpan, arena.copy(local));
   auto* decl = make<ImportDeclaration>(arena, kNoSpan);
-  decl->specifiers = make_list(arena, {spec});
+  decl->specifiers = make_list(arena, {specifier});
   decl->source = make_string_literal(arena, kNoSpan, arena.copy(module));
   return decl;
 }

@@ -45,11 +45,11 @@ void collect_static_bindings(const Node* statement, StaticBindings& bindings) {
   } else if (auto* fn = statement->as<FunctionDeclaration>()) {
     if (fn->id) bindings.function_names.push_unique(fn->id->as<Identifier>()->name);
   } else if (auto* import = statement->as<ImportDeclaration>()) {
-    for (const Node* spec : import->specifiers) {
+    for (const Node* specifier : import->specifiers) {
       const Node* local = nullptr;
-      if (auto* named = spec->as<ImportSpecifier>()) local = named->local;
-      else if (auto* def = spec->as<ImportDefaultSpecifier>()) local = def->local;
-      else if (auto* ns = spec->as<ImportNamespaceSpecifier>()) local = ns->local;
+      if (auto* named = specifier->as<ImportSpecifier>()) local = named->local;
+      else if (auto* def = specifier->as<ImportDefaultSpecifier>()) local = def->local;
+      else if (auto* ns = specifier->as<ImportNamespaceSpecifier>()) local = ns->local;
       if (local) bindings.constant_names.push_unique(local->as<Identifier>()->name);
     }
   }

@@ -94,9 +94,9 @@ Node* Parser::parse_import_declaration(uint32_t start) {
       Node* local = parse_binding_identifier();
       if (!local || !declare_local(local)) return bail();
       if (ts() && at(Tok::Assign)) return parse_ts_import_equals(start, local, decl->importKind);
-      auto* spec = make<ImportDefaultSpecifier>(s);
-      spec->local = local;
-      scratch_.push_back(spec);
+      auto* specifier = make<ImportDefaultSpecifier>(s);
+      specifier->local = local;
+      scratch_.push_back(specifier);
       if (!eat(Tok::Comma)) goto from;
     }
     bindings_start = tok().start;
@@ -106,14 +106,14 @@ Node* Parser::parse_import_declaration(uint32_t start) {
       if (!eat_contextual("as")) return unexpected(), bail();
       Node* local = parse_binding_identifier();
       if (!local || !declare_local(local)) return bail();
-      auto* spec = make<ImportNamespaceSpecifier>(s);
-      spec->local = local;
-      scratch_.push_back(spec);
+      auto* specifier = make<ImportNamespaceSpecifier>(s);
+      specifier->local = local;
+      scratch_.push_back(specifier);
     } else if (at(Tok::LBrace)) {
       next();
       while (!at(Tok::RBrace)) {
         uint32_t s = tok().start;
-        ValueKind spec_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
+        ValueKind specifier_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
         Token name_tok = tok();
         Node* imported = parse_module_export_name();
         if (!imported) return bail();
@@ -132,11 +132,11 @@ Node* Parser::parse_import_declaration(uint32_t start) {
           local = copy;
         }
         if (!declare_local(local)) return bail();
-        auto* spec = make<ImportSpecifier>(s);
-        spec->imported = imported;
-        spec->local = local;
-        spec->importKind = spec_kind;
-        scratch_.push_back(spec);
+        auto* specifier = make<ImportSpecifier>(s);
+        specifier->imported = imported;
+        specifier->local = local;
+        specifier->importKind = specifier_kind;
+        scratch_.push_back(specifier);
         if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return bail();
       }
       next();
@@ -294,7 +294,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
     std::vector<Token> local_toks;
     while (!at(Tok::RBrace)) {
       uint32_t s = tok().start;
-      ValueKind spec_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
+      ValueKind specifier_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
       Token local_tok = tok();
       Node* local = parse_module_export_name();
       if (!local) {
@@ -323,11 +323,11 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
         scratch_.resize(mark);
         return nullptr;
       }
-      auto* spec = make<ExportSpecifier>(s);
-      spec->local = local;
-      spec->exported = exported;
-      spec->exportKind = spec_kind;
-      scratch_.push_back(spec);
+      auto* specifier = make<ExportSpecifier>(s);
+      specifier->local = local;
+      specifier->exported = exported;
+      specifier->exportKind = specifier_kind;
+      scratch_.push_back(specifier);
       local_toks.push_back(local_tok);
       if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
         scratch_.resize(mark);

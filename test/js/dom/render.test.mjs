@@ -11,7 +11,7 @@ import { createRequire } from 'node:module';
 import { spawnSync } from 'node:child_process';
 
 import { components as basics, prelude } from './components.mjs';
-import { components as withComponents } from './components_part3.mjs';
+import { components as withComponents } from './component_cases.mjs';
 import { application } from './application.mjs';
 import { runnable } from '../lib/runnable.mjs';
 import { document, insert, render } from '../../runtime/dom/index.mjs';
