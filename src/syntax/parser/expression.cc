@@ -1111,20 +1111,20 @@ Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
   return prop;
 }
 
-Node* Parser::parse_template_literal(bool tagged) {
-  uint32_t start = tok().start;
-  size_t qmark = scratch_.size();
-  std::vector<Node*> exprs;  // substitutions are rare enough per template that a local is fine
+// The quasis and substitutions of a template literal, or of a template literal type when
+// `type_parts` is set (`${A}-${B}`, whose substitutions are types and whose escapes must be valid).
+// Returns false after a failure; the quasis are taken from the scratch list from `qmark` on.
+bool Parser::parse_template_parts(bool tagged, bool type_parts, size_t qmark, std::vector<Node*>& parts) {
   for (;;) {
     const Token& t = tok();
     if (t.kind != Tok::NoSubstitutionTemplate && t.kind != Tok::TemplateHead && t.kind != Tok::TemplateMiddle &&
         t.kind != Tok::TemplateTail) {
       scratch_.resize(qmark);
-      return unexpected();
+      return unexpected(), false;
     }
     if (!tagged && (t.flags & kTokInvalidEscape)) {
       scratch_.resize(qmark);
-      return fail("Invalid escape sequence in template", t.escape_pos, t.escape_pos + 2);
+      return fail("Invalid escape sequence in template", t.escape_pos, t.escape_pos + 2), false;
     }
     bool tail = t.kind == Tok::NoSubstitutionTemplate || t.kind == Tok::TemplateTail;
     auto* el = make_node<TemplateElement>(arena_, t.start + 1, t.end - (tail ? 1 : 2));
@@ -1133,23 +1133,30 @@ Node* Parser::parse_template_literal(bool tagged) {
     el->tail = tail;
     scratch_.push_back(el);
     next();
-    if (tail) break;
-    Node* e = parse_expression();
-    if (!e) {
+    if (tail) return true;
+    Node* part = type_parts ? parse_ts_type() : parse_expression();
+    if (!part) {
       scratch_.resize(qmark);
-      return nullptr;
+      return false;
     }
-    exprs.push_back(e);
+    parts.push_back(part);
     if (!at(Tok::RBrace)) {
       scratch_.resize(qmark);
-      return expect(Tok::RBrace), nullptr;
+      return expect(Tok::RBrace), false;
     }
     lex_.rescan_template_continuation();
     if (lex_.failed()) {
       scratch_.resize(qmark);
-      return fail(lex_.error().message, lex_.error().start, lex_.error().end);
+      return fail(lex_.error().message, lex_.error().start, lex_.error().end), false;
     }
   }
+}
+
+Node* Parser::parse_template_literal(bool tagged) {
+  uint32_t start = tok().start;
+  size_t qmark = scratch_.size();
+  std::vector<Node*> exprs;  // substitutions are rare enough per template that a local is fine
+  if (!parse_template_parts(tagged, false, qmark, exprs)) return nullptr;
   auto* tl = make<TemplateLiteral>(start);
   tl->quasis = take_list(qmark);
   tl->expressions.assign(arena_, exprs.data(), static_cast<uint32_t>(exprs.size()));

@@ -161,6 +161,7 @@ class Parser {
   Node* parse_object_member(CoverErrors* ce, bool& has_proto);
   Node* parse_property_name(bool& computed, bool allow_private);
   Node* parse_template_literal(bool tagged);
+  bool parse_template_parts(bool tagged, bool type_parts, size_t qmark, std::vector<Node*>& parts);
   Node* parse_string_literal();
   Node* parse_numeric_literal();
   Node* parse_regexp();

@@ -498,41 +498,7 @@ Node* Parser::parse_ts_template_literal_type() {
   uint32_t start = tok().start;
   size_t qmark = scratch_.size();
   std::vector<Node*> types;
-  for (;;) {
-    const Token& t = tok();
-    if (t.kind != Tok::TemplateHead && t.kind != Tok::TemplateMiddle && t.kind != Tok::TemplateTail &&
-        t.kind != Tok::NoSubstitutionTemplate) {
-      scratch_.resize(qmark);
-      return unexpected();
-    }
-    if (t.flags & kTokInvalidEscape) {
-      scratch_.resize(qmark);
-      return fail("Invalid escape sequence in template", t.escape_pos, t.escape_pos + 2);
-    }
-    bool tail = t.kind == Tok::TemplateTail || t.kind == Tok::NoSubstitutionTemplate;
-    auto* el = make_node<TemplateElement>(arena_, t.start + 1, t.end - (tail ? 1 : 2));
-    el->value.raw = t.extra;
-    el->value.cooked = t.value;
-    el->tail = tail;
-    scratch_.push_back(el);
-    next();
-    if (tail) break;
-    Node* ty = parse_ts_type();
-    if (!ty) {
-      scratch_.resize(qmark);
-      return nullptr;
-    }
-    types.push_back(ty);
-    if (!at(Tok::RBrace)) {
-      scratch_.resize(qmark);
-      return expect(Tok::RBrace), nullptr;
-    }
-    lex_.rescan_template_continuation();
-    if (lex_.failed()) {
-      scratch_.resize(qmark);
-      return fail(lex_.error().message, lex_.error().start, lex_.error().end);
-    }
-  }
+  if (!parse_template_parts(false, true, qmark, types)) return nullptr;
   auto* tl = make<TSTemplateLiteralType>(start);
   tl->quasis = take_list(qmark);
   tl->types.assign(arena_, types.data(), static_cast<uint32_t>(types.size()));
