@@ -3,6 +3,7 @@
 // add-on cannot read TypeScript types.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { inPage } from '../lib/browser.mjs';
 
 const require = createRequire(import.meta.url);
 const { transform } = require('../../../index.js');
@@ -16,7 +17,7 @@ function typesUnavailable() {
   }
 }
 
-const click = (selector, index = 0) => (m, box) => box.querySelectorAll(selector)[index].click();
+const click = (selector, index = 0) => inPage((m, box, selector, index) => box.querySelectorAll(selector)[index].click(), selector, index);
 const item = (cls, text) => `<li class="${cls}"><button class="toggle">${text}</button><button class="remove">x</button></li>`;
 const app = (open, items) => `<div id="app"><span class="counter">open: ${open}</span><ul>${items.join('')}</ul></div>`;
 

@@ -2,8 +2,9 @@
 // defines `App` (the harness in render.test.mjs imports `createSignal` and the shared prelude). The
 // expected HTML is written by hand from the JSX; `steps` change state and give the HTML after.
 import assert from 'node:assert/strict';
+import { inPage } from '../lib/browser.mjs';
 
-const click = (selector) => (m, box) => box.querySelector(selector).click();
+const click = (selector) => inPage((m, box, selector) => box.querySelector(selector).click(), selector);
 
 export const components = [
   {

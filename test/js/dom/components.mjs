@@ -9,6 +9,7 @@
 // module's exports: signal setters, a `log` the handlers write to), then the box must hold `html`,
 // and `check(module, box)`, when given, asserts what HTML cannot show (properties, node identity).
 import assert from 'node:assert/strict';
+import { inPage } from '../lib/browser.mjs';
 
 export const prelude = `
 function x() { return "X"; }
@@ -18,9 +19,17 @@ function parts() { return ["a", "b"]; }
 function who() { return "Ann"; }
 `;
 
-const click = (selector) => (m, box) => box.querySelector(selector).click();
-const dispatch = (selector, type, bubbles = false) => (m, box) =>
-  box.querySelector(selector).dispatchEvent(new (box.ownerDocument.defaultView.Event)(type, { bubbles }));
+// Step functions run in Node over happy-dom and in a Chromium page, so they use only their
+// arguments and page globals; `inPage` carries the values a helper closes over.
+const click = (selector) => inPage((m, box, selector) => box.querySelector(selector).click(), selector);
+const dispatch = (selector, type, bubbles = false) =>
+  inPage(
+    (m, box, selector, type, bubbles) =>
+      box.querySelector(selector).dispatchEvent(new (box.ownerDocument.defaultView.Event)(type, { bubbles })),
+    selector,
+    type,
+    bubbles,
+  );
 
 // Components whose state changes after the first render, and handlers that events must reach.
 const interactive = [

@@ -1,7 +1,8 @@
 // Compiled components, run on the test runtime: the HTML they render must be the HTML their JSX
-// means. A wrong child path, a lost text node or a template whose omitted closing tags change the
+// means, both over happy-dom and in headless Chromium (whose HTML parser is the one templates
+// meet in real use). A wrong child path, a lost text node or a template whose omitted closing tags change the
 // DOM shows up here as wrong HTML (or as the runtime's walker or marker check failing).
-import { test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -14,6 +15,7 @@ import { components as basics, prelude } from './components.mjs';
 import { components as withComponents } from './component_cases.mjs';
 import { application } from './application.mjs';
 import { runnable } from '../lib/runnable.mjs';
+import { browserUnavailable, openBrowser } from '../lib/browser.mjs';
 import { document, insert, render } from '../../runtime/dom/index.mjs';
 
 const require = createRequire(import.meta.url);
@@ -78,5 +80,40 @@ components.forEach((component, index) => {
     } finally {
       box.remove();
     }
+  });
+});
+
+// The same table in Chromium: one browser for the file, one page for every case. A case that fails
+// there for a known fault carries `pending: { chromium: 'why' }` and is reported as a todo. On CI a
+// missing browser is a failure, not a skip.
+const noBrowser = skip || (process.env.CI ? false : browserUnavailable());
+describe('in chromium', { skip: noBrowser }, () => {
+  let browser;
+  before(async () => {
+    browser = await openBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+  const chromiumImports = () => `import { createSignal } from ${JSON.stringify(browser.runtime)};\n`;
+  components.forEach((component) => {
+    const todo = component.pending?.chromium;
+    test(`renders: ${component.name}`, { skip: component.skip, todo }, async () => {
+      const { code } = transform(chromiumImports() + prelude + component.source, { moduleName: browser.runtime, ...component.options });
+      const view = await browser.render(`${runnable(code, component.options?.filename)}\nexport { App };\n`);
+      try {
+        assert.equal(await view.html(), await browser.normalise(component.html));
+        if (component.check) await view.run(component.check);
+        for (const [n, step] of (component.steps ?? []).entries()) {
+          await view.run(step.run);
+          assert.equal(await view.html(), await browser.normalise(step.html), `after step ${n + 1}`);
+          if (step.log) assert.deepEqual(await view.read('log'), step.log, `log after step ${n + 1}`);
+          if (step.check) await view.run(step.check);
+        }
+        assert.deepEqual(browser.takeErrors(), []);
+      } finally {
+        await view.dispose();
+      }
+    });
   });
 });

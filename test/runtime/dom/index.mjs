@@ -12,9 +12,10 @@
 // so a conditional that switches branches leaves nothing of the old branch reacting.
 //
 // The node walkers check the tag they are told to expect, so a wrong child path fails loudly.
-import { Window } from 'happy-dom';
-
-export const window = new Window();
+//
+// In a browser page it uses the page's own window and document; elsewhere it makes a happy-dom
+// window.
+export const window = globalThis.document ? globalThis.window : new (await import('happy-dom')).Window();
 export const document = window.document;
 
 // ---- Reactive core --------------------------------------------------------------------------------
