@@ -41,9 +41,17 @@ Node* Parser::parse_decorator() {
       m->property = prop;
       expr = m;
     }
+    Node* type_args = nullptr;
+    if (ts() && (at(Tok::Lt) || at(Tok::Shl))) {
+      // "@d<string>()": type arguments only before the call's arguments.
+      type_args = try_parse_ts_type_arguments_in_expression();
+      if (failed_) return nullptr;
+      if (!type_args || !at(Tok::LParen)) return unexpected();
+    }
     if (at(Tok::LParen)) {
       auto* call = make_node<CallExpression>(arena_, estart, 0);
       call->callee = expr;
+      call->typeArguments = type_args;
       if (!parse_arguments(call->arguments, nullptr)) return nullptr;
       call->end = prev_end();
       expr = call;
@@ -52,6 +60,31 @@ Node* Parser::parse_decorator() {
   auto* d = make<Decorator>(start);
   d->expression = expr;
   return d;
+}
+
+Node* Parser::parse_decorated_class(uint32_t start, NodeList decorators, bool allow_anonymous) {
+  if (at(Tok::Class)) return parse_class(start, true, allow_anonymous, decorators);
+  // TypeScript: "@d abstract class C {}", "@d declare class C {}".
+  if (ts() && at(Tok::Identifier) && !tok().escaped() && (tok().value == "abstract" || tok().value == "declare")) {
+    Token after = peek();
+    bool declare = tok().value == "declare";
+    if (!after.newline_before() && (after.kind == Tok::Class || (declare && after.kind == Tok::Identifier && after.value == "abstract"))) {
+      bool was_ambient = ts_ambient_;
+      if (declare) {
+        next();
+        ts_ambient_ = true;
+      }
+      bool matched;
+      Node* c = at(Tok::Class) ? parse_class(start, true, false, NodeList{}) : parse_ts_declaration(start, declare, matched);
+      ts_ambient_ = was_ambient;
+      if (!c) return nullptr;
+      auto* cd = static_cast<ClassDeclaration*>(c);
+      cd->declare = cd->declare || declare;
+      cd->decorators = decorators;
+      return cd;
+    }
+  }
+  return unexpected();
 }
 
 bool Parser::parse_decorators(NodeList& out) {

@@ -120,6 +120,7 @@ Node* Parser::parse_expression(bool no_in, CoverErrors* ce) {
 Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
   DepthGuard guard(this);
   if (!guard) return nullptr;
+  AssignLevel level(this);
   if (at_contextual("yield") && (ctx_ & kCtxGenerator)) return parse_yield(no_in);
   bool own = ce == nullptr;
   CoverErrors local;
@@ -188,10 +189,10 @@ Node* Parser::parse_conditional(bool no_in, CoverErrors* ce) {
   if (expr->kind == NodeKind::PrivateIdentifier) return fail_private_without_in(expr);
   if (!at(Tok::Question)) return expr;
   next();
-  bool was_consequent = in_conditional_consequent_;
-  in_conditional_consequent_ = ts();
+  uint32_t outer_consequent = consequent_level_;
+  consequent_level_ = ts() ? assign_level_ + 1 : 0;
   Node* consequent = parse_assign(false);
-  in_conditional_consequent_ = was_consequent;
+  consequent_level_ = outer_consequent;
   if (!consequent || !expect(Tok::Colon)) return nullptr;
   Node* alternate = parse_assign(no_in);
   if (!alternate) return nullptr;
@@ -214,6 +215,17 @@ Node* Parser::parse_binary(Node* left, uint32_t left_start, int min_prec, bool n
       if (op_precedence(Op::Lt) <= min_prec) return left;
       left = parse_ts_as_or_satisfies(left, left_start);
       if (!left) return nullptr;
+      // "x as T ** 2" is "(x as T) ** 2": "**" binds tighter than any operator that follows.
+      while (at(Tok::StarStar)) {
+        next();
+        Node* right = parse_unary(nullptr);
+        if (!right) return nullptr;
+        auto* n = make<BinaryExpression>(left_start);
+        n->left = left;
+        n->operator_ = Op::Exp;
+        n->right = right;
+        left = n;
+      }
       continue;
     }
     int prec = binary_precedence(t, op);
@@ -448,7 +460,7 @@ Node* Parser::parse_new() {
   if (!callee) return nullptr;
   auto* n = make_node<NewExpression>(arena_, start, 0);
   n->callee = callee;
-  if (ts() && at(Tok::Lt)) {
+  if (ts() && (at(Tok::Lt) || at(Tok::Shl))) {  // "new C<T>()", "new C<<T>() => T>()"
     n->typeArguments = try_parse_ts_type_arguments_in_expression();
     if (failed_) return nullptr;
   }
@@ -1010,7 +1022,8 @@ Node* Parser::parse_property_name(bool& computed, bool allow_private) {
 
 namespace {
 // The token after "get", "set", "async" or "static" decides whether that word is a modifier:
-// in "{ get: 1 }", "{ get() {} }", "{ get }" and "{ get = 1 }" it is the property name itself.
+// in "{ get: 1 }", "{ get() {} }", "{ get }" and "{ get = 1 }" (and "{ get<T>() {} }" in TypeScript)
+// it is the property name itself.
 bool ends_property_name(Tok t) {
   return t == Tok::Comma || t == Tok::Colon || t == Tok::LParen || t == Tok::RBrace || t == Tok::Assign ||
          t == Tok::EndOfFile || t == Tok::Error;
@@ -1037,7 +1050,7 @@ Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
   PropKind pkind = PropKind::Init;
   if (at_contextual("async")) {
     Token after = peek();
-    if (!ends_property_name(after.kind) && !after.newline_before()) {
+    if (!ends_property_name(after.kind) && !(ts() && after.kind == Tok::Lt) && !after.newline_before()) {
       is_async = true;
       next();
     }
@@ -1048,7 +1061,7 @@ Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
   }
   if (!is_async && !is_generator && (at_contextual("get") || at_contextual("set"))) {
     Token after = peek();
-    if (!ends_property_name(after.kind)) {
+    if (!ends_property_name(after.kind) && !(ts() && after.kind == Tok::Lt)) {  // "{ get<T>() {} }"
       pkind = tok().value == "get" ? PropKind::Get : PropKind::Set;
       next();
     }

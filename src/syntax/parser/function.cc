@@ -327,7 +327,12 @@ Node* Parser::parse_arrow(uint32_t start, NodeList params, bool async, bool no_i
       fn->body = parse_function_body(became_strict);
     } else {
       fn->expression = true;
+      // An arrow that is the consequent of "?:" passes that on to its concise body:
+      // "a ? x => (b) : c => d" ends the body at "(b)".
+      uint32_t outer_consequent = consequent_level_;
+      if (consequent_level_ && consequent_level_ == assign_level_) consequent_level_ = assign_level_ + 1;
       fn->body = parse_assign(no_in);
+      consequent_level_ = outer_consequent;
     }
     ok = fn->body != nullptr;
   }

@@ -259,9 +259,15 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
     next();
     auto* decl = make_node<ExportDefaultDeclaration>(arena_, start, 0);
     Node* value = nullptr;
-    if (ts() && (at_contextual("interface") || at_contextual("abstract")) && ts_word_starts_declaration(tok().value)) {
+    if (ts() && at_contextual("interface") && ts_word_starts_declaration(tok().value)) {
       bool matched;
       value = parse_ts_declaration(tok().start, false, matched);
+    } else if (ts() && at_contextual("abstract") && ts_word_starts_declaration(tok().value)) {
+      // "export default abstract class {}", "@d export default abstract class C {}"
+      uint32_t s = tok().start;
+      next();
+      value = parse_class(s, true, true, decorators);
+      if (value) static_cast<ClassDeclaration*>(value)->abstract = true;
     } else if (at(Tok::Function)) {
       value = parse_function(tok().start, true, false, true, StmtContext::TopLevel);
     } else if (at_contextual("async") && peek().kind == Tok::Function && !peek().newline_before()) {
@@ -274,8 +280,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       uint32_t s = tok().start;
       NodeList decs;
       if (!parse_decorators(decs)) return nullptr;
-      if (!at(Tok::Class)) return unexpected();
-      value = parse_class(s, true, true, decs);
+      value = parse_decorated_class(s, decs, true);
     } else {
       value = parse_assign();
       if (!value || !semicolon()) return nullptr;
@@ -367,8 +372,9 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
   } else if (at(Tok::At)) {
     NodeList decs;
     if (!parse_decorators(decs)) return nullptr;
-    if (!at(Tok::Class)) return unexpected();
-    d = parse_class(s, true, false, decs);
+    d = parse_decorated_class(s, decs, false);
+    // "export @d declare class C {}" leaves nothing at run time, as "export declare class" does.
+    if (d && static_cast<ClassDeclaration*>(d)->declare) decl->exportKind = ValueKind::Type;
   } else {
     return unexpected();
   }

@@ -211,6 +211,9 @@ class Parser {
   Node* parse_class(uint32_t start, bool statement, bool allow_anonymous, NodeList decorators);
   Node* parse_class_member(bool derived, bool& has_constructor);
   bool parse_decorators(NodeList& out);
+  // After decorators, at the class they decorate ("class", or "abstract class" and "declare class"
+  // in TypeScript); `start` is where the class begins.
+  Node* parse_decorated_class(uint32_t start, NodeList decorators, bool allow_anonymous);
   struct TsMemberModifiers {
     Access access = Access::None;
     bool is_static = false, abstract = false, override = false, readonly = false, declare = false;
@@ -349,7 +352,15 @@ class Parser {
   // At ":" after a binding (identifier or pattern): its type annotation, stored on the binding.
   bool parse_ts_binding_annotation(Node* binding);
 
-  bool in_conditional_consequent_ = false;  // "a ? (b) : c => d": no return type on this arrow
+  // Nesting level of parse_assign, and the level of the consequent of the innermost "?:" being
+  // parsed (0 when none): "a ? (b) : c => d" gives no return type to an arrow at that level.
+  uint32_t assign_level_ = 0;
+  uint32_t consequent_level_ = 0;
+  struct AssignLevel {
+    Parser* p;
+    explicit AssignLevel(Parser* parser) : p(parser) { ++p->assign_level_; }
+    ~AssignLevel() { --p->assign_level_; }
+  };
   bool ts_ambient_ = false;                 // inside "declare" or a declaration file
   bool ts_disallow_conditional_ = false;    // in "T extends U ? ..." after "extends"
   bool ts_in_type_ = false;

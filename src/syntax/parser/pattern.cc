@@ -229,11 +229,22 @@ bool Parser::to_pattern_list(NodeList& list, bool binding) {
   for (uint32_t i = 0; i < list.size(); ++i) {
     Node* e = list[i];
     if (!e) continue;
-    if (e->kind == NodeKind::SpreadElement) {
+    if (auto* spread = e->as<SpreadElement>()) {
+      // "async (a, ...b) => c": the call's spread argument becomes the rest parameter.
       if (i + 1 != list.size()) {
         fail("Rest element must be last element", e->start, e->end);
         return false;
       }
+      if (spread->argument->kind == NodeKind::AssignmentExpression) {
+        fail("Rest elements cannot have a default value", spread->argument->start, spread->argument->end);
+        return false;
+      }
+      Node* target = to_pattern(spread->argument, binding);
+      if (!target) return false;
+      auto* rest = make_node<RestElement>(arena_, e->start, e->end);
+      rest->argument = target;
+      list[i] = rest;
+      continue;
     }
     list[i] = to_pattern(e, binding);
     if (!list[i]) return false;

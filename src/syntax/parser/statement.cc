@@ -193,8 +193,8 @@ Node* Parser::parse_statement(StmtContext ctx) {
         next();
         return parse_export_declaration(export_start, decorators);
       }
-      if (!at(Tok::Class) || single) return unexpected();
-      return parse_class(start, true, false, decorators);
+      if (single) return unexpected();
+      return parse_decorated_class(start, decorators, false);
     }
     case Tok::Import: {
       Token after = peek();

@@ -499,8 +499,9 @@ bool Parser::ts_tsx_generic_arrow_ahead() {
 Node* Parser::try_parse_ts_arrow(uint32_t start, bool async, bool no_in) {
   uint32_t head = tok().start;
   if (ts_failed_arrows_.count(head)) return nullptr;
-  bool in_consequent = in_conditional_consequent_;
-  in_conditional_consequent_ = false;
+  // TypeScript reads an arrow that is the consequent of "?:" itself (not one nested in brackets,
+  // arguments or JSX there) with a return type only when a ":" follows the whole arrow.
+  bool in_consequent = consequent_level_ && consequent_level_ == assign_level_;
   Snapshot s = snapshot();
   Node* type_params = nullptr;
   NodeList params;
@@ -524,16 +525,13 @@ Node* Parser::try_parse_ts_arrow(uint32_t start, bool async, bool no_in) {
   if (!ok) {
     rollback(s);
     ts_failed_arrows_.insert(head);
-    in_conditional_consequent_ = in_consequent;
     return nullptr;
   }
   if (yield_pos_ != s.yield_pos || await_pos_ != s.await_pos) {
-    in_conditional_consequent_ = in_consequent;
     uint32_t p = yield_pos_ != s.yield_pos ? yield_pos_ : await_pos_;
     return fail(yield_pos_ != s.yield_pos ? "Yield expression cannot be a default value" : "Await expression cannot be a default value", p, p + 5);
   }
   Node* arrow = parse_arrow(start, params, async, no_in);
-  in_conditional_consequent_ = in_consequent;
   if (!arrow) return nullptr;
   // "a ? (b): c => d : e" keeps the return type only when a ":" follows the whole arrow.
   if (in_consequent && return_type && !at(Tok::Colon)) {

@@ -888,6 +888,9 @@ Node* Parser::try_parse_ts_type_arguments_in_expression() {
   ts_in_type_ = true;
   Node* args = parse_ts_type_arguments();
   ts_in_type_ = was_in_type;
+  // A closing ">" that is the first character of ">=", ">>", ">>>" or ">>=" is that operator:
+  // "i < n >>> 1", "a < b >= c".
+  if (args && prev_end() < src_.size() && (src_[prev_end()] == '>' || src_[prev_end()] == '=')) args = nullptr;
   if (args) {
     Tok t = kind();
     bool fits;
@@ -896,8 +899,10 @@ Node* Parser::try_parse_ts_type_arguments_in_expression() {
     } else if (t == Tok::Lt || t == Tok::Gt || t == Tok::Plus || t == Tok::Minus) {
       fits = false;
     } else {
-      // "as" and "satisfies" are binary operators here ("f<T> as X").
-      fits = tok().newline_before() || !ts_starts_expression(t) || at_contextual("as") || at_contextual("satisfies");
+      // A binary operator ends the instantiation expression: "as" and "satisfies" ("f<T> as X"),
+      // and "/", which is division here, not a regular expression ("a<T> / b").
+      fits = tok().newline_before() || !ts_starts_expression(t) || t == Tok::Slash || at_contextual("as") ||
+             at_contextual("satisfies");
     }
     if (fits) return args;
   }

@@ -1,0 +1,83 @@
+'use strict';
+// Tables of small sources, each decided (accepted or refused) by the reference parsers and by ours:
+// TypeScript's own parser (the parse diagnostics of createSourceFile, no type checking) for .ts,
+// .tsx and .d.ts, acorn for .js and .jsx. An accepted case must also give typescript-estree's (or
+// acorn's) tree and come back unchanged from print -> parse -> print.
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const ts = require('typescript');
+const { runBatch } = require('./native.js');
+const { parseReference: parseTypeScriptReference, compareTypeScriptTrees } = require('./typescript-reference.js');
+const { parseReference: parseJavaScriptReference, compareWithReference } = require('./reference.js');
+
+const EXTENSIONS = { ts: '.ts', tsx: '.tsx', dts: '.d.ts', js: '.js', jsx: '.jsx' };
+const SCRIPT_KINDS = { ts: ts.ScriptKind.TS, tsx: ts.ScriptKind.TSX, dts: ts.ScriptKind.TS };
+
+// TypeScript's parse errors for `code` (an empty list when it parses).
+function typescriptParseErrors(code, lang) {
+  const file = ts.createSourceFile(`case${EXTENSIONS[lang]}`, code, ts.ScriptTarget.Latest, false, SCRIPT_KINDS[lang]);
+  return file.parseDiagnostics.map((d) => `${d.start}: ${ts.flattenDiagnosticMessageText(d.messageText, ' ')}`);
+}
+
+// The reference's verdict and tree: {ok, tree, error}.
+function reference(c) {
+  if (c.lang in SCRIPT_KINDS) {
+    const errors = typescriptParseErrors(c.code, c.lang);
+    if (errors.length) return { ok: false, error: errors[0] };
+    return { ok: true, tree: parseTypeScriptReference(c.code, `case${EXTENSIONS[c.lang]}`) };
+  }
+  try {
+    return { ok: true, tree: parseJavaScriptReference(c.code, c.lang, c.sourceType || 'module').ast };
+  } catch (e) {
+    return { ok: false, error: e.message };
+  }
+}
+
+function writeCases(cases) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'jsxc-cases-'));
+  return cases.map((c, i) => {
+    const file = path.join(dir, `${i}${EXTENSIONS[c.lang]}`);
+    fs.writeFileSync(file, c.code);
+    return { path: file, sourceType: c.sourceType };
+  });
+}
+
+// Checks every case ({code, lang, ok, sourceType?}); returns the list of problems (empty when all
+// agree). `ok` is the expected decision, which the reference must make too.
+async function checkCases(cases) {
+  const problems = [];
+  const entries = writeCases(cases);
+  const ours = [];
+  await runBatch('--estree', entries, [], (record) => ours.push(record));
+  const trips = [];
+  await runBatch('--roundtrip', entries, [], (record) => trips.push(record));
+  cases.forEach((c, i) => {
+    const where = `${c.lang} ${JSON.stringify(c.code)}`;
+    const ref = reference(c);
+    if (ref.ok !== c.ok) {
+      problems.push(`${where}: the reference ${ref.ok ? 'accepts it' : `refuses it (${ref.error})`}, the table says ${c.ok ? 'accept' : 'refuse'}`);
+      return;
+    }
+    const mine = ours[i];
+    if (mine.ok !== c.ok) {
+      problems.push(`${where}: we ${mine.ok ? 'accept it' : `refuse it (${mine.error})`}`);
+      return;
+    }
+    if (!c.ok) return;
+    const difference = c.lang in SCRIPT_KINDS ? compareTypeScriptTrees(mine.ast, ref.tree) : compareWithReference(mine.ast, ref.tree);
+    if (difference && !(c.lang in SCRIPT_KINDS && difference.startsWith('span:'))) problems.push(`${where}: tree differs: ${difference}`);
+    const trip = trips[i];
+    if (!trip.ok) problems.push(`${where}: the printed text does not parse: ${trip.error}`);
+    else if (!trip.same_tree_ignoring_parens) problems.push(`${where}: the printed text gives another tree: ${trip.tree_difference}`);
+    else if (!trip.same_text) problems.push(`${where}: printing twice gives another text`);
+  });
+  return problems;
+}
+
+// Shorthands for the tables.
+const accept = (lang, code, extra) => ({ lang, code, ok: true, ...extra });
+const refuse = (lang, code, extra) => ({ lang, code, ok: false, ...extra });
+
+module.exports = { checkCases, accept, refuse, typescriptParseErrors };

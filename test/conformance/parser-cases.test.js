@@ -1,0 +1,114 @@
+'use strict';
+// Forms that real code meets, each accepted or refused as TypeScript's parser (or acorn) decides,
+// with the same tree as typescript-estree's (or acorn's), printed back to the same tree; the
+// forms that were once refused or misread also go through `transform`, whose output must parse and
+// mean what the input means.
+
+const test = require('node:test');
+const assert = require('node:assert');
+const vm = require('node:vm');
+const ts = require('typescript');
+const { checkCases, accept, refuse, typescriptParseErrors } = require('./lib/cases.js');
+const { parseReference, compareTypeScriptTrees } = require('./lib/typescript-reference.js');
+const { parseReference: parseJavaScript } = require('./lib/reference.js');
+const { transform } = require('../../index.js');
+
+async function assertCases(cases) {
+  const problems = await checkCases(cases);
+  assert.deepStrictEqual(problems, []);
+}
+
+// Valid code that was refused.
+const REFUSED_VALID = [
+  accept('js', 'f(async (...b) => 1);'),
+  accept('jsx', 'f(async (a, ...[b, c]) => a + b + c);'),
+  accept('js', 'async (...b) => b;'),
+  refuse('js', 'f(async (...b, c) => 1);'),
+  refuse('js', 'f(async (...b = 1) => 1);'),
+  accept('ts', 'x = a ? f((): T => 1) : c;'),
+  accept('ts', 'x = a ? f(<T,>(v: T): T => v, [(): void => {}]) : c;'),
+  accept('ts', 'x = a ? { m: (): number => 1 } : c;'),
+  accept('tsx', 'v = open ? <A onClick={(e): void => f(e)}/> : null;'),
+  accept('ts', 'x = a ? (b) : c => d;'),
+  accept('ts', 'x = a ? (b): T => c : d;'),
+  accept('ts', 'x = a ? y => (b) : c => d;'),
+  accept('ts', '@dec abstract class C {}'),
+  accept('ts', '@dec declare class C {}'),
+  accept('ts', '@a @b.c() abstract class C { m() {} }'),
+  accept('ts', 'export default abstract class {}'),
+  accept('ts', 'export @dec abstract class C {}'),
+  accept('ts', 'export default @dec abstract class C {}'),
+  accept('ts', '@d<string>() class C {}'),
+  accept('ts', '@a.b<T, U>(1) class C {}'),
+  accept('ts', 'class C { @d<T>() m() {} @e<(x: T) => void>() p = 1; }'),
+  refuse('ts', '@d<T> class C {}'),
+  accept('ts', '({ get<T>() {}, set<T>(v: T) {}, async<T>() {}, static<T>() {} });'),
+  accept('ts', 'class C { get<T>() {} set<T>(v: T) {} async<T>() {} }'),
+  accept('ts', 'x = b as T ** 2;'),
+  accept('ts', 'x = b satisfies T ** 2 ** 3 * 4;'),
+];
+
+// Code that was read with another meaning (or refused where the other meaning failed).
+const MISREAD = [
+  accept('ts', 'x = i < n >>> 1;'),
+  accept('ts', 'x = i < n >> 1;'),
+  refuse('ts', 'x = i < n >>= 1;'),
+  accept('ts', 'x = a < b >= c;'),
+  accept('ts', 'f(a < b, c >= d);'),
+  accept('ts', 'x = f<T>(a) >= 1;'),
+  accept('ts', 'let x: A<B<C>> = f<A<B>>(y);'),
+  accept('ts', 'new C<<T>() => T>();'),
+  accept('ts', 'x = new C<<T>(a: T) => T, U>(1);'),
+  accept('ts', 'x = a<Foo> / b;'),
+  accept('ts', 'x = a<Foo> / b / c;'),
+  accept('ts', '@d export default abstract class C {}'),
+  accept('ts', '@dec export abstract class C {}'),
+  accept('ts', '@dec export declare class C {}'),
+];
+
+test('valid code that was refused is read as TypeScript and acorn read it', () => assertCases(REFUSED_VALID));
+test('code that was misread is read as TypeScript reads it', () => assertCases(MISREAD));
+
+// typescript-estree's tree without its undefined fields, to compare two of its trees.
+const referenceTree = (code, name) => JSON.parse(JSON.stringify(parseReference(code, name)));
+
+// The transform of each accepted case: its output parses, and (the cases hold no JSX) it is the
+// input's own program.
+test('the transform keeps the meaning of each of these forms', () => {
+  for (const c of [...REFUSED_VALID, ...MISREAD].filter((c) => c.ok && !c.code.includes('<A'))) {
+    const filename = `case.${c.lang}`;
+    const { code } = transform(c.code, { filename, generate: 'dom', moduleName: 'r' });
+    if (c.lang === 'js' || c.lang === 'jsx') {
+      assert.doesNotThrow(() => parseJavaScript(code, 'js', 'module'), c.code);
+      continue;
+    }
+    assert.deepStrictEqual(typescriptParseErrors(code, 'ts'), [], `${c.code} -> ${code}`);
+    const difference = compareTypeScriptTrees(referenceTree(code, 'case.ts'), referenceTree(c.code, filename));
+    assert.strictEqual(difference, null, `${c.code} -> ${code}`);
+  }
+});
+
+// Run with the types stripped by TypeScript: the transformed program computes what the input does.
+test('shift and comparison operators after a "<" compute what they say', () => {
+  const programs = [
+    ['let i = 5, n = 20; result = i < n >>> 1;', true],
+    ['let i = 12, n = 20; result = i < n >>> 1;', false],
+    ['let a = 1, b = 2, c = 1; result = [a < b >= c, a < b > c];', [true, false]],
+    ['const f = <T,>(x: T) => x; const a = 8; result = f<number>(a) / 2 / 2;', 2],
+    ['const n = 3; result = (n as number) ** 2;', 9],
+  ];
+  for (const [source, expected] of programs) {
+    const { code } = transform(source, { filename: 'case.ts', generate: 'dom', moduleName: 'r' });
+    const js = ts.transpileModule(code, { compilerOptions: { target: ts.ScriptTarget.ES2022 } }).outputText;
+    const context = { result: undefined };
+    vm.runInNewContext(js, context);
+    assert.deepStrictEqual(JSON.parse(JSON.stringify(context.result)), expected, `${source} -> ${code}`);
+  }
+});
+
+test('an arrow with a return type inside the consequent of "?:" keeps its place in the JSX it sits in', () => {
+  const { code } = transform('v = open ? <A onClick={(e): void => f(e)}/> : null;', { filename: 'case.tsx', generate: 'dom', moduleName: 'r' });
+  const expected = 'import { createComponent as _$createComponent } from "r";\n' +
+    'v = open ? _$createComponent(A, { onClick: (e): void => f(e) }) : null;';
+  assert.strictEqual(compareTypeScriptTrees(referenceTree(code, 'a.ts'), referenceTree(expected, 'a.ts')), null, code);
+});
