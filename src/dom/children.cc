@@ -33,7 +33,12 @@ bool is_native_element(const Node* child) {
   return element && !is_component_name(element->openingElement->as<JSXOpeningElement>()->name);
 }
 
-// The state of one children pass: where the next node goes in the parsed template.
+// The state of one children pass: where the next node goes in the parsed template, and the
+// statements it makes, in two lists. `refs_` declares every node of this element that a later
+// statement names (nested elements, placeholders, insert markers); `actions_` holds the inserts and
+// the nested elements' own statements, in child order. All of `refs_` comes first, so no walk runs
+// after an insert has changed the element's children. Each walk starts at the nearest node already
+// named (an earlier sibling's local, else the element), so walks stay short on wide elements.
 class ChildrenPass {
  public:
   ChildrenPass(AstDomTransform& t, JSXElement* element, const ElementParts& parts, const CloseTagContext& context, std::string& markup,
@@ -49,6 +54,19 @@ class ChildrenPass {
   Status run();
 
  private:
+  struct Named {
+    uint32_t position;
+    std::string_view local;
+  };
+  // An insert whose marker is the template node at `position`, resolved once the pass has named
+  // every node it names: `inline_walk` when no insert into this element comes before it.
+  struct PendingMarker {
+    CallExpression* call;
+    uint32_t position;
+    bool inline_walk;
+    Span span;
+  };
+
   void append_text(std::string_view text) {
     if (text.empty()) return;
     markup_ += text;
@@ -60,10 +78,16 @@ class ChildrenPass {
     ++position_;
     text_open_ = false;
   }
-  // The marker of an insert at the current position: the next template node when static content
-  // follows from `from` on, otherwise none (the value is appended at the end).
-  Node* marker_before_following(uint32_t from, Span span) {
-    return following_[from] ? child_node_expression(arena_, span, parts_.local, position_) : nullptr;
+  // The node at `position`, reached from `from` (a named node at or before it) or the element.
+  Node* walk_from(Span span, const Named* from, uint32_t position) {
+    if (!from) return child_node_expression(arena_, span, parts_.local, position);
+    Node* start = shared::make_identifier(arena_, span, from->local);
+    return position == from->position ? start : next_sibling_expression(arena_, span, start, position - from->position);
+  }
+  Node* walk(Span span, uint32_t position) { return walk_from(span, named_.empty() ? nullptr : &named_.back(), position); }
+  void declare(Span span, uint32_t position, std::string_view local, Node* reference) {
+    refs_.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, local, reference));
+    named_.push_back(Named{position, local});
   }
   // Children [start, end) that add nothing to the markup between two pieces of static text get a
   // comment placeholder, so that the texts stay separate nodes and the inserts have a node to go
@@ -71,21 +95,33 @@ class ChildrenPass {
   std::string_view placeholder_between_texts(uint32_t start, uint32_t end, Span span) {
     if (!(text_before_[start] && text_after_[end])) return {};
     std::string_view placeholder = t_.next_element_local();
-    statements_.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, placeholder,
-                                                             child_node_expression(arena_, span, parts_.local, position_)));
+    declare(span, position_, placeholder, walk(span, position_));
     append_node("<!>");
     return placeholder;
   }
-  // The marker of a component or spread child at `i`: its placeholder, or the next template node.
-  Node* single_child_marker(uint32_t i, Span span) {
-    std::string_view placeholder = placeholder_between_texts(i, i + 1, span);
-    if (!placeholder.empty()) return shared::make_identifier(arena_, span, placeholder);
-    return marker_before_following(i + 1, span);
-  }
   void insert(Span span, Node* value, Node* marker) {
     t_.use(Helper::Insert);
-    statements_.push_back(arena_, insert_statement(arena_, span, parts_.local, value, marker));
+    actions_.push_back(arena_, insert_statement(arena_, span, parts_.local, value, marker));
+    inserted_ = true;
   }
+  // An insert before the template node at `position` (the next static content).
+  void insert_before(Span span, Node* value, uint32_t position) {
+    t_.use(Helper::Insert);
+    ExpressionStatement* stmt = insert_statement(arena_, span, parts_.local, value, shared::make_identifier(arena_, span, "_"));
+    markers_.push_back(PendingMarker{stmt->expression->as<CallExpression>(), position, !inserted_, span});
+    actions_.push_back(arena_, stmt);
+    inserted_ = true;
+  }
+  // A component or spread child at `i`: before its placeholder, the next template node, or at the end.
+  void insert_single(Span span, Node* value, std::string_view placeholder, uint32_t i) {
+    if (!placeholder.empty())
+      insert(span, value, shared::make_identifier(arena_, span, placeholder));
+    else if (following_[i + 1])
+      insert_before(span, value, position_);
+    else
+      insert(span, value, nullptr);
+  }
+  void resolve_markers();
 
   Status lower_run(uint32_t& i);
   Status lower_component(JSXElement* child, uint32_t i);
@@ -101,13 +137,45 @@ class ChildrenPass {
   const CloseList* child_close_list_;
   std::string& markup_;
   NodeList& statements_;
+  NodeList refs_;
+  NodeList actions_;
+  std::vector<Named> named_;  // in position order
+  std::vector<PendingMarker> markers_;  // in position order
   std::vector<bool> following_;      // following_static_content(children_)
   std::vector<bool> text_before_;    // text_before_[k]: static text among children[0..k)
   std::vector<bool> text_after_;     // text_after_[k]: static text among children[k..]
   int64_t last_element_ = -1;
   uint32_t position_ = 0;
   bool text_open_ = false;
+  bool inserted_ = false;
 };
+
+// A marker whose node the pass named uses that local. The first insert may walk to its marker in
+// place (nothing has moved yet) when no other insert shares it; any other gets a local declared with the references, walking from
+// the nearest named node, markers included, so consecutive markers walk only the nodes between them.
+void ChildrenPass::resolve_markers() {
+  std::vector<Named> named;
+  named.reserve(named_.size() + markers_.size());
+  size_t k = 0;
+  for (size_t m = 0; m < markers_.size(); ++m) {
+    const PendingMarker& marker = markers_[m];
+    const bool shared_position = m + 1 < markers_.size() && markers_[m + 1].position == marker.position;
+    while (k < named_.size() && named_[k].position <= marker.position) named.push_back(named_[k++]);
+    const Named* from = named.empty() ? nullptr : &named.back();
+    Node* reference;
+    if (from && from->position == marker.position) {
+      reference = shared::make_identifier(arena_, marker.span, from->local);
+    } else if (marker.inline_walk && !shared_position) {
+      reference = walk_from(marker.span, from, marker.position);
+    } else {
+      std::string_view local = t_.next_element_local();
+      refs_.push_back(arena_, shared::variable_statement(arena_, marker.span, VarKind::Var, local, walk_from(marker.span, from, marker.position)));
+      named.push_back(Named{marker.position, local});
+      reference = shared::make_identifier(arena_, marker.span, local);
+    }
+    marker.call->arguments[2] = reference;
+  }
+}
 
 Status ChildrenPass::run() {
   const uint32_t n = children_.size();
@@ -158,6 +226,10 @@ Status ChildrenPass::run() {
         return shared::fail(kChildFragments);
     }
   }
+  resolve_markers();
+  statements_.reserve(arena_, statements_.size() + refs_.size() + actions_.size());
+  for (Node* stmt : refs_) statements_.push_back(arena_, stmt);
+  for (Node* stmt : actions_) statements_.push_back(arena_, stmt);
   return shared::success();
 }
 
@@ -190,22 +262,23 @@ Status ChildrenPass::lower_run(uint32_t& i) {
     } else if (is_dynamic_expression(value)) {
       value = shared::arrow_return_expression(arena_, child_span, value);
     }
-    Node* marker = nullptr;
     if (!placeholder.empty())
-      marker = shared::make_identifier(arena_, child_span, placeholder);
+      insert(child_span, value, shared::make_identifier(arena_, child_span, placeholder));
     else if (has_marker)
-      marker = child_node_expression(arena_, child_span, parts_.local, marker_position);
-    insert(child_span, value, marker);
+      insert_before(child_span, value, marker_position);
+    else
+      insert(child_span, value, nullptr);
   }
   i = end;
   return shared::success();
 }
 
 Status ChildrenPass::lower_component(JSXElement* child, uint32_t i) {
-  Node* marker = single_child_marker(i, child->span());  // named before the component's own locals
+  // the placeholder is named before the component's own locals
+  std::string_view placeholder = placeholder_between_texts(i, i + 1, child->span());
   auto lowered = t_.lower_element(child);
   if (!lowered) return lowered.error();
-  insert(child->span(), *lowered, marker);
+  insert_single(child->span(), *lowered, placeholder, i);
   return shared::success();
 }
 
@@ -215,14 +288,14 @@ Status ChildrenPass::lower_spread(const JSXSpreadChild* child, uint32_t i) {
   t_.visit_expression(value);
   if (t_.failed()) return shared::Failure::generic("");  // already in the error slot, which keeps the first
   if (value->is<ChainExpression>() || shared::is_member_access(value)) value = shared::arrow_return_expression(arena_, child->span(), value);
-  insert(child->span(), value, single_child_marker(i, child->span()));
+  insert_single(child->span(), value, placeholder_between_texts(i, i + 1, child->span()), i);
   return shared::success();
 }
 
-// How the variable of a nested element reaches its node: a member chain from the parent, or, for
-// hydration in development, the checking walkers that name the expected tag.
+// How the variable of a nested element reaches its node: a member chain from the nearest named
+// node, or, for hydration in development, the checking walkers that name the expected tag.
 Node* ChildrenPass::node_reference(Span span, std::string_view tag) {
-  if (!(t_.flags().hydratable && t_.flags().dev)) return child_node_expression(arena_, span, parts_.local, position_);
+  if (!(t_.flags().hydratable && t_.flags().dev)) return walk(span, position_);
   Node* tag_name = shared::make_string_literal(arena_, span, tag);
   if (position_ == 0) {
     t_.use(Helper::GetFirstChild);
@@ -231,7 +304,7 @@ Node* ChildrenPass::node_reference(Span span, std::string_view tag) {
   }
   t_.use(Helper::GetNextSibling);
   return call_identifier(arena_, span, helper_local(Helper::GetNextSibling),
-                         shared::make_list(arena_, {child_node_expression(arena_, span, parts_.local, position_ - 1), tag_name}));
+                         shared::make_list(arena_, {walk(span, position_ - 1), tag_name}));
 }
 
 Status ChildrenPass::lower_native(JSXElement* child, uint32_t i) {
@@ -249,8 +322,8 @@ Status ChildrenPass::lower_native(JSXElement* child, uint32_t i) {
   std::string child_markup;
   NodeList child_statements;
   if (Status built = lower_native_element_markup(t_, child, parts, context, child_markup, child_statements); !built) return built;
-  statements_.push_back(arena_, shared::variable_statement(arena_, child->span(), VarKind::Var, parts.local, node_reference(child->span(), *tag)));
-  for (Node* stmt : child_statements) statements_.push_back(arena_, stmt);
+  declare(child->span(), position_, parts.local, node_reference(child->span(), *tag));
+  for (Node* stmt : child_statements) actions_.push_back(arena_, stmt);
   append_node(child_markup);
   return shared::success();
 }

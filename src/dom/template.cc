@@ -100,8 +100,12 @@ ExpressionStatement* insert_statement(Arena& arena, Span span, std::string_view 
 }
 
 Node* child_node_expression(Arena& arena, Span span, std::string_view parent, uint32_t index) {
-  Node* chain = static_member_expression(arena, span, parent, "firstChild");
-  for (uint32_t i = 0; i < index; ++i) {
+  return next_sibling_expression(arena, span, static_member_expression(arena, span, parent, "firstChild"), index);
+}
+
+Node* next_sibling_expression(Arena& arena, Span span, Node* start, uint32_t count) {
+  Node* chain = start;
+  for (uint32_t i = 0; i < count; ++i) {
     auto* next = make<MemberExpression>(arena, span);
     next->object = chain;
     next->property = make_identifier(arena, span, "nextSibling");

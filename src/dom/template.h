@@ -82,6 +82,8 @@ syntax::CallExpression* immediately_invoked_arrow(Arena& arena, Span span, const
 syntax::ExpressionStatement* insert_statement(Arena& arena, Span span, std::string_view parent, Node* value, Node* marker);
 // `parent.firstChild` followed by `index` times `.nextSibling`.
 Node* child_node_expression(Arena& arena, Span span, std::string_view parent, uint32_t index);
+// `start` followed by `count` times `.nextSibling`.
+Node* next_sibling_expression(Arena& arena, Span span, Node* start, uint32_t count);
 // `key(param) { <statements> }`
 syntax::Property* object_method_property(Arena& arena, Span span, std::string_view key, std::string_view param, NodeList statements);
 // `object.property`

@@ -75,9 +75,8 @@ TEST(DomConditions, Switches) {
 TEST(DomConditions, EachRewrittenChildTakesTheNextName) {
   DomLowering lowered = lower_dom("const v = <div>{a() ? x() : y()}<p>{b() && z()}</p>{c ? 1 : 2}</div>;");
   EXPECT_EQ(lowered.code,
-            "var _el$ = _tmpl$(); "
-            "_$insert(_el$, (() => { var _c$ = _$memo(() => { return !!a(); }); return () => { return _c$() ? x() : y(); }; })(), _el$.firstChild); "
-            "var _el$2 = _el$.firstChild; "
+            "var _el$ = _tmpl$(); var _el$2 = _el$.firstChild; "
+            "_$insert(_el$, (() => { var _c$ = _$memo(() => { return !!a(); }); return () => { return _c$() ? x() : y(); }; })(), _el$2); "
             "_$insert(_el$2, (() => { var _c$2 = _$memo(() => { return !!b(); }); return () => { return _c$2() && z(); }; })()); "
             "_$insert(_el$, c ? 1 : 2); const v = _el$;");
 }

@@ -187,13 +187,16 @@ TEST(DomTransform, InsertsAndMarkers) {
       e("TPL(`<div>a<!>b`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, x, _el$2); _$insert(_el$, y, _el$2); "
         "const v = _el$;"),
       e("TPL(`<div><b></b>c`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild.nextSibling); const v = _el$;"),
-      e("TPL(`<div>a<!>b<!>c`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, x, _el$2); "
-        "var _el$3 = _el$.firstChild.nextSibling.nextSibling.nextSibling; _$insert(_el$, y, _el$3); const v = _el$;"),
+      // Every node the statements name is declared before the first insert, each walk starting at
+      // the nearest node already named.
+      e("TPL(`<div>a<!>b<!>c`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; var _el$3 = _el$2.nextSibling.nextSibling; "
+        "_$insert(_el$, x, _el$2); _$insert(_el$, y, _el$3); const v = _el$;"),
       // A spread child between two texts gets a placeholder like a run, or the texts would merge.
       e("TPL(`<div>a<!>b`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, items, _el$2); const v = _el$;"),
-      // Nested elements are numbered before their descendants, statements depth first.
-      e("TPL(`<div><p>x</p><i>`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild; _$insert(_el$2, a, _el$2.firstChild); "
-        "var _el$3 = _el$.firstChild.nextSibling; _$insert(_el$3, b); const v = _el$;"),
+      // Nested elements are numbered before their descendants, their references declared first,
+      // then their statements depth first.
+      e("TPL(`<div><p>x</p><i>`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild; var _el$3 = _el$2.nextSibling; "
+        "_$insert(_el$2, a, _el$2.firstChild); _$insert(_el$3, b); const v = _el$;"),
   };
   const char* sources[] = {
       "const v = <div>a{x}b</div>;",
@@ -237,9 +240,10 @@ TEST(DomTransform, ComponentChildrenOfNativeElements) {
       {"const v = <div>a<Comp/>b</div>;",
        "T; I; CC; TPL(`<div>a<!>b`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; "
        "_$insert(_el$, _$createComponent(Comp, {}), _el$2); const v = _el$;"},
+      // Two inserts before one node name it first: after the first insert, `_el$.firstChild` is x.
       {"const v = <div>{x}<Comp/>text</div>;",
-       "T; I; CC; TPL(`<div>text`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild); "
-       "_$insert(_el$, _$createComponent(Comp, {}), _el$.firstChild); const v = _el$;"},
+       "T; I; CC; TPL(`<div>text`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild; _$insert(_el$, x, _el$2); "
+       "_$insert(_el$, _$createComponent(Comp, {}), _el$2); const v = _el$;"},
       // A spread child of a private field is inserted as it is, like an identifier.
       {"class A { #n; m() { return <div>{...this.#n}</div>; } }",
        "T; I; TPL(`<div>`); class A { #n; m() { var _el$ = _tmpl$(); _$insert(_el$, this.#n); return _el$; } }"},

@@ -2,11 +2,8 @@
 // reactive core (signals, computations that re-run when what they read changes, memos and effects).
 // Written for the tests from what the generated code expects of them.
 //
-// Placements requested while a setup runs (a component in `render`, a branch evaluated by an insert)
-// are applied when that setup returns, in order, the way a reactive runtime runs its render effects
-// after the synchronous setup. The generated code relies on it: in `<div>{a}<p>{b}</p></div>` the
-// `p` is reached as `_el$.firstChild` after the statement that inserts `a`, so the clone must not
-// have changed yet.
+// `insert` places its value at once, as a real runtime does: a generated walk that runs after an
+// insert into the same parent would land on the inserted nodes, and the rendered HTML shows it.
 //
 // Computations own the computations created while they run: re-running one disposes what it owned,
 // so a conditional that switches branches leaves nothing of the old branch reacting.
@@ -21,7 +18,6 @@ export const document = window.document;
 // ---- Reactive core --------------------------------------------------------------------------------
 let listener = null; // the computation that records what is read
 let owner = null; // the computation that owns new computations
-let queue = null; // placements waiting for the running setup to return
 
 class Computation {
   constructor(fn) {
@@ -40,7 +36,7 @@ class Computation {
     const [outerListener, outerOwner] = [listener, owner];
     listener = owner = this;
     try {
-      deferPlacements(this, this.fn);
+      this.fn();
     } finally {
       [listener, owner] = [outerListener, outerOwner];
     }
@@ -57,28 +53,6 @@ class Computation {
     this.disposed = true;
     this.clean();
   }
-}
-
-// Runs `fn`, then applies the placements it requested, owned by `node` and untracked.
-function deferPlacements(node, fn) {
-  const outer = queue;
-  queue = [];
-  let result;
-  try {
-    result = fn();
-  } finally {
-    const mine = queue;
-    queue = outer;
-    const [outerListener, outerOwner] = [listener, owner];
-    listener = null;
-    owner = node;
-    try {
-      for (const [parent, value, marker] of mine) place(parent, value, marker);
-    } finally {
-      [listener, owner] = [outerListener, outerOwner];
-    }
-  }
-  return result;
 }
 
 // Computations that ran since the counter was last reset, for tests that check nothing else re-ran.
@@ -146,7 +120,7 @@ export function render(fn) {
   listener = null;
   owner = root;
   try {
-    return deferPlacements(root, fn);
+    return fn();
   } finally {
     [listener, owner] = [outerListener, outerOwner];
   }
@@ -228,8 +202,7 @@ function place(parent, value, marker) {
 
 export function insert(parent, value, marker) {
   if (marker === null) throw new Error('insert: the marker path reached no node');
-  if (queue) queue.push([parent, value, marker]);
-  else place(parent, value, marker);
+  place(parent, value, marker);
 }
 
 // ---- Attributes, classes and styles ---------------------------------------------------------------
