@@ -11,6 +11,7 @@
 #include "syntax/printer.h"
 #include "syntax/source.h"
 #include "syntax/stack.h"
+#include "syntax/strip_types.h"
 
 namespace jsxc {
 namespace {
@@ -110,6 +111,16 @@ Result<config::TransformResult> run_pipeline(std::string_view code, const Transf
   if (!options.module_name) return ErrorRecord::generic(std::string(kMissingModuleNameMessage));
   std::optional<Mode> mode = mode_for_generate(options.generate);
   if (!mode) return ErrorRecord::generic(std::string(kUnsupportedModeMessage));
+
+  bool strip = false;
+  if (options.typescript) {
+    if (*options.typescript == "strip") strip = true;
+    else if (*options.typescript != "preserve") return ErrorRecord::generic(std::string(kTypeScriptOptionMessage));
+  }
+  if (strip && type->typescript()) {
+    syntax::StripResult stripped = syntax::strip_types(arena, *parsed.program);
+    if (!stripped.ok) return syntax_failure(code, {stripped.message, stripped.start, stripped.end});
+  }
 
   Call call{code, options, *options.module_name, arena};
   if (std::optional<ErrorRecord> failure = run_renderer(*mode, call, parsed.program->body)) return std::move(*failure);

@@ -18,6 +18,7 @@ namespace jsxc {
 inline constexpr std::string_view kMissingModuleNameMessage = "AST-native transform requires a `moduleName` option";
 inline constexpr std::string_view kUnsupportedModeMessage =
     "The @korvane/jsx-compiler backend implements DOM, SSR, universal, and dynamic modes only";
+inline constexpr std::string_view kTypeScriptOptionMessage = "The typescript option must be \"preserve\" or \"strip\"";
 inline constexpr std::string_view kDefaultSourceMapName = "input.jsx";
 
 enum class Mode { Dom, Ssr, Universal, Dynamic };
@@ -27,7 +28,8 @@ std::optional<Mode> mode_for_generate(const std::optional<std::string>& generate
 
 // The checks, in this order (the first one that applies is reported): the source type of
 // `filename`, the first parser diagnostic (with its location), `moduleName` present, `generate`
-// one of the four modes, the renderer's first lowering failure, the printer.
+// one of the four modes, `typescript` "preserve" or "strip", the type stripping (enum members it
+// cannot lower, with their location), the renderer's first lowering failure, the printer.
 Result<config::TransformResult> transform(std::string_view code, const config::TransformOptions& options);
 
 }  // namespace jsxc

@@ -51,6 +51,7 @@ inline constexpr OptionKey<TransformField> kTransformOptionKeys[] = {
     {"omitLastClosingTag", &TransformOptions::omit_last_closing_tag},
     {"builtIns", &TransformOptions::built_ins},
     {"renderers", &TransformOptions::renderers},
+    {"typescript", &TransformOptions::typescript},
 };
 
 inline constexpr OptionKey<RendererField> kRendererOptionKeys[] = {

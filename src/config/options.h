@@ -41,6 +41,7 @@ struct TransformOptions {
   std::optional<bool> omit_last_closing_tag;     // true
   std::optional<std::vector<std::string>> built_ins;          // empty
   std::optional<std::vector<RendererOption>> renderers;       // empty; used by "dynamic" only
+  std::optional<std::string> typescript;  // "preserve": types kept; "strip": removed (syntax/strip_types.h)
 };
 
 struct TransformResult {
