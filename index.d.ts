@@ -59,6 +59,12 @@ export interface TransformOptions {
   builtIns?: string[];
   /** Renderers of `"dynamic"` mode (validated in every mode). Default: `[]`. */
   renderers?: RendererOption[];
+  /**
+   * TypeScript syntax in the output: `"preserve"` keeps it; `"strip"` removes types and lowers
+   * enums, namespaces and parameter properties to JavaScript (no type checking; decorators kept
+   * as written). Any other string throws. Default: `"preserve"`.
+   */
+  typescript?: 'preserve' | 'strip';
 }
 
 /** The result of {@link transform}. */

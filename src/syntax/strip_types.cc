@@ -408,6 +408,7 @@ class Stripper : public MutableVisitor<Stripper> {
   }
 
   void visit_class_members(NodeList& list) {
+    NodeList fields;  // the fields of parameter properties, declared first as TypeScript does
     uint32_t kept = 0;
     for (uint32_t i = 0; i < list.size(); ++i) {
       Node* m = list[i];
@@ -423,7 +424,7 @@ class Stripper : public MutableVisitor<Stripper> {
           md->accessibility = Access::None;
           md->optional = false;
           md->override = false;
-          if (md->method_kind == MethodKind::Constructor) lower_parameter_properties(static_cast<FunctionExpression*>(md->value));
+          if (md->method_kind == MethodKind::Constructor) lower_parameter_properties(static_cast<FunctionExpression*>(md->value), fields);
           break;
         }
         case NodeKind::PropertyDefinition: {
@@ -448,6 +449,7 @@ class Stripper : public MutableVisitor<Stripper> {
       list[kept++] = m;
     }
     list.size_ = kept;
+    for (uint32_t i = 0; i < fields.size(); ++i) list.insert(arena_, i, fields[i]);
     for (uint32_t i = 0; i < list.size(); ++i) visit(list[i]);
   }
 
@@ -478,9 +480,9 @@ class Stripper : public MutableVisitor<Stripper> {
     abstract = false;
   }
 
-  // `constructor(private a, public b = 1)` becomes `constructor(a, b = 1) { this.a = a; this.b = b; }`,
+  // `constructor(private a, public b = 1)` becomes `a; b; constructor(a, b = 1) { this.a = a; this.b = b; }`,
   // the assignments right after a `super(...)` call at the top of the body, or first.
-  void lower_parameter_properties(FunctionExpression* ctor) {
+  void lower_parameter_properties(FunctionExpression* ctor, NodeList& fields) {
     if (!ctor) return;
     NodeList assignments;
     for (Node*& param : ctor->params) {
@@ -492,6 +494,9 @@ class Stripper : public MutableVisitor<Stripper> {
       if (auto* id = target->as<Identifier>()) {
         if (!pp->decorators.empty()) id->decorators = pp->decorators;
         Make mk{arena_, id->start, id->end};
+        auto* field = mk.node<PropertyDefinition>();
+        field->key = mk.id(id->name);
+        fields.push_back(arena_, field);
         assignments.push_back(arena_, mk.stmt(mk.assign(mk.member(mk.node<ThisExpression>(), id->name), mk.id(id->name))));
       }
       param = binding;

@@ -15,7 +15,7 @@ const NAMESPACE_SLOT = 'GenericFailure, Namespaced attributes are not implemente
 const EXTENSION_MESSAGE =
   'Please provide a valid file extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or .tsx for TypeScript';
 
-// The twenty keys in reading order: a valid value, the value when absent (null where there is no
+// The twenty-one keys in reading order: a valid value, the value when absent (null where there is no
 // default to give explicitly), and a value of the wrong type with the message it must give.
 const STRING = ['StringExpected', 'Expected a string, got number'];
 const BOOLEAN = ['BooleanExpected', 'Expected a boolean, got number'];
@@ -41,6 +41,7 @@ const KEYS = [
   { key: 'omitLastClosingTag', valid: false, fallback: true, wrong: [1, ...BOOLEAN] },
   { key: 'builtIns', valid: ['For'], fallback: [], wrong: ['For', ...ARRAY] },
   { key: 'renderers', valid: [{ name: 'dom', elements: ['div'] }], fallback: [], wrong: ['dom', ...ARRAY] },
+  { key: 'typescript', valid: 'strip', fallback: 'preserve', wrong: [1, ...STRING] },
 ];
 
 function thrown(fn) {
