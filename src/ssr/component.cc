@@ -230,10 +230,8 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
       continue;
     }
     auto* attribute = item->as<JSXAttribute>();
-    if (auto* ns = attribute->name->as<JSXNamespacedName>()) {
-      if (ns->namespace_->as<JSXIdentifier>()->name == "prop") continue;
-      return shared::fail(kNamespacedAttributes);
-    }
+    if (is_client_only_attribute(attribute)) continue;  // handlers, refs, `prop:`: the client's
+    if (attribute->name->is<JSXNamespacedName>()) return shared::fail(kNamespacedAttributes);
     std::string_view name = attribute->name->as<JSXIdentifier>()->name;
     const Node* value = attribute->value;
     Node* prop_value = nullptr;

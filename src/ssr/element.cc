@@ -11,8 +11,6 @@ using namespace syntax;
 namespace {
 
 
-bool is_markup_namespace(std::string_view ns) { return ns == "svg" || ns == "xml" || ns == "xlink" || ns == "mathml"; }
-
 // `() => {...}`, `function () {...}`, and immediate calls of either: values that already defer.
 bool is_function_like(const Node* value) {
   if (auto* call = value->as<CallExpression>()) value = call->callee;
@@ -103,40 +101,7 @@ shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost
   tmpl.current().append("<").append(*tag);
   if (outermost) tmpl.push_value(hydration_key(element->span()));
 
-  for (const Node* item : opening->attributes) {
-    auto* attribute = item->as<JSXAttribute>();
-    if (!attribute) return shared::fail(kSpreadAttributes);
-    std::string_view name;
-    if (auto* ns = attribute->name->as<JSXNamespacedName>()) {
-      std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
-      if (prefix == "prop") continue;  // a DOM property: nothing of it reaches the markup
-      if (!is_markup_namespace(prefix)) return shared::fail(kNamespacedAttributes);
-      name = arena_.concat(arena_.concat(prefix, ":"), ns->name->as<JSXIdentifier>()->name);
-    } else {
-      name = attribute->name->as<JSXIdentifier>()->name;
-    }
-    std::string& part = tmpl.current();
-    part.append(" ").append(name);
-    const Node* value = attribute->value;
-    if (!value) continue;
-    if (value->is<JSXElement>() || value->is<JSXFragment>()) return shared::fail(kJsxAttributeValues);
-    // The parser hands over string values with their entities decoded ("a &amp; b" is "a & b"), so
-    // escaping them once gives the markup that means the same text.
-    if (auto* literal = value->as<StringLiteral>()) {
-      part.append("=\"").append(escape_html_attribute(literal->value)).append("\"");
-      continue;
-    }
-    const Node* expression = value->as<JSXExpressionContainer>()->expression;
-    if (auto known = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
-      part.append("=\"").append(escape_html_attribute(shared::static_value_text(*known))).append("\"");
-      continue;
-    }
-    Node* copy = lowered_copy(expression);
-    if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
-    part.append("=\"");
-    tmpl.push_value(escape_attribute_expression(value->span(), copy));
-    tmpl.append("\"");
-  }
+  if (shared::Status written = append_attributes(opening, tmpl); !written) return written;
   tmpl.append(">");
   if (shared::void_elements(*tag)) return shared::success();  // children of a void element vanish
 

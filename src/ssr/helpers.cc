@@ -20,6 +20,9 @@ constexpr std::array<HelperNames, kSsrHelperCount> kHelperNames{{
     {"ssrHydrationKey", "_$ssrHydrationKey"},
     {"ssrElement", "_$ssrElement"},
     {"mergeProps", "_$mergeProps"},
+    {"ssrStyle", "_$ssrStyle"},
+    {"ssrClassName", "_$ssrClassName"},
+    {"ssrAttribute", "_$ssrAttribute"},
 }};
 
 }  // namespace

@@ -2,7 +2,8 @@
 // and the prologue that imports them.
 //
 // Each used helper is imported once, on its own declaration, under "_$" and its name, in the fixed
-// order of `SsrHelper` (escape, ssr, ssrHydrationKey, ssrElement, mergeProps), followed by the
+// order of `SsrHelper` (escape, ssr, ssrHydrationKey, ssrElement, mergeProps, ssrStyle, ssrClassName,
+// ssrAttribute), followed by the
 // built-in components the file used, in order of first use.
 #pragma once
 
@@ -16,8 +17,8 @@
 
 namespace jsxc::ssr {
 
-enum class SsrHelper : uint8_t { Escape, Ssr, SsrHydrationKey, SsrElement, MergeProps };
-inline constexpr size_t kSsrHelperCount = 5;
+enum class SsrHelper : uint8_t { Escape, Ssr, SsrHydrationKey, SsrElement, MergeProps, SsrStyle, SsrClassName, SsrAttribute };
+inline constexpr size_t kSsrHelperCount = 8;
 
 std::string_view helper_name(SsrHelper helper);   // "ssrElement"
 std::string_view helper_local(SsrHelper helper);  // "_$ssrElement"

@@ -54,6 +54,12 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   // the element (the caller rolls it back or drops it).
   shared::Status ssr_template(syntax::JSXElement* element, bool outermost, SsrTemplate& tmpl);
 
+  // ---- Attributes (attributes.cc) ------------------------------------------------------------
+  // The attributes of a native element without spreads, written into `tmpl`.
+  shared::Status append_attributes(const syntax::JSXOpeningElement* opening, SsrTemplate& tmpl);
+  shared::Status append_class_attribute(const syntax::JSXOpeningElement* opening, SsrTemplate& tmpl);
+  shared::Status append_style_attribute(const Node* expression, SsrTemplate& tmpl);
+
   // ---- Components, fragments and spreads (component.cc) --------------------------------------
   Expected<Node*> lower_component(syntax::JSXElement* element);
   Expected<Node*> lower_spread_element(syntax::JSXElement* element);
@@ -114,6 +120,10 @@ static_assert(shared::JsxTransform<AstSsrTransform>);
 // Elements that are components: `a.b`, `this`, and names without "-" that start with an ASCII
 // capital, "$" or "_" (`<Foo>`, `<$x>`, `<_y>`). Everything else is native.
 bool is_component_element(const syntax::JSXElement* element);
+
+// Event handlers written as expressions (`onClick={...}`, `on:x`, `oncapture:x`), `ref` and `prop:x`:
+// what only a client can use, never written into server markup.
+bool is_client_only_attribute(const syntax::JSXAttribute* attribute);
 
 // Whether a child expression may render something that hydration must find in place, so that it
 // is deferred behind an arrow: calls, JSX, reads of `.children`, and conditionals or logical

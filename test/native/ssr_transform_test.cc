@@ -2,7 +2,7 @@
 // and deferred children, fragments, `_$ssrElement` for spreads, `this` capture, the import order
 // and the failures. Output is the printer's, folded onto one line (each line break and its
 // indentation become one blank). Import abbreviations: E escape, S ssr, H ssrHydrationKey,
-// SE ssrElement, MP mergeProps.
+// SE ssrElement, MP mergeProps, SS ssrStyle, SC ssrClassName, SA ssrAttribute.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,7 +52,8 @@ std::string lower(std::string_view source, const Options& options) {
 // Expands the leading import abbreviations ("E; S; a = ...").
 std::string expand(std::string_view expected) {
   static const std::pair<std::string_view, std::string_view> kImports[] = {
-      {"E", "escape"}, {"S", "ssr"}, {"H", "ssrHydrationKey"}, {"SE", "ssrElement"}, {"MP", "mergeProps"}};
+      {"E", "escape"},     {"S", "ssr"},         {"H", "ssrHydrationKey"}, {"SE", "ssrElement"},
+      {"MP", "mergeProps"}, {"SS", "ssrStyle"}, {"SC", "ssrClassName"},   {"SA", "ssrAttribute"}};
   std::string out;
   for (bool more = true; more;) {
     more = false;
@@ -135,25 +136,36 @@ TEST(SsrTemplate, Attributes) {
       {"a = <a title=\"&amp;&quot;&lt;>'\"/>;", "S; a = _$ssr(\"<a title=\\\"&amp;&quot;&lt;>'\\\"></a>\");"},
       {"a = <a title='say \"hi\"'/>;", "S; a = _$ssr(\"<a title=\\\"say &quot;hi&quot;\\\"></a>\");"},
       {"a = <a title={\"a&\\\"<\"}/>;", "S; a = _$ssr(\"<a title=\\\"a&amp;&quot;&lt;\\\"></a>\");"},
-      {"a = <a n={1} m={0.5} t={true} f={false} z={null}/>;",
-       "S; a = _$ssr(\"<a n=\\\"1\\\" m=\\\"0.5\\\" t=\\\"true\\\" f=\\\"false\\\" z=\\\"null\\\"></a>\");"},
+      // Literal booleans and absent values are decided here: `true` is the bare name, `false`,
+      // `null` and `undefined` leave the attribute out, except where the text means something.
+      {"a = <a n={1} m={0.5} t={true} f={false} z={null} u={undefined} aria-t={true} data-f={false} aria-n={null}/>;",
+       "S; a = _$ssr(\"<a n=\\\"1\\\" m=\\\"0.5\\\" t aria-t=\\\"true\\\" data-f=\\\"false\\\"></a>\");"},
       {"a = <input disabled value=\"\"/>;", "S; a = _$ssr(\"<input disabled value=\\\"\\\">\");"},
-      // Dynamic values: `_$escape(v, true)` between the quotes.
-      {"a = <a href={url}/>;", "E; S; a = _$ssr([\"<a href=\\\"\", \"\\\"></a>\"], _$escape(url, true));"},
-      {"a = <a x={u} y={v}>t</a>;",
-       "E; S; a = _$ssr([\"<a x=\\\"\", \"\\\" y=\\\"\", \"\\\">t</a>\"], _$escape(u, true), _$escape(v, true));"},
-      // No name is special: events, class, style, ref and children are plain attributes.
-      {"a = <b onClick={go} className={c} style={s} ref={r} children=\"k\"/>;",
-       "E; S; a = _$ssr([\"<b onClick=\\\"\", \"\\\" className=\\\"\", \"\\\" style=\\\"\", \"\\\" ref=\\\"\", \"\\\" children=\\\"k\\\"></b>\"], "
-       "_$escape(go, true), _$escape(c, true), _$escape(s, true), _$escape(r, true));"},
+      // Dynamic values: one `_$ssrAttribute` piece each, with its own leading blank.
+      {"a = <a href={url}/>;", "S; SA; a = _$ssr([\"<a\", \"></a>\"], _$ssrAttribute(\"href\", url));"},
+      {"a = <a x={u} y={v}>t</a>;", "S; SA; a = _$ssr([\"<a\", \"\", \">t</a>\"], _$ssrAttribute(\"x\", u), _$ssrAttribute(\"y\", v));"},
+      {"a = <a aria-busy={b} data-x={x}/>;",
+       "S; SA; a = _$ssr([\"<a\", \"\", \"></a>\"], _$ssrAttribute(\"aria-busy\", b, true), _$ssrAttribute(\"data-x\", x, true));"},
+      // Handlers written as expressions, `ref` and `prop:` never reach the markup; a handler
+      // written as a string is the page's own markup.
+      {"a = <b onClick={go} on:x={go} oncapture:y={go} ref={r} onmouseover=\"h()\" children=\"k\"/>;",
+       "S; a = _$ssr(\"<b onmouseover=\\\"h()\\\" children=\\\"k\\\"></b>\");"},
+      // Class and style: what is known is folded, the rest goes through its helper.
+      {"a = <b className={c} style={s} class=\"x\" classList={{ on: o, big: true, no: 0 }}/>;",
+       "S; SS; SC; a = _$ssr([\"<b class=\\\"x big \", \"\\\" style=\\\"\", \"\\\"></b>\"], _$ssrClassName([c, { on: o }]), _$ssrStyle(s));"},
+      {"a = <b class={{ a: false }} style={{ width: \"1px\", top: 0, left: null, right: false }}/>;",
+       "S; a = _$ssr(\"<b style=\\\"width:1px;top:0\\\"></b>\");"},
+      {"a = <b style={{ a: \"1\", b: m, c: \"2\" }}/>;", "S; SS; a = _$ssr([\"<b style=\\\"a:1;\", \"\\\"></b>\"], _$ssrStyle({ b: m, c: \"2\" }));"},
+      {"a = <b style={{ [k]: 1 }} class={[...l]}/>;",
+       "S; SS; SC; a = _$ssr([\"<b style=\\\"\", \"\\\" class=\\\"\", \"\\\"></b>\"], _$ssrStyle({ [k]: 1 }), _$ssrClassName([...l]));"},
       // Namespaces: "prop" is dropped with its value; svg, xml, xlink and mathml are written.
       {"a = <use prop:value={v} xlink:href=\"#i\" xml:lang={l}/>;",
-       "E; S; a = _$ssr([\"<use xlink:href=\\\"#i\\\" xml:lang=\\\"\", \"\\\"></use>\"], _$escape(l, true));"},
+       "S; SA; a = _$ssr([\"<use xlink:href=\\\"#i\\\"\", \"></use>\"], _$ssrAttribute(\"xml:lang\", l));"},
       // JSX inside an attribute expression is lowered too.
-      {"a = <a x={<i/>}/>;", "E; S; a = _$ssr([\"<a x=\\\"\", \"\\\"></a>\"], _$escape(_$ssr(\"<i></i>\"), true));"},
+      {"a = <a x={<i/>}/>;", "S; SA; a = _$ssr([\"<a\", \"></a>\"], _$ssrAttribute(\"x\", _$ssr(\"<i></i>\")));"},
       // `this` in a template's own expressions stays as written.
       {"class C { m() { return <a x={this.u}>{this.v}</a>; } }",
-       "E; S; class C { m() { return _$ssr([\"<a x=\\\"\", \"\\\">\", \"</a>\"], _$escape(this.u, true), _$escape(this.v)); } }"},
+       "E; S; SA; class C { m() { return _$ssr([\"<a\", \">\", \"</a>\"], _$ssrAttribute(\"x\", this.u), _$escape(this.v)); } }"},
   });
 }
 
@@ -225,6 +237,9 @@ TEST(SsrSpreadElements, Calls) {
       {"a = <div x={f()} y={1} aria-label={l} {...a}/>;",
        "SE; MP; a = _$ssrElement(\"div\", _$mergeProps({ x: f(), y: 1, \"aria-label\": l }, a), undefined, false);"},
       {"a = <div {...a} prop:x={1}/>;", "SE; a = _$ssrElement(\"div\", a, undefined, false);"},
+      // Handlers written as expressions and refs stay on the client, as in a template.
+      {"a = <div {...a} onClick={f} on:x={f} oncapture:y={f} ref={r} id=\"i\"/>;",
+       "SE; MP; a = _$ssrElement(\"div\", _$mergeProps(a, { id: \"i\" }), undefined, false);"},
       // A string value reaches the runtime as the text it means (the runtime escapes it), as in a template.
       {"a = <div {...a} t=\"a &amp; b\"/>;", "SE; MP; a = _$ssrElement(\"div\", _$mergeProps(a, { t: \"a & b\" }), undefined, false);"},
       // Children: text, native elements (each its own call), fragments.
@@ -393,7 +408,7 @@ TEST(SsrTransform, Failures) {
   };
   for (const Failing& c : std::vector<Failing>{
            {"a = <a foo:bar=\"1\"/>;", ns},
-           {"a = <div><a on:click={f}/></div>;", ns},             // the child's fallback fails alike
+           {"a = <div><a x:click={f}/></div>;", ns},              // the child's fallback fails alike
            {"a = <div {...p} xlink:href=\"#i\"/>;", ns},          // renders without the spread
            {"a = <div><a xlink:href=\"#i\" {...p}/></div>;", ns},
            {"a = <a x=<i/>/>;", jsx_value},

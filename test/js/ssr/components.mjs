@@ -154,8 +154,8 @@ function App() {
 
 const applicationHtml =
   '<main><h1>Todo</h1><p class="counter">Open: 1</p><ul>' +
-  '<li class="done"><input type="checkbox" data-done="true" onclick=""><span>bread &amp; butter</span><button onclick="">x</button></li>' +
-  '<li class="open"><input type="checkbox" data-done="false" onclick=""><span>&lt;eggs&gt;</span><button onclick="">x</button></li>' +
+  '<li class="done"><input type="checkbox" data-done="true"><span>bread &amp; butter</span><button>x</button></li>' +
+  '<li class="open"><input type="checkbox" data-done="false"><span>&lt;eggs&gt;</span><button>x</button></li>' +
   '</ul><p class="counter">Done: 1</p></main>';
 
 export const applications = [

@@ -1,5 +1,5 @@
-// The "ssr" runtime helpers that compiled test components import, written for the tests from what
-// the generated code expects of them. Rendering produces strings; `Markup` marks a string that is
+// The "ssr" runtime helpers that compiled test components import, written for the tests from the
+// runtime contract in the README. Rendering produces strings; `Markup` marks a string that is
 // already HTML, so that it is never escaped twice, while any other string that reaches the output
 // (a component that returns a plain text, a child passed through `ssrElement`) is escaped as text.
 //
@@ -50,9 +50,43 @@ export function escape(value, attribute) {
   if (attribute) {
     // A handler has no markup form: `onClick={f}` renders as an empty attribute.
     if (value == null || typeof value === 'function') return new Markup('');
-    return new Markup(escapeAttribute(String(value)));
+    return new Markup(escapeAttribute(String(value instanceof Markup ? value.html : value)));
   }
   return new Markup(renderToString(value));
+}
+
+// `ssrAttribute(name, value)`: the whole attribute piece, or nothing; with `booleanText`, `true` and
+// `false` are written as the texts "true" and "false" (`aria-*`, `data-*`).
+export function ssrAttribute(name, value, booleanText) {
+  if (value == null || (value === false && !booleanText)) return new Markup('');
+  if (value === true && !booleanText) return new Markup(` ${name}`);
+  return new Markup(` ${name}="${escapeAttribute(String(value))}"`);
+}
+
+function styleText(value) {
+  if (value == null || value === false) return '';
+  if (typeof value !== 'object') return String(value);
+  return Object.entries(value)
+    .filter(([, v]) => v != null && v !== false)
+    .map(([k, v]) => `${k}:${v}`)
+    .join(';');
+}
+
+function classText(value) {
+  if (value == null || typeof value === 'boolean') return '';
+  if (Array.isArray(value)) return value.map(classText).filter(Boolean).join(' ');
+  if (typeof value === 'object') return Object.keys(value).filter((key) => value[key]).join(' ');
+  return String(value).trim();
+}
+
+// `ssrStyle(value)`: a style string or object as the escaped text of a `style` attribute value.
+export function ssrStyle(value) {
+  return new Markup(escapeAttribute(styleText(value)));
+}
+
+// `ssrClassName(value)`: a string, an object of toggles or an array of both as escaped class text.
+export function ssrClassName(value) {
+  return new Markup(escapeAttribute(classText(value)));
 }
 
 // Every key is placed right after the tag name, so it brings its own blank.
@@ -64,18 +98,28 @@ export function ssrHydrationKey() {
   return new Markup(` data-hk="${hydrationKey++}"`);
 }
 
+// What the HTML tokenizer reads as one attribute name.
+const ATTRIBUTE_NAME = /^[^\s"'<>\/=\x00-\x1f\x7f]+$/;
+
 const VOID = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
 
 // `ssrElement(tag, props, children, false)`: an element whose attributes are known only at run time.
-// Functions (event handlers) and `children` are not attributes; `true` writes a bare attribute,
-// `false`, null and undefined write nothing.
+// Handlers (`on*` keys, functions), refs, `prop:` keys and `children` are not attributes; `class`,
+// `className` and `classList` make one class attribute, `style` objects become CSS text.
 export function ssrElement(tag, props, children, needsHydrationKey) {
   if (needsHydrationKey !== false) throw new Error('ssrElement: the last argument is always false');
+  if (typeof props === 'function') props = props();
   let html = `<${tag}`;
+  const classes = [];
   for (const [key, value] of Object.entries(props ?? {})) {
-    if (key === 'children' || typeof value === 'function' || value == null || value === false) continue;
-    html += value === true ? ` ${key}` : ` ${key}="${escapeAttribute(String(value))}"`;
+    if (key === 'children' || key === 'ref' || /^on/i.test(key) || key.startsWith('prop:') || typeof value === 'function') continue;
+    if (!ATTRIBUTE_NAME.test(key)) continue;  // a key that no attribute can have is not written at all
+    if (key === 'class' || key === 'className' || key === 'classList') classes.push(value);
+    else if (key === 'style') html += ssrAttribute('style', styleText(value) || null).html;
+    else html += ssrAttribute(key, value).html;
   }
+  const classNames = classText(classes);
+  if (classNames) html += ` class="${escapeAttribute(classNames)}"`;
   html += '>';
   if (VOID.has(tag)) return new Markup(html);
   const content = children === undefined ? props?.children : children;

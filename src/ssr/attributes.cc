@@ -1,0 +1,310 @@
+// The attributes of a native element in a string template. What the server must not send is left
+// out (event handlers, refs, DOM properties), what is known at compile time is decided here, and the
+// rest is rendered by one helper call per attribute:
+//
+//   <input checked={false} disabled={d()} aria-busy={true} aria-label={l()}/>
+//       -> "<input" + _$ssrAttribute("disabled", d()) + " aria-busy=\"true\"" + _$ssrAttribute("aria-label", l(), true) + ">"
+//   <p class="a" classList={{ on: on(), big: true }} style={{ width: "1px", color: c() }}/>
+//       -> "<p class=\"a big " + _$ssrClassName({ on: on() }) + "\" style=\"width:1px;" + _$ssrStyle({ color: c() }) + "\">"
+#include "dom/markup.h"
+#include "shared/ast.h"
+#include "shared/utils.h"
+#include "ssr/transform.h"
+
+namespace jsxc::ssr {
+
+using namespace syntax;
+
+namespace {
+
+bool is_markup_namespace(std::string_view ns) { return ns == "svg" || ns == "xml" || ns == "xlink" || ns == "mathml"; }
+
+bool is_class_name(std::string_view name) { return name == "class" || name == "className" || name == "classList"; }
+
+// Attributes whose "true" and "false" texts mean something of their own: they keep the text.
+bool keeps_boolean_text(std::string_view name) {
+  return name.starts_with("aria-") || name.starts_with("data-") || name == "contenteditable" || name == "draggable" ||
+         name == "spellcheck";
+}
+
+enum class Truth : uint8_t { True, False, Unknown };
+
+// The truth of a value written as a literal (`undefined` included); Unknown for anything else.
+Truth static_truth(const Node* value) {
+  if (auto* b = value->as<BooleanLiteral>()) return b->value ? Truth::True : Truth::False;
+  if (value->is<NullLiteral>()) return Truth::False;
+  if (auto* id = value->as<Identifier>()) return id->name == "undefined" ? Truth::False : Truth::Unknown;
+  if (auto known = shared::static_expression(value, shared::StaticValueTable::none())) {
+    if (auto* text = std::get_if<std::string>(&*known)) return text->empty() ? Truth::False : Truth::True;
+    double number = std::get<double>(*known);
+    return number != 0 && number == number ? Truth::True : Truth::False;
+  }
+  return Truth::Unknown;
+}
+
+// The key text of a plain `key: value` entry of an object literal; none for computed keys,
+// methods, accessors and spreads (the object is then rendered whole at run time).
+std::optional<std::string> plain_entry_key(const Node* item) {
+  auto* property = item->as<Property>();
+  if (!property || property->computed || property->method || property->prop_kind != PropKind::Init) return std::nullopt;
+  return dom::static_style_key(property->key);
+}
+
+bool all_plain_entries(const ObjectExpression* object) {
+  for (const Node* item : object->properties)
+    if (!plain_entry_key(item)) return false;
+  return true;
+}
+
+ObjectExpression* object_of(Arena& arena, Span span, const NodeList& entries) {
+  auto* object = make_node<ObjectExpression>(arena, span.start, span.end);
+  object->flags |= kFlagGenerated;
+  object->properties = entries;
+  return object;
+}
+
+// The class names known at compile time, and the values that only the runtime can turn into names.
+struct ClassParts {
+  std::string names;
+  NodeList dynamic;
+
+  void add_name(std::string_view text) {
+    size_t start = text.find_first_not_of(" \t\n\r\f");
+    if (start == std::string_view::npos) return;
+    size_t end = text.find_last_not_of(" \t\n\r\f");
+    if (!names.empty()) names += ' ';
+    names.append(text.substr(start, end - start + 1));
+  }
+};
+
+// `{ a: true, b: on(), c: 0 }`: "a" is a name, `{ b: on() }` is left to the runtime, "c" is dropped.
+void fold_class_object(Arena& arena, ObjectExpression* object, ClassParts& parts) {
+  if (!all_plain_entries(object)) {
+    parts.dynamic.push_back(arena, object);
+    return;
+  }
+  NodeList rest;
+  for (Node* item : object->properties) {
+    auto* property = item->as<Property>();
+    switch (static_truth(property->value)) {
+      case Truth::True:
+        parts.add_name(*plain_entry_key(item));
+        break;
+      case Truth::False:
+        break;
+      case Truth::Unknown:
+        rest.push_back(arena, item);
+        break;
+    }
+  }
+  if (!rest.empty()) parts.dynamic.push_back(arena, object_of(arena, object->span(), rest));
+}
+
+void fold_class_value(Arena& arena, Node* value, ClassParts& parts, bool in_array) {
+  if (auto* object = value->as<ObjectExpression>()) return fold_class_object(arena, object, parts);
+  if (auto* array = value->as<ArrayExpression>(); array && !in_array) {
+    for (Node* item : array->elements) {
+      if (!item || item->is<SpreadElement>()) {
+        parts.dynamic.push_back(arena, value);  // holes and spreads: the whole array at run time
+        return;
+      }
+    }
+    for (Node* item : array->elements) fold_class_value(arena, item, parts, true);
+    return;
+  }
+  if (auto known = shared::static_expression(value, shared::StaticValueTable::none())) {
+    parts.add_name(shared::static_value_text(*known));
+    return;
+  }
+  // `false`, `null` and `undefined` name no class; `true` as a class value names none either.
+  if (static_truth(value) != Truth::Unknown) return;
+  parts.dynamic.push_back(arena, value);
+}
+
+// `{ width: "1px", color: c(), border: null }`: "width:1px" in the template, `{ color: c() }` at run
+// time. Null for a style the template cannot split (a spread, a computed key, not an object).
+struct StyleParts {
+  std::string text;
+  Node* dynamic = nullptr;
+};
+
+std::optional<StyleParts> fold_style_object(Arena& arena, ObjectExpression* object) {
+  if (!all_plain_entries(object)) return std::nullopt;
+  StyleParts parts;
+  NodeList rest;
+  for (Node* item : object->properties) {
+    auto* property = item->as<Property>();
+    auto* boolean = property->value->as<BooleanLiteral>();
+    if (boolean && !boolean->value && rest.empty()) continue;  // `false` is left out, like null and undefined
+    // Once an entry is dynamic, the later ones follow it at run time: CSS text is read in order, so
+    // `{ margin: m(), "margin-top": 0 }` must not put "margin-top:0" before the shorthand.
+    if (!rest.empty()) {
+      rest.push_back(arena, item);
+      continue;
+    }
+    std::string value;
+    switch (dom::static_style_value(property->value, value)) {
+      case dom::StyleValueKind::Omit:
+        break;
+      case dom::StyleValueKind::Text:
+        if (!parts.text.empty()) parts.text += ';';
+        parts.text.append(*plain_entry_key(item)).append(":").append(value);
+        break;
+      case dom::StyleValueKind::Dynamic:
+        rest.push_back(arena, item);
+        break;
+    }
+  }
+  if (!rest.empty()) parts.dynamic = object_of(arena, object->span(), rest);
+  return parts;
+}
+
+}  // namespace
+
+// Server markup never carries what only a client can use: event handlers written as expressions
+// (`onClick={...}`, `on:click`, `oncapture:click`), refs, and `prop:` properties.
+bool is_client_only_attribute(const JSXAttribute* attribute) {
+  if (auto* ns = attribute->name->as<JSXNamespacedName>()) {
+    std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
+    return prefix == "prop" || prefix == "on" || prefix == "oncapture";
+  }
+  std::string_view name = attribute->name->as<JSXIdentifier>()->name;
+  if (name == "ref") return true;
+  return name.size() > 2 && name.starts_with("on") && attribute->value && attribute->value->is<JSXExpressionContainer>();
+}
+
+shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* opening, SsrTemplate& tmpl) {
+  bool class_written = false;
+  for (const Node* item : opening->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    if (!attribute) return shared::fail(kSpreadAttributes);
+    if (is_client_only_attribute(attribute)) continue;
+    std::string_view name;
+    if (auto* ns = attribute->name->as<JSXNamespacedName>()) {
+      std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
+      if (!is_markup_namespace(prefix)) return shared::fail(kNamespacedAttributes);
+      name = arena_.concat(arena_.concat(prefix, ":"), ns->name->as<JSXIdentifier>()->name);
+    } else {
+      name = attribute->name->as<JSXIdentifier>()->name;
+    }
+    const Node* value = attribute->value;
+    if (value && (value->is<JSXElement>() || value->is<JSXFragment>())) return shared::fail(kJsxAttributeValues);
+    if (is_class_name(name)) {
+      if (class_written) continue;
+      class_written = true;
+      if (shared::Status written = append_class_attribute(opening, tmpl); !written) return written;
+      continue;
+    }
+    if (name == "style" && value && value->is<JSXExpressionContainer>()) {
+      if (shared::Status written = append_style_attribute(value->as<JSXExpressionContainer>()->expression, tmpl); !written) return written;
+      continue;
+    }
+    if (!value) {
+      tmpl.append(" ");
+      tmpl.append(name);
+      continue;
+    }
+    // The parser hands over string values with their entities decoded ("a &amp; b" is "a & b"), so
+    // escaping them once gives the markup that means the same text.
+    if (auto* literal = value->as<StringLiteral>()) {
+      tmpl.current().append(" ").append(name).append("=\"").append(escape_html_attribute(literal->value)).append("\"");
+      continue;
+    }
+    const Node* expression = value->as<JSXExpressionContainer>()->expression;
+    if (expression->is<JSXEmptyExpression>()) continue;  // `a={}` sets nothing
+    // `false`, `null` and `undefined` leave the attribute out and `true` writes the bare name,
+    // except where the text itself means something (`aria-hidden="true"`).
+    const bool keeps_text = keeps_boolean_text(name);
+    auto* boolean = expression->as<BooleanLiteral>();
+    auto* id = expression->as<Identifier>();
+    if (expression->is<NullLiteral>() || (id && id->name == "undefined") || (boolean && !boolean->value && !keeps_text)) continue;
+    if (boolean && !keeps_text) {
+      tmpl.append(" ");
+      tmpl.append(name);
+      continue;
+    }
+    if (auto known = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
+      tmpl.current().append(" ").append(name).append("=\"").append(escape_html_attribute(shared::static_value_text(*known))).append("\"");
+      continue;
+    }
+    Node* copy = lowered_copy(expression);
+    if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
+    // `_$ssrAttribute("title", t())`; `_$ssrAttribute("aria-busy", b(), true)` writes booleans as text.
+    Span span = value->span();
+    NodeList arguments = shared::make_list(arena_, {shared::make_string_literal(arena_, span, name), copy});
+    if (keeps_text) arguments.push_back(arena_, shared::make_boolean_literal(arena_, span, true));
+    tmpl.push_value(call_helper(span, SsrHelper::SsrAttribute, arguments));
+  }
+  return shared::success();
+}
+
+// `class`, `className` and `classList` make one `class` attribute, at the place of the first: the
+// names known now, then the runtime's names of the rest; nothing at all when no name can result.
+shared::Status AstSsrTransform::append_class_attribute(const JSXOpeningElement* opening, SsrTemplate& tmpl) {
+  ClassParts parts;
+  Span span = opening->span();
+  for (const Node* item : opening->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    if (!attribute || !attribute->name->is<JSXIdentifier>() || !is_class_name(attribute->name->as<JSXIdentifier>()->name)) continue;
+    const Node* value = attribute->value;
+    if (!value) continue;
+    if (auto* literal = value->as<StringLiteral>()) {
+      parts.add_name(literal->value);
+      continue;
+    }
+    if (value->is<JSXElement>() || value->is<JSXFragment>()) return shared::fail(kJsxAttributeValues);
+    const Node* expression = value->as<JSXExpressionContainer>()->expression;
+    if (expression->is<JSXEmptyExpression>()) continue;
+    Node* copy = lowered_copy(expression);
+    if (!copy) return Failure::generic("");
+    fold_class_value(arena_, copy, parts, false);
+    span = value->span();
+  }
+  if (parts.names.empty() && parts.dynamic.empty()) return shared::success();
+  tmpl.current().append(" class=\"").append(escape_html_attribute(parts.names));
+  if (!parts.dynamic.empty()) {
+    if (!parts.names.empty()) tmpl.append(" ");
+    Node* rest = parts.dynamic.size() == 1 ? parts.dynamic[0] : nullptr;
+    if (!rest) {
+      auto* array = make_node<ArrayExpression>(arena_, span.start, span.end);
+      array->flags |= kFlagGenerated;
+      array->elements = parts.dynamic;
+      rest = array;
+    }
+    tmpl.push_value(call_helper(span, SsrHelper::SsrClassName, shared::make_list(arena_, {rest})));
+  }
+  tmpl.append("\"");
+  return shared::success();
+}
+
+// `style={...}`: a string as it is; an object as CSS text, with the entries known now folded in and
+// the rest rendered by `_$ssrStyle`; nothing when every entry is left out.
+shared::Status AstSsrTransform::append_style_attribute(const Node* expression, SsrTemplate& tmpl) {
+  if (expression->is<JSXEmptyExpression>()) return shared::success();
+  if (static_truth(expression) == Truth::False && !expression->is<StringLiteral>()) return shared::success();
+  if (auto known = shared::static_expression(expression, shared::StaticValueTable::none())) {
+    tmpl.current().append(" style=\"").append(escape_html_attribute(shared::static_value_text(*known))).append("\"");
+    return shared::success();
+  }
+  Node* copy = lowered_copy(expression);
+  if (!copy) return Failure::generic("");
+  StyleParts parts;
+  if (auto* object = copy->as<ObjectExpression>()) {
+    if (auto folded = fold_style_object(arena_, object))
+      parts = std::move(*folded);
+    else
+      parts.dynamic = copy;
+  } else {
+    parts.dynamic = copy;
+  }
+  if (parts.text.empty() && !parts.dynamic) return shared::success();
+  tmpl.current().append(" style=\"").append(escape_html_attribute(parts.text));
+  if (parts.dynamic) {
+    if (!parts.text.empty()) tmpl.append(";");
+    tmpl.push_value(call_helper(parts.dynamic->span(), SsrHelper::SsrStyle, shared::make_list(arena_, {parts.dynamic})));
+  }
+  tmpl.append("\"");
+  return shared::success();
+}
+
+}  // namespace jsxc::ssr
