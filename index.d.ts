@@ -90,3 +90,27 @@ export interface TransformError extends Error {
  * threads at once are safe. Throws a {@link TransformError} on any failure.
  */
 export function transform(code: string, options?: TransformOptions | null): TransformResult;
+
+/** One source of {@link transformFiles}. */
+export interface TransformFile {
+  /** The source text. */
+  code: string;
+  /** The file's name, as {@link TransformOptions.filename}. Default: the options' `filename`. */
+  filename?: string;
+}
+
+/** Options of {@link transformFiles}: those of {@link transform}, shared by every file, and the thread count. */
+export interface TransformFilesOptions extends TransformOptions {
+  /** Native threads that compile the files (a positive integer). Default: one per core (`os.availableParallelism()`). */
+  threads?: number;
+}
+
+/**
+ * Compiles many source files on a pool of native threads, off the JavaScript thread. The promise
+ * gives one entry per file, in order: what `transform(file.code, { ...options, filename })` would
+ * return (`filename` being the file's own, else the options'), or the {@link TransformError} it
+ * would throw, in the file's place (one bad file never hides the others). A malformed entry (not
+ * an object) gets an `ObjectExpected` error in its place. The promise rejects only when `files`
+ * is not an array or the options are wrong (with the error `transform` would throw).
+ */
+export function transformFiles(files: readonly TransformFile[], options?: TransformFilesOptions | null): Promise<Array<TransformResult | TransformError>>;

@@ -4,4 +4,4 @@ const path = require('node:path');
 
 const addon = require(path.join(__dirname, 'build', 'Release', 'jsxc.node'));
 
-module.exports = { transform: addon.transform };
+module.exports = require('./lib/api.js').bind(addon);

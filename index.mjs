@@ -1,7 +1,7 @@
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
-const { transform } = require('./index.js');
+const { transform, transformFiles } = require('./index.js');
 
-export { transform };
-export default { transform };
+export { transform, transformFiles };
+export default { transform, transformFiles };

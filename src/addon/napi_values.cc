@@ -59,11 +59,22 @@ config::ValueType value_type(napi_valuetype type) {
 }
 
 std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, std::string& out) {
+  size_t units = 0;
+  if (auto failure = check(env, napi_get_value_string_utf16(env, value, nullptr, 0, &units))) return failure;
+  out.resize(units * 3);
+  // The buffer size counts the terminating NUL, which lands on out[units * 3] at most (std::string keeps one).
   size_t length = 0;
-  if (auto failure = check(env, napi_get_value_string_utf8(env, value, nullptr, 0, &length))) return failure;
+  if (auto failure = check(env, napi_get_value_string_utf8(env, value, out.data(), units * 3 + 1, &length))) return failure;
   out.resize(length);
-  // The buffer size counts the terminating NUL, which lands on out[length] (std::string keeps one).
-  return check(env, napi_get_value_string_utf8(env, value, out.data(), length + 1, &length));
+  return std::nullopt;
+}
+
+std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, Utf8Text& out) {
+  size_t units = 0;
+  if (auto failure = check(env, napi_get_value_string_utf16(env, value, nullptr, 0, &units))) return failure;
+  size_t capacity = units * 3 + 1;
+  out.bytes.reset(new char[capacity]);
+  return check(env, napi_get_value_string_utf8(env, value, out.bytes.get(), capacity, &out.size));
 }
 
 }  // namespace jsxc::addon

@@ -5,6 +5,7 @@
 
 #include <node_api.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,14 @@ config::ValueType value_type(napi_valuetype type);
 
 // Reads a JavaScript string as UTF-8 (lone surrogates become U+FFFD). The caller has checked the type.
 std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, std::string& out);
+
+// A source text as UTF-8, converted in one pass: the buffer is sized from the UTF-16 length (three
+// bytes per unit at most) instead of measuring the UTF-8 length first.
+struct Utf8Text {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, Utf8Text& out);
 
 }  // namespace jsxc::addon

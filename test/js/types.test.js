@@ -21,7 +21,7 @@ function diagnostics(source) {
 
 test('typical uses type-check', () => {
   const errors = diagnostics(`
-    import { transform, TransformOptions, TransformResult, RendererOption, TransformError } from '../../index';
+    import { transform, transformFiles, TransformOptions, TransformResult, RendererOption, TransformError } from '../../index';
     const renderers: RendererOption[] = [{ name: 'dom', elements: ['div'] }, { name: 'canvas', moduleName: 'r-canvas', elements: [] }];
     const options: TransformOptions = { moduleName: 'r', generate: 'dynamic', renderers, delegatedEvents: ['wheel'], sourceMap: true };
     const result: TransformResult = transform('<div />', options);
@@ -31,6 +31,11 @@ test('typical uses type-check', () => {
     transform('x');
     try { transform('x', {}); } catch (e) { const err = e as TransformError; const line: number | undefined = err.loc?.line; void line; void err.code; }
     void code; void map;
+    async function batch(): Promise<void> {
+      const out = await transformFiles([{ code: 'x', filename: 'a.tsx' }, { code: 'y' }], { moduleName: 'r', threads: 2 });
+      for (const r of out) if (!(r instanceof Error)) { const c: string = r.code; void c; }
+    }
+    void batch;
   `);
   assert.deepEqual(errors, []);
 });
@@ -43,9 +48,12 @@ test('options of the wrong type do not type-check', () => {
     `transform('x', { renderers: [{ name: 'dom' }] });`,
     `transform('x', { moduleNmae: 'r' });`,
     `const m: string = transform('x').map;`,
+    `transformFiles([{ code: 1 }]);`,
+    `transformFiles([{ code: 'x' }], { threads: '4' });`,
+    `const r: string = transformFiles([]);`,
   ];
   for (const row of rows) {
-    const errors = diagnostics(`import { transform } from '../../index';\n${row}\n`);
+    const errors = diagnostics(`import { transform, transformFiles } from '../../index';\n${row}\n`);
     assert.ok(errors.length > 0, row);
   }
 });

@@ -1,0 +1,72 @@
+'use strict';
+// The package's functions over the native add-on: the arguments are checked and the options read
+// here (lib/options.js), then handed to the add-on positionally.
+const os = require('node:os');
+const { readOptions, failure, typeName } = require('./options.js');
+
+function sourceText(code) {
+  if (typeof code !== 'string') throw failure('StringExpected', `Expected a string for the source text, got ${typeName(code)}`);
+  return code;
+}
+
+function bind(addon) {
+  const native = addon.transform;
+  const nativeFiles = addon.transformFiles;
+
+  function transform(code, options) {
+    sourceText(code);
+    const o = readOptions(options);
+    return native(code, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+  }
+
+  // The number of threads: `threads` of the options, else every core.
+  function threadCount(options) {
+    const threads = options === undefined || options === null ? undefined : options.threads;
+    if (threads === undefined) return Math.max(1, typeof os.availableParallelism === 'function' ? os.availableParallelism() : os.cpus().length);
+    if (typeof threads !== 'number' || !Number.isInteger(threads) || threads < 1) {
+      throw failure(typeof threads === 'number' ? 'InvalidArg' : 'NumberExpected',
+        `Expected a positive integer, got ${typeof threads === 'number' ? threads : typeName(threads)} on TransformFilesOptions.threads`);
+    }
+    return Math.min(threads, 1024);
+  }
+
+  // Each file gives what `transform(file.code, { ...options, filename })` gives, where `filename`
+  // is the file's own when it has one and the options' otherwise: a result, or the Error that call
+  // would throw, in the file's place. Bad `files` or options reject the promise.
+  function transformFiles(files, options) {
+    let codes, names, o, threads;
+    try {
+      if (!Array.isArray(files)) throw failure('ArrayExpected', `Expected an array for the files, got ${typeName(files)}`);
+      o = readOptions(options);
+      threads = threadCount(options);
+      const n = files.length;
+      codes = new Array(n);
+      names = new Array(n);
+      for (let i = 0; i < n; i++) {
+        const file = files[i];
+        if (typeof file !== 'object' || file === null) {
+          codes[i] = failure('ObjectExpected', `Expected an object for the file, got ${typeName(file)}`);
+          continue;
+        }
+        const code = file.code;
+        const filename = file.filename;
+        if (typeof code !== 'string') codes[i] = failure('StringExpected', `Expected a string for the source text, got ${typeName(code)}`);
+        else if (filename !== undefined && typeof filename !== 'string') {
+          codes[i] = failure('StringExpected', `Expected a string, got ${typeName(filename)} on TransformOptions.filename`);
+        } else {
+          codes[i] = code;
+          names[i] = filename === undefined ? o[1] : filename;
+        }
+      }
+    } catch (error) {
+      return Promise.reject(error);
+    }
+    if (codes.length === 0) return Promise.resolve([]);
+    // Entries that failed here are Errors already: the add-on passes them through in place.
+    return nativeFiles(codes, names, Math.min(threads, codes.length), o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+  }
+
+  return { transform, transformFiles };
+}
+
+module.exports = { bind };

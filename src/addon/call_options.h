@@ -1,0 +1,26 @@
+// The positional options that index.js hands to the native functions, read into TransformOptions.
+//
+// lib/options.js has checked every value against its key's type and built this layout:
+//   flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, renderers
+// `flags` packs the booleans, two bits each in kBooleanKeys order (bit 2i: present, bit 2i+1:
+// value); strings are strings or undefined; lists are arrays of strings or undefined; `renderers`
+// is undefined or a flat array of [name, moduleName or undefined, elements] per entry. A value of
+// another type (a direct call into the add-on that skipped index.js) is refused as "InvalidArg",
+// never read as something else.
+#pragma once
+
+#include <node_api.h>
+
+#include <optional>
+
+#include "config/options.h"
+#include "error_record.h"
+
+namespace jsxc::addon {
+
+inline constexpr size_t kCallOptionCount = 8;
+
+// `args` holds kCallOptionCount values.
+std::optional<ErrorRecord> read_call_options(napi_env env, const napi_value* args, config::TransformOptions& out);
+
+}  // namespace jsxc::addon
