@@ -16,7 +16,7 @@ function bind(addon) {
   function transform(code, options) {
     sourceText(code);
     const o = readOptions(options);
-    return native(code, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+    return native(code, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]);
   }
 
   // The number of threads: `threads` of the options, else every core.
@@ -63,7 +63,7 @@ function bind(addon) {
     }
     if (codes.length === 0) return Promise.resolve([]);
     // Entries that failed here are Errors already: the add-on passes them through in place.
-    return nativeFiles(codes, names, Math.min(threads, codes.length), o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+    return nativeFiles(codes, names, Math.min(threads, codes.length), o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]);
   }
 
   return { transform, transformFiles };

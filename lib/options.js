@@ -13,7 +13,8 @@
 // An exception thrown by a getter or a Proxy trap propagates as it is.
 //
 // The native side receives, after the source text:
-//   flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, renderers
+//   flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, renderers,
+//   typescript
 // `flags` packs the booleans, two bits each in BOOLEAN_KEYS order (bit 2i: the key is present,
 // bit 2i+1: its value); strings are strings or undefined; the lists are arrays of strings or
 // undefined; `renderers` is undefined or a flat array of [name, moduleName or undefined, elements]
@@ -101,7 +102,7 @@ function renderers(value) {
 
 // The positional arguments for `options` (undefined and null mean none).
 function readOptions(options) {
-  if (options === undefined || options === null) return [0, undefined, undefined, undefined, undefined, undefined, undefined, undefined];
+  if (options === undefined || options === null) return [0, undefined, undefined, undefined, undefined, undefined, undefined, undefined, undefined];
   if (typeof options !== 'object') throw mismatch('ObjectExpected', 'an object for the options', options, '');
   const filename = string(options.filename, T + 'filename');
   const moduleName = string(options.moduleName, T + 'moduleName');
@@ -114,7 +115,9 @@ function readOptions(options) {
   const staticMarker = string(options.staticMarker, T + 'staticMarker');
   flags |= flag(options.omitNestedClosingTags, 11) | flag(options.omitLastClosingTag, 12);
   const builtIns = strings(options.builtIns, T + 'builtIns');
-  return [flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, renderers(options.renderers)];
+  const rendererList = renderers(options.renderers);
+  const typescript = string(options.typescript, T + 'typescript');
+  return [flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, rendererList, typescript];
 }
 
 module.exports = { readOptions, failure, typeName, BOOLEAN_KEYS };

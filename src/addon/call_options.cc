@@ -106,7 +106,8 @@ std::optional<ErrorRecord> read_call_options(napi_env env, const napi_value* arg
   if (auto failure = read_optional_string(env, args[4], out.static_marker)) return failure;
   if (auto failure = read_optional_strings(env, args[5], out.delegated_events)) return failure;
   if (auto failure = read_optional_strings(env, args[6], out.built_ins)) return failure;
-  return read_renderers(env, args[7], out.renderers);
+  if (auto failure = read_renderers(env, args[7], out.renderers)) return failure;
+  return read_optional_string(env, args[8], out.typescript);
 }
 
 }  // namespace jsxc::addon

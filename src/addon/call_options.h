@@ -1,7 +1,8 @@
 // The positional options that index.js hands to the native functions, read into TransformOptions.
 //
 // lib/options.js has checked every value against its key's type and built this layout:
-//   flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, renderers
+//   flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, renderers,
+//   typescript
 // `flags` packs the booleans, two bits each in kBooleanKeys order (bit 2i: present, bit 2i+1:
 // value); strings are strings or undefined; lists are arrays of strings or undefined; `renderers`
 // is undefined or a flat array of [name, moduleName or undefined, elements] per entry. A value of
@@ -18,7 +19,7 @@
 
 namespace jsxc::addon {
 
-inline constexpr size_t kCallOptionCount = 8;
+inline constexpr size_t kCallOptionCount = 9;
 
 // `args` holds kCallOptionCount values.
 std::optional<ErrorRecord> read_call_options(napi_env env, const napi_value* args, config::TransformOptions& out);
