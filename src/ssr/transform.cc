@@ -2,6 +2,7 @@
 #include "ssr/transform.h"
 
 #include "shared/ast.h"
+#include "shared/class_field.h"
 #include "shared/component_callee.h"
 
 namespace jsxc::ssr {
@@ -40,28 +41,7 @@ void AstSsrTransform::process_statements(NodeList& statements) {
 // `render = () => <div/>` gets a block body (with the capture declaration, when one is needed);
 // any other value that captured `this` is wrapped: `(() => { const _self$ = this; return v; })()`.
 Node* AstSsrTransform::lower_class_field_value(Span span, Node* value) {
-  // The field declares only its own captures (a class can stand inside a statement that captured).
-  const shared::ThisCapture::SetAside outer = this_capture_.set_aside();
-  Node* lowered = lower_class_field(span, value);
-  this_capture_.restore(outer);
-  return lowered;
-}
-
-Node* AstSsrTransform::lower_class_field(Span span, Node* value) {
-  if (auto* arrow = value->as<ArrowFunctionExpression>(); arrow && arrow->expression) {
-    visit_expression(arrow->body);
-    NodeList body;
-    if (Node* capture = take_this_capture_statement(span)) body.push_back(arena_, capture);
-    body.push_back(arena_, shared::make_return_statement(arena_, arrow->body->span(), arrow->body));
-    arrow->body = shared::make_block(arena_, arrow->body->span(), body);
-    arrow->expression = false;
-    return value;
-  }
-  visit_expression(value);
-  Node* capture = take_this_capture_statement(span);
-  if (!capture) return value;
-  NodeList body = shared::make_list(arena_, {capture, shared::make_return_statement(arena_, value->span(), value)});
-  return call_expression(arena_, value->span(), shared::arrow_iife(arena_, value->span(), body), {});
+  return shared::lower_class_field_value_with_capture(*this, this_capture_, arena_, span, value);
 }
 
 // One name stays pending until its declaration is taken after the statement (or class field) that

@@ -102,8 +102,6 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   Node* lowered_copy(const Node* expression);
 
  private:
-  Node* lower_class_field(Span span, Node* value);
-
   std::vector<std::string> built_ins_;
   std::vector<std::string> registered_built_ins_;
   std::string static_marker_;

@@ -19,7 +19,6 @@ using namespace syntax;
 
 namespace {
 
-inline constexpr std::string_view kThisCallees = "Universal this-component callees are not implemented in the AST-native milestone yet";
 inline constexpr std::string_view kNamespaceAttributes =
     "Universal component namespace attributes are not implemented in the AST-native milestone yet";
 inline constexpr std::string_view kJsxAttributeValues =
@@ -34,8 +33,6 @@ bool reads_lazily(const Node* written) {
 }
 
 }  // namespace
-
-Expected<Node*> AstUniversalTransform::lower_this_callee(Span) { return shared::fail(kThisCallees); }
 
 Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* element) {
   use(Helper::CreateComponent);
@@ -67,8 +64,9 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
     } else if (auto* str = attribute->value->as<StringLiteral>()) {
       value = shared::make_string_literal(arena_, str->span(), arena_.copy(shared::decode_html_entities(dom::attribute_string_text(str))));
     } else if (auto* container = attribute->value->as<JSXExpressionContainer>()) {
-      value = lowered_copy(container->expression);  // `this` stays as written: nothing captures it here
+      value = lowered_copy(container->expression);
       if (!value) return Failure::generic("");
+      shared::replace_this(*this, value);  // a getter's `this` would be the props object
       getter = name != "ref" && !shared::holds_static_marker(source_, container, static_marker_) && reads_lazily(container->expression);
     } else {  // a JSX element or fragment written as the value
       return shared::fail(kJsxAttributeValues);
@@ -78,7 +76,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
   }
   // One text child is a plain `children`; anything else that is there is read through a getter.
   bool non_text = false;
-  auto items = jsx_child_items(element->children, non_text);
+  auto items = jsx_child_items(element->children, non_text, true);
   if (!items) return items.error();
   if (items->size() == 1 && !non_text) {
     props.pending.push_back(arena_, shared::object_property(arena_, span, "children", (*items)[0]));

@@ -2,6 +2,7 @@
 //   <></>             -> null
 //   <>hi</>           -> "hi"
 //   <><view/>{x}</>   -> [(() => { var _el$ = _$createElement("view"); return _el$; })(), x]
+#include "shared/component.h"
 #include "shared/utils.h"
 #include "universal/transform.h"
 
@@ -11,7 +12,7 @@ using namespace syntax;
 
 // The items of a fragment or of a component's children, in source order. `non_text` tells whether
 // some item came from something other than JSX text (a component's `children` then needs a getter).
-Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& children, bool& non_text) {
+Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& children, bool& non_text, bool capture) {
   NodeList items;
   for (Node* child : children) {
     switch (child->kind) {
@@ -51,6 +52,7 @@ Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& childr
         continue;
     }
     non_text = true;
+    if (capture) shared::replace_this(*this, items[items.size() - 1]);
   }
   return items;
 }
@@ -64,7 +66,7 @@ Node* AstUniversalTransform::array_of(Span span, const NodeList& items) {
 
 Expected<Node*> AstUniversalTransform::lower_fragment(JSXFragment* fragment) {
   bool non_text = false;
-  auto items = jsx_child_items(fragment->children, non_text);
+  auto items = jsx_child_items(fragment->children, non_text, false);
   if (!items) return items.error();
   if (items->size() == 1) return (*items)[0];
   if (items->empty()) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dom/template.h"
+#include "shared/class_field.h"
 #include "shared/utils.h"
 
 namespace jsxc::universal {
@@ -65,8 +66,11 @@ bool AstUniversalTransform::lower_declaration(Node* statement, NodeList& setup) 
   return true;
 }
 
+// A `this` captured in a statement is declared right before it (and before the setup statements
+// hoisted out of it); each list declares only what its own statements captured.
 void AstUniversalTransform::process_statements(NodeList& statements) {
   const uint32_t depth = statement_depth_++;
+  const shared::ThisCapture::SetAside outer = this_capture_.set_aside();
   NodeList out;
   out.reserve(arena_, statements.size());
   for (uint32_t i = 0; i < statements.size(); ++i) {
@@ -86,11 +90,20 @@ void AstUniversalTransform::process_statements(NodeList& statements) {
         dom_->this_capture().clear_this_capture_context();
       }
     }
+    if (Node* capture = this_capture_.take_this_capture_statement(arena_, statement->span())) {
+      out.push_back(arena_, capture);
+      this_capture_.clear_this_capture_context();
+    }
     for (Node* stmt : setup) out.push_back(arena_, stmt);
     out.push_back(arena_, statement);
   }
   statements = out;
   statement_depth_ = depth;
+  this_capture_.restore(outer);
+}
+
+Node* AstUniversalTransform::lower_class_field_value(Span span, Node* value) {
+  return shared::lower_class_field_value_with_capture(*this, this_capture_, arena_, span, value);
 }
 
 // The embedded DOM transform inserts its imports, templates and trailing `delegateEvents` call

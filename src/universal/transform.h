@@ -21,6 +21,7 @@
 #include "config/renderer_config.h"
 #include "dom/transform.h"
 #include "shared/failure.h"
+#include "shared/this.h"
 #include "shared/transform.h"
 #include "universal/helpers.h"
 
@@ -57,6 +58,8 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   // Expression form: `setup_iife` of the lowered element.
   Expected<Node*> lower_element(syntax::JSXElement* element);
   Expected<Node*> lower_fragment(syntax::JSXFragment* fragment);
+  // A class property's value declares the `this` it captured inside itself.
+  Node* lower_class_field_value(Span span, Node* value);
 
   Expected<LoweredElement> lower_element_with_setup(syntax::JSXElement* element);
   // The result alone when there is no setup; otherwise `(() => { <setup> return result; })()`.
@@ -76,7 +79,10 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   // ComponentCalleeContext.
   const std::vector<std::string>& built_ins() const { return built_ins_; }
   void register_built_in(std::string_view name);
-  Expected<Node*> lower_this_callee(Span span);
+  Expected<Node*> lower_this_callee(Span span) { return capture_this(span); }
+  // `this` moved into a props getter stands for the enclosing `this` ("_self$", declared before
+  // the statement that needed it).
+  Node* capture_this(Span span) { return this_capture_.capture_this_expression(arena_, span); }
   // ComponentPropContext: `local` is the plain "_$" form; the dynamic suffix is added here.
   Node* call_identifier(Span span, std::string_view local, NodeList arguments);
   void use_merge_props() { use(Helper::MergeProps); }
@@ -95,7 +101,8 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   shared::Status lower_children(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
   // The value of a native element's attribute (`setProp` argument or spread property value).
   Expected<Node*> attribute_value(const syntax::JSXAttribute* attribute);
-  Expected<NodeList> jsx_child_items(const NodeList& children, bool& non_text);
+  // `capture`: the items move into a `children` getter, so `this` in them is captured.
+  Expected<NodeList> jsx_child_items(const NodeList& children, bool& non_text, bool capture);
   Node* array_of(Span span, const NodeList& items);
   Node* create_text_node(Span span, std::string_view text);
   void push_insert_node(Span span, std::string_view parent, Node* child, NodeList& setup);
@@ -110,6 +117,7 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   std::vector<std::string> dom_elements_;
   std::string static_marker_;
   std::optional<dom::AstDomTransform> dom_;
+  shared::ThisCapture this_capture_;
   Arena& arena_;
   std::string_view source_;
   std::string_view module_name_;

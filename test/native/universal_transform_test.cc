@@ -297,11 +297,24 @@ TEST(UniversalTransform, Components) {
       // through getters (unless the static marker is inside the braces or the name is `ref`).
       {"f(<C a b=\"x &amp; y\" c={1} d={g()} e={this.v} h={o.p} i={o[k]} j={/* @static */ o.p} ref={o.r} k={o?.p} l={(o.p)}/>);",
        "createComponent",
-       "f(_$createComponent(C, { a: true, b: \"x & y\", c: 1, d: g(), get e() { return this.v; }, get h() { return o.p; }, get i() { return o[k]; }, "
+       "const _self$ = this; f(_$createComponent(C, { a: true, b: \"x & y\", c: 1, d: g(), get e() { return _self$.v; }, get h() { return o.p; }, get i() { return o[k]; }, "
        "j: /* @static */ o.p, ref: o.r, k: o?.p, l: (o.p) }));"},
       {"f(<C a={<v/>}/>);", "createComponent createElement",
        "f(_$createComponent(C, { get a() { return (() => { var _el$ = _$createElement(\"v\"); return _el$; })(); } }));"},
       {"f(<C aria-label=\"l\"/>);", "createComponent", "f(_$createComponent(C, { \"aria-label\": \"l\" }));"},
+      // `this` inside props and children getters is the enclosing method's, captured before the
+      // statement; `<this/>` and `<this.Row/>` call it.
+      {"class A { m() { return <this.Row t={this.theme} f={() => this.x}>{this.c}<v>{this.d}</v></this.Row>; } }",
+       "createComponent insert createElement",
+       "class A { m() { const _self$ = this; return _$createComponent(_self$.Row, { get t() { return _self$.theme; }, f: () => _self$.x, "
+       "get children() { return [_self$.c, (() => { var _el$ = _$createElement(\"v\"); _$insert(_el$, _self$.d); return _el$; })()]; } }); } }"},
+      {"class A { m() { return <this/>; } n() { if (a) return <C v={this.v}/>; } }", "createComponent",
+       "class A { m() { const _self$ = this; return _$createComponent(_self$, {}); } "
+       "n() { const _self$2 = this; if (a) return _$createComponent(C, { get v() { return _self$2.v; } }); } }"},
+      // A class field declares its own capture, inside its value.
+      {"class A { el = <C v={this.v}/>; r = () => <C w={this.w}/>; }", "createComponent",
+       "class A { el = (() => { const _self$ = this; return _$createComponent(C, { get v() { return _self$.v; } }); })(); "
+       "r = () => { const _self$2 = this; return _$createComponent(C, { get w() { return _self$2.w; } }); }; }"},
       // Spreads: a call is read through an arrow and forces the merge.
       {"f(<C {...p}/>);", "createComponent", "f(_$createComponent(C, p));"},
       {"f(<C {...p()}/>);", "createComponent mergeProps", "f(_$createComponent(C, _$mergeProps(() => { return p(); })));"},
@@ -432,8 +445,6 @@ TEST(UniversalTransform, Failures) {
       {"f(<C a:b=\"1\"/>);", "Universal component namespace attributes are not implemented in the AST-native milestone yet"},
       {"f(<C a=<v/>/>);", "Universal component JSX attribute values are not implemented in the AST-native milestone yet"},
       {"f(<C a=<></>/>);", "Universal component JSX attribute values are not implemented in the AST-native milestone yet"},
-      {"class A { m() { return <this/>; } }", "Universal this-component callees are not implemented in the AST-native milestone yet"},
-      {"class A { m() { return <this.Row/>; } }", "Universal this-component callees are not implemented in the AST-native milestone yet"},
       // Failures among children, and the first attribute failure ends the component.
       {"f(<C><D a:b=\"1\"/></C>);", "Universal component namespace attributes are not implemented in the AST-native milestone yet"},
       {"f(<C x={<D a=<v/>/>} y:z=\"1\"/>);", "Universal component JSX attribute values are not implemented in the AST-native milestone yet"},

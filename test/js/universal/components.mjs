@@ -79,6 +79,13 @@ export const components = [
     text: '<view>L</view>',
   },
   {
+    name: 'this in prop and children getters, and a this member as the component',
+    source: 'class View { state = { theme: "dark", label: "L" }; Row = (p) => <row t={p.t}>{p.children}</row>; ' +
+      'render() { return <this.Row t={this.state.theme}>{this.state.label}<i>{this.state.label}</i></this.Row>; } } ' +
+      'function App() { return new View().render(); }',
+    text: '<row t="dark">L<i>L</i></row>',
+  },
+  {
     name: 'entities in text',
     source: 'function App() { return <t>a &lt; b &amp;&amp; c&hellip;</t>; }',
     text: '<t>a &lt; b &amp;&amp; c\u2026</t>',
