@@ -190,6 +190,24 @@ export function ssrAttribute(name, value) {
   return new Markup(value === true ? ` ${name}` : ` ${name}="${escapeAttribute(value)}"`);
 }
 
+function classNames(value) {
+  if (value == null || typeof value === 'boolean') return [];
+  if (Array.isArray(value)) return value.flatMap(classNames);
+  if (typeof value === 'object') return Object.keys(value).filter((k) => value[k]);
+  return [String(value)];
+}
+
+export function ssrClassName(value) {
+  return new Markup(escapeAttribute(classNames(value).join(' ')));
+}
+
+export function ssrStyle(value) {
+  if (value == null) return new Markup('');
+  if (typeof value !== 'object') return new Markup(escapeAttribute(value));
+  const pairs = Object.keys(value).filter((k) => value[k] != null && value[k] !== false);
+  return new Markup(escapeAttribute(pairs.map((k) => `${k}:${value[k]}`).join(';')));
+}
+
 export function renderToString(fn) {
   return markupOf(fn());
 }
