@@ -1103,9 +1103,9 @@ void Lexer::rescan_greater_than() {
   tok_.end = pos_;
 }
 
-// Appends JSX text [from, to) with "&name;", "&#N;" and "&#xN;" decoded. Numeric references keep
-// only the low 16 bits of their value, as JavaScript's String.fromCharCode does ("&#x1F600;" is
-// U+F600), so that values match the reference JSX parser.
+// Appends JSX text [from, to) with "&name;", "&#N;" and "&#xN;" decoded. A numeric reference is
+// the whole code point ("&#x1F600;" is U+1F600); one past U+10FFFF is no reference and stays as
+// written.
 void Lexer::append_jsx_decoded(std::string& out, uint32_t from, uint32_t to, bool normalize_newlines) {
   uint32_t i = from;
   while (i < to) {
@@ -1140,8 +1140,8 @@ void Lexer::append_jsx_decoded(std::string& out, uint32_t from, uint32_t to, boo
           }
           v = v * (hex ? 16 : 10) + hex_value(u);
         }
-        if (ok) {
-          append_wtf8(out, v & 0xFFFF);
+        if (ok && v <= 0x10FFFF) {
+          append_wtf8(out, v);
           done = true;
         }
       } else {

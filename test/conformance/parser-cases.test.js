@@ -28,7 +28,7 @@ const REFUSED_VALID = [
   accept('ts', 'x = a ? f((): T => 1) : c;'),
   accept('ts', 'x = a ? f(<T,>(v: T): T => v, [(): void => {}]) : c;'),
   accept('ts', 'x = a ? { m: (): number => 1 } : c;'),
-  accept('tsx', 'v = open ? <A onClick={(e): void => f(e)}/> : null;'),
+  accept('tsx', 'v = open ? <A onClick={(e): void => f(e)}/> : null;', { jsx: true }),
   accept('ts', 'x = a ? (b) : c => d;'),
   accept('ts', 'x = a ? (b): T => c : d;'),
   accept('ts', 'x = a ? y => (b) : c => d;'),
@@ -64,6 +64,9 @@ const MISREAD = [
   accept('ts', '@d export default abstract class C {}'),
   accept('ts', '@dec export abstract class C {}'),
   accept('ts', '@dec export declare class C {}'),
+  accept('ts', 'class A {\n  @Input()\n  /** doc\n   * more */\n  readonly label = 1;\n}'),
+  accept('ts', 'class A {\n  @a // note\n  static override b = 2;\n  constructor(@d /* x\n */ private y: number) {}\n  @e\n  /* f\n */ public get z() { return 1; }\n}'),
+  accept('tsx', 'x = <a title="&#x1F600;">&#x1F600;&#128512;&#x110000;</a>;', { jsx: true }),
 ];
 
 test('valid code that was refused is read as TypeScript and acorn read it', () => assertCases(REFUSED_VALID));
@@ -75,7 +78,7 @@ const referenceTree = (code, name) => JSON.parse(JSON.stringify(parseReference(c
 // The transform of each accepted case: its output parses, and (the cases hold no JSX) it is the
 // input's own program.
 test('the transform keeps the meaning of each of these forms', () => {
-  for (const c of [...REFUSED_VALID, ...MISREAD].filter((c) => c.ok && !c.code.includes('<A'))) {
+  for (const c of [...REFUSED_VALID, ...MISREAD].filter((c) => c.ok && !c.jsx)) {
     const filename = `case.${c.lang}`;
     const { code } = transform(c.code, { filename, generate: 'dom', moduleName: 'r' });
     if (c.lang === 'js' || c.lang === 'jsx') {
@@ -111,4 +114,10 @@ test('an arrow with a return type inside the consequent of "?:" keeps its place 
   const expected = 'import { createComponent as _$createComponent } from "r";\n' +
     'v = open ? _$createComponent(A, { onClick: (e): void => f(e) }) : null;';
   assert.strictEqual(compareTypeScriptTrees(referenceTree(code, 'a.ts'), referenceTree(expected, 'a.ts')), null, code);
+});
+
+test('a numeric character reference past U+FFFF is the whole code point in the markup a server sends', () => {
+  const { code } = transform('const a = <a title="&#x1F600;">&#128512;</a>;', { filename: 'case.jsx', generate: 'ssr', moduleName: 'r' });
+  const html = [...code.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((m) => JSON.parse(`"${m[1]}"`)).find((t) => t.startsWith('<a'));
+  assert.ok(html.includes('title="\u{1F600}"'), code);
 });

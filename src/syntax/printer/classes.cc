@@ -75,9 +75,14 @@ void Printer::print_class_body(const ClassBody* body) {
   emit('}');
 }
 
+// `name` is the member's key (or the parameter): comments written between the decorators and it
+// go before the modifiers, so that none ends up between a modifier and the name ("readonly /* a\n
+// b */ label" would read "readonly" as a field of its own).
 void Printer::print_member_modifiers(const NodeList* decorators, Access access, bool is_static, bool is_abstract,
-                                     bool is_override, bool is_readonly, bool is_declare) {
+                                     bool is_override, bool is_readonly, bool is_declare, const Node* name) {
   if (decorators) print_decorators(*decorators, false);
+  if (name && (is_declare || access != Access::None || is_static || is_abstract || is_override || is_readonly))
+    flush_comments_before(name);
   if (is_declare) emit("declare ");
   if (access != Access::None) {
     emit(to_text(access));
@@ -91,7 +96,7 @@ void Printer::print_member_modifiers(const NodeList* decorators, Access access, 
 
 void Printer::print_method(const Node* m) {
   auto print = [&](const auto* n, bool abstract) {
-    print_member_modifiers(&n->decorators, n->accessibility, n->static_, abstract, n->override, false, false);
+    print_member_modifiers(&n->decorators, n->accessibility, n->static_, abstract, n->override, false, false, n->key);
     print_method_value(n->key, n->computed, n->value, n->method_kind, n->optional);
     // An overload or an abstract method has no body: `m(): void;`.
     if (!n->value || !n->value->template is<FunctionExpression>()) emit(';');
@@ -118,7 +123,7 @@ void Printer::print_class_property(const Node* m, std::string_view keyword) {
     default:
       return;
   }
-  print_member_modifiers(f.decorators, f.accessibility, f.is_static, f.abstract, f.override, f.readonly, f.declare);
+  print_member_modifiers(f.decorators, f.accessibility, f.is_static, f.abstract, f.override, f.readonly, f.declare, f.key);
   emit(keyword);
   print_property_key(f.key, f.computed);
   if (f.optional) emit('?');

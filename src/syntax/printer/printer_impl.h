@@ -164,7 +164,8 @@ class Printer {
   void print_method(const Node* m);  // MethodDefinition, TSAbstractMethodDefinition
   void print_class_property(const Node* m, std::string_view keyword);
   void print_member_modifiers(const NodeList* decorators, Access access, bool is_static, bool is_abstract,
-                              bool is_override, bool is_readonly, bool is_declare);
+                              bool is_override, bool is_readonly, bool is_declare,
+                              const Node* name);
   void print_method_value(const Node* key, bool computed, const Node* value, MethodKind kind, bool optional);
 
   // ---- modules (modules.cc) ----

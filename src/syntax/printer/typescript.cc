@@ -39,7 +39,7 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
     }
     case NodeKind::TSParameterProperty: {
       auto* n = static_cast<const TSParameterProperty*>(node);
-      print_member_modifiers(&n->decorators, n->accessibility, n->static_, false, n->override, n->readonly, false);
+      print_member_modifiers(&n->decorators, n->accessibility, n->static_, false, n->override, n->readonly, false, n->parameter);
       print_expr(n->parameter, kPrecLowest);
       break;
     }
@@ -465,7 +465,7 @@ void Printer::print_type_member(const Node* m) {
   switch (m->kind) {
     case NodeKind::TSPropertySignature: {
       auto* n = static_cast<const TSPropertySignature*>(m);
-      print_member_modifiers(nullptr, n->accessibility, n->static_, false, false, n->readonly, false);
+      print_member_modifiers(nullptr, n->accessibility, n->static_, false, false, n->readonly, false, nullptr);
       print_property_key(n->key, n->computed);
       if (n->optional) emit('?');
       print_type_annotation(n->typeAnnotation);
@@ -473,7 +473,7 @@ void Printer::print_type_member(const Node* m) {
     }
     case NodeKind::TSMethodSignature: {
       auto* n = static_cast<const TSMethodSignature*>(m);
-      print_member_modifiers(nullptr, n->accessibility, n->static_, false, false, n->readonly, false);
+      print_member_modifiers(nullptr, n->accessibility, n->static_, false, false, n->readonly, false, nullptr);
       if (n->method_kind == MethodKind::Get) emit("get ");
       if (n->method_kind == MethodKind::Set) emit("set ");
       print_property_key(n->key, n->computed);
@@ -494,7 +494,7 @@ void Printer::print_type_member(const Node* m) {
     }
     case NodeKind::TSIndexSignature: {
       auto* n = static_cast<const TSIndexSignature*>(m);
-      print_member_modifiers(nullptr, n->accessibility, n->static_, false, false, n->readonly, false);
+      print_member_modifiers(nullptr, n->accessibility, n->static_, false, false, n->readonly, false, nullptr);
       emit('[');
       for (uint32_t i = 0; i < n->parameters.size(); ++i) {
         if (i) emit(", ");
