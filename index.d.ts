@@ -78,11 +78,22 @@ export interface TransformResult {
 /**
  * The error thrown by {@link transform}: `code` is the status name (`"GenericFailure"` for every
  * refusal of the compiler, or a conversion status such as `"StringExpected"`), `message` the text.
- * A syntax error also carries `loc`, its 1-based line and 1-based column in UTF-16 units.
+ * An error about a place in the source (a syntax error, or a lowering failure, placed at the JSX
+ * element or fragment it is about) also carries `loc`, `frame` and, when the call named a file,
+ * `filename`.
  */
 export interface TransformError extends Error {
   code: string;
+  /** 1-based line, and 1-based column in UTF-16 units; a byte order mark at the start is not counted. */
   loc?: { line: number; column: number };
+  /** The `filename` option of the call, on an error that has `loc`. */
+  filename?: string;
+  /**
+   * The line before, the line and the line after, numbered, with a caret under the column; tabs
+   * expanded, wide characters counted as two columns, control characters shown as symbols, long
+   * lines cut around the column. No colour, no trailing newline.
+   */
+  frame?: string;
 }
 
 /**

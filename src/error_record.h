@@ -30,7 +30,11 @@ struct SourceLocation {
 struct ErrorRecord {
   std::string status;
   std::string message;
-  std::optional<SourceLocation> location;  // set for syntax errors only
+  // Set for a failure about a place in the source (a syntax error, a lowering failure): the place,
+  // the lines around it (syntax/code_frame.h), and the `filename` option when one was given.
+  std::optional<SourceLocation> location;
+  std::string frame = {};
+  std::optional<std::string> filename = {};
 
   static ErrorRecord generic(std::string message) { return ErrorRecord{std::string(kGenericFailure), std::move(message), std::nullopt}; }
 };

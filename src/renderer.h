@@ -5,13 +5,14 @@
 //                             traversal); records a failure in the error slot instead of failing
 //   prepend_helpers(body)     inserts the helper imports and hoisted declarations at the top of the
 //                             program (and any trailing registration call at its end); cannot fail
-//   error_slot()              the first failure, if any
+//   error_slot()              the first failure, if any, with the span it is placed at
 // The universal transform in its dynamic form also exposes `embedded_dom_error_slot()`, the slot of
 // the DOM transform it embeds. The pipeline is a template over this contract, so the calls are
 // direct (no virtual dispatch).
 #pragma once
 
 #include <concepts>
+#include <optional>
 #include <string_view>
 
 #include "dom/transform.h"
@@ -21,13 +22,14 @@
 
 namespace jsxc {
 
-// Any slot type with `is_set()` and `text()` serves (shared::ErrorSlot is the usual one).
+// Any slot type with `is_set()`, `text()` and `span()` serves (shared::ErrorSlot is the usual one).
 template <class T>
 concept RendererTransform = requires(T& renderer, const T& const_renderer, syntax::NodeList& body) {
   renderer.process_statements(body);
   renderer.prepend_helpers(body);
   { const_renderer.error_slot().is_set() } -> std::convertible_to<bool>;
   { const_renderer.error_slot().text() } -> std::convertible_to<std::string_view>;
+  { const_renderer.error_slot().span() } -> std::convertible_to<std::optional<syntax::Span>>;
 };
 
 // The renderer transform of each mode, with the constructor arguments the pipeline passes:

@@ -7,6 +7,7 @@
 #include "config/source_type.h"
 #include "renderer.h"
 #include "syntax/arena.h"
+#include "syntax/code_frame.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/source.h"
@@ -26,10 +27,29 @@ struct Call {
   syntax::Arena& arena;
 };
 
-ErrorRecord syntax_failure(std::string_view source, const syntax::Diagnostic& diagnostic) {
-  syntax::LineColumn at = syntax::LineTable(source).locate(diagnostic.start);
-  ErrorRecord failure = ErrorRecord::generic(std::string(diagnostic.message));
+// Places `failure` at byte `offset`: 1-based line and column, and the code frame. A byte order mark
+// at the start is not a column of the first line: editors do not show it, and the parser skips it.
+ErrorRecord& place(ErrorRecord& failure, const Call& call, uint32_t offset) {
+  syntax::LineTable lines(call.source);
+  syntax::LineColumn at = lines.locate(offset);
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (at.line == 0 && at.column > 0 && call.source.starts_with(kByteOrderMark)) --at.column;
   failure.location = SourceLocation{at.line + 1, at.column + 1};
+  failure.frame = syntax::code_frame(call.source, lines, offset);
+  failure.filename = call.options.filename;
+  return failure;
+}
+
+ErrorRecord syntax_failure(const Call& call, const syntax::Diagnostic& diagnostic) {
+  ErrorRecord failure = ErrorRecord::generic(std::string(diagnostic.message));
+  return std::move(place(failure, call, diagnostic.start));
+}
+
+// A lowering failure: the slot's text, at the start of the span it was recorded with.
+template <class Slot>
+ErrorRecord lowering_failure(const Call& call, const Slot& slot) {
+  ErrorRecord failure = ErrorRecord::generic(std::string(slot.text()));
+  if (std::optional<syntax::Span> span = slot.span()) place(failure, call, span->start);
   return failure;
 }
 
@@ -39,9 +59,9 @@ std::vector<std::string> built_ins(const TransformOptions& options) {
 
 // "dom" and "ssr": helpers are prepended only after a clean traversal.
 template <RendererTransform R>
-std::optional<ErrorRecord> run_then_prepend(R& renderer, syntax::NodeList& body) {
+std::optional<ErrorRecord> run_then_prepend(const Call& call, R& renderer, syntax::NodeList& body) {
   renderer.process_statements(body);
-  if (renderer.error_slot().is_set()) return ErrorRecord::generic(std::string(renderer.error_slot().text()));
+  if (renderer.error_slot().is_set()) return lowering_failure(call, renderer.error_slot());
   renderer.prepend_helpers(body);
   return std::nullopt;
 }
@@ -49,31 +69,31 @@ std::optional<ErrorRecord> run_then_prepend(R& renderer, syntax::NodeList& body)
 // "universal" and "dynamic": the slot is checked once more after prepend_helpers, and in the
 // dynamic form the embedded DOM transform's slot comes after the universal one.
 template <RendererTransform R>
-std::optional<ErrorRecord> run_universal(R& renderer, syntax::NodeList& body) {
+std::optional<ErrorRecord> run_universal(const Call& call, R& renderer, syntax::NodeList& body) {
   renderer.process_statements(body);
   if (!renderer.error_slot().is_set()) renderer.prepend_helpers(body);
-  if (renderer.error_slot().is_set()) return ErrorRecord::generic(std::string(renderer.error_slot().text()));
+  if (renderer.error_slot().is_set()) return lowering_failure(call, renderer.error_slot());
   if constexpr (requires { renderer.embedded_dom_error_slot(); }) {
     const auto* dom_slot = renderer.embedded_dom_error_slot();
-    if (dom_slot && dom_slot->is_set()) return ErrorRecord::generic(std::string(dom_slot->text()));
+    if (dom_slot && dom_slot->is_set()) return lowering_failure(call, *dom_slot);
   }
   return std::nullopt;
 }
 
 std::optional<ErrorRecord> run_dom(const Call& call, syntax::NodeList& body) {
   DomRenderer renderer(config::dom_transform_config(call.options, built_ins(call.options)), call.module_name, call.source, call.arena);
-  return run_then_prepend(renderer, body);
+  return run_then_prepend(call, renderer, body);
 }
 
 std::optional<ErrorRecord> run_ssr(const Call& call, syntax::NodeList& body) {
   SsrRenderer renderer(call.module_name, built_ins(call.options), call.options.hydratable.value_or(false),
                        config::static_marker(call.options), call.source, call.arena);
-  return run_then_prepend(renderer, body);
+  return run_then_prepend(call, renderer, body);
 }
 
 std::optional<ErrorRecord> run_universal_mode(const Call& call, syntax::NodeList& body) {
   UniversalRenderer renderer(call.module_name, built_ins(call.options), config::static_marker(call.options), call.source, call.arena);
-  return run_universal(renderer, body);
+  return run_universal(call, renderer, body);
 }
 
 // Without an entry named "dom", "dynamic" is exactly "universal".
@@ -83,7 +103,7 @@ std::optional<ErrorRecord> run_dynamic(const Call& call, syntax::NodeList& body)
   UniversalRenderer renderer = UniversalRenderer::new_dynamic(
       call.source, call.module_name, built_ins(call.options), config::dynamic_dom_config(call.options, *dom_entry, call.module_name),
       call.arena);
-  return run_universal(renderer, body);
+  return run_universal(call, renderer, body);
 }
 
 std::optional<ErrorRecord> run_renderer(Mode mode, const Call& call, syntax::NodeList& body) {
@@ -106,7 +126,8 @@ Result<config::TransformResult> run_pipeline(std::string_view code, const Transf
 
   syntax::Arena arena;
   syntax::ParseResult parsed = syntax::parse(arena, code, *type);
-  if (!parsed.ok) return syntax_failure(code, parsed.diagnostic);
+  Call call{code, options, options.module_name ? std::string_view(*options.module_name) : std::string_view(), arena};
+  if (!parsed.ok) return syntax_failure(call, parsed.diagnostic);
 
   if (!options.module_name) return ErrorRecord::generic(std::string(kMissingModuleNameMessage));
   std::optional<Mode> mode = mode_for_generate(options.generate);
@@ -119,10 +140,9 @@ Result<config::TransformResult> run_pipeline(std::string_view code, const Transf
   }
   if (strip && type->typescript()) {
     syntax::StripResult stripped = syntax::strip_types(arena, *parsed.program);
-    if (!stripped.ok) return syntax_failure(code, {stripped.message, stripped.start, stripped.end});
+    if (!stripped.ok) return syntax_failure(call, {stripped.message, stripped.start, stripped.end});
   }
 
-  Call call{code, options, *options.module_name, arena};
   if (std::optional<ErrorRecord> failure = run_renderer(*mode, call, parsed.program->body)) return std::move(*failure);
 
   syntax::PrintOptions print_options;

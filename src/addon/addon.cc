@@ -34,24 +34,30 @@ std::optional<ErrorRecord> set_uint(napi_env env, napi_value object, const char*
   return check(env, napi_set_named_property(env, object, key, value));
 }
 
-// A syntax error carries `loc: { line, column }` (1-based, UTF-16 columns) beside `code` and
-// `message`, so that tools can print "file:line:column: message".
-std::optional<ErrorRecord> set_location(napi_env env, napi_value error, const SourceLocation& at) {
+// An error about a place in the source carries, beside `code` and `message`, `loc: { line,
+// column }` (1-based, UTF-16 columns), `filename` when the call named one, and `frame`, the lines
+// around the place with a caret under it: what tools print as "file:line:column: message".
+std::optional<ErrorRecord> set_place(napi_env env, napi_value error, const ErrorRecord& record) {
   napi_value loc;
   if (auto failure = check(env, napi_create_object(env, &loc))) return failure;
-  if (auto failure = set_uint(env, loc, "line", at.line)) return failure;
-  if (auto failure = set_uint(env, loc, "column", at.column)) return failure;
-  return check(env, napi_set_named_property(env, error, "loc", loc));
+  if (auto failure = set_uint(env, loc, "line", record.location->line)) return failure;
+  if (auto failure = set_uint(env, loc, "column", record.location->column)) return failure;
+  if (auto failure = check(env, napi_set_named_property(env, error, "loc", loc))) return failure;
+  if (record.filename) {
+    if (auto failure = set_string(env, error, "filename", *record.filename)) return failure;
+  }
+  return set_string(env, error, "frame", record.frame);
 }
 
-// The Error for `failure`: `code` is the status and `message` the text (and `loc` where known).
+// The Error for `failure`: `code` is the status and `message` the text (and `loc`, `filename` and
+// `frame` where the failure is about a place in the source).
 // Thrown by a single call, put in the file's place by a batch.
 std::optional<ErrorRecord> make_error(napi_env env, const ErrorRecord& failure, napi_value& error) {
   napi_value code, message;
   if (auto f = check(env, napi_create_string_utf8(env, failure.status.data(), failure.status.size(), &code))) return f;
   if (auto f = check(env, napi_create_string_utf8(env, failure.message.data(), failure.message.size(), &message))) return f;
   if (auto f = check(env, napi_create_error(env, code, message, &error))) return f;
-  if (failure.location) return set_location(env, error, *failure.location);
+  if (failure.location) return set_place(env, error, failure);
   return std::nullopt;
 }
 

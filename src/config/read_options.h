@@ -56,7 +56,7 @@ class OptionReader {
 
   // `value` undefined or null means no options; any other non-object is refused.
   std::optional<ErrorRecord> read_transform_options(Value value, TransformOptions& out) {
-    ValueType type;
+    ValueType type = ValueType::Undefined;
     if (auto failure = s_.type_of(value, type)) return failure;
     if (type == ValueType::Undefined || type == ValueType::Null) return std::nullopt;
     if (type != ValueType::Object) return type_mismatch("ObjectExpected", "an object for the options", type);
@@ -71,7 +71,7 @@ class OptionReader {
       const OptionKey<Field>& key = keys[i];
       Value value;
       if (auto failure = s_.get_property(object, key.name, first_id + i, value)) return failure;
-      ValueType type;
+      ValueType type = ValueType::Undefined;
       if (auto failure = s_.type_of(value, type)) return failure;
       if (type == ValueType::Undefined) {
         if (key.required) return ErrorRecord{"InvalidArg", std::string("Missing field `") + key.name + "`", std::nullopt};
@@ -132,7 +132,7 @@ class OptionReader {
     for (uint32_t i = 0; i < length; ++i) {
       Value element;
       if (auto failure = s_.get_element(value, i, element)) return failure;
-      ValueType element_type;
+      ValueType element_type = ValueType::Undefined;
       if (auto failure = s_.type_of(element, element_type)) return failure;
       if (auto failure = read_element(element, element_type, i)) return failure;
     }

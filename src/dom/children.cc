@@ -277,7 +277,7 @@ Status ChildrenPass::lower_component(JSXElement* child, uint32_t i) {
   // the placeholder is named before the component's own locals
   std::string_view placeholder = placeholder_between_texts(i, i + 1, child->span());
   auto lowered = t_.lower_element(child);
-  if (!lowered) return lowered.error();
+  if (!lowered) return lowered.error().locate(child->span());
   insert_single(child->span(), *lowered, placeholder, i);
   return shared::success();
 }
@@ -321,7 +321,8 @@ Status ChildrenPass::lower_native(JSXElement* child, uint32_t i) {
   ElementParts parts{*tag, t_.next_element_local(), !child->children.empty()};
   std::string child_markup;
   NodeList child_statements;
-  if (Status built = lower_native_element_markup(t_, child, parts, context, child_markup, child_statements); !built) return built;
+  if (Status built = lower_native_element_markup(t_, child, parts, context, child_markup, child_statements); !built)
+    return built.error().locate(child->span());
   declare(child->span(), position_, parts.local, node_reference(child->span(), *tag));
   for (Node* stmt : child_statements) actions_.push_back(arena_, stmt);
   append_node(child_markup);

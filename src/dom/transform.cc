@@ -42,7 +42,7 @@ bool AstDomTransform::lower_statement(Node* statement, NodeList& setup) {
   }
   auto lowered = lower_element_with_setup((*slot)->as<JSXElement>());
   if (!lowered) {
-    record_failure(lowered.error());
+    record_failure(std::move(lowered.error()), (*slot)->span());
     return true;
   }
   *slot = lowered->expression;
@@ -88,7 +88,7 @@ Node* AstDomTransform::lower_class_field_value(Span span, Node* value) {
     }
     auto lowered = lower_element_with_setup(element);
     if (!lowered) {
-      record_failure(lowered.error());
+      record_failure(std::move(lowered.error()), element->span());
       return value;
     }
     NodeList body;
@@ -105,7 +105,7 @@ Node* AstDomTransform::lower_class_field_value(Span span, Node* value) {
   if (auto* element = value->as<JSXElement>()) {
     auto lowered = lower_element_with_setup(element);
     if (!lowered) {
-      record_failure(lowered.error());
+      record_failure(std::move(lowered.error()), element->span());
       return value;
     }
     NodeList setup;
@@ -120,7 +120,7 @@ Node* AstDomTransform::lower_class_field_value(Span span, Node* value) {
   if (auto* fragment = value->as<JSXFragment>()) {
     auto lowered = lower_fragment(fragment);
     if (!lowered) {
-      record_failure(lowered.error());
+      record_failure(std::move(lowered.error()), fragment->span());
       return value;
     }
     return *lowered;

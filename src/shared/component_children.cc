@@ -27,7 +27,7 @@ struct ChildrenState {
 
 Status add_element(dom::AstDomTransform& t, JSXElement* element, ChildrenState& state) {
   auto lowered = t.lower_element_with_setup(element);
-  if (!lowered) return lowered.error();
+  if (!lowered) return lowered.error().locate(element->span());
   for (Node* stmt : lowered->setup) state.setup.push_back(t.arena(), stmt);
   state.items.push_back({lowered->expression, false});
   state.single_dynamic = state.list_dynamic = true;

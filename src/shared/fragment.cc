@@ -21,7 +21,7 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
       }
       case NodeKind::JSXElement: {
         auto lowered = t.lower_element(child->as<JSXElement>());
-        if (!lowered) return lowered;
+        if (!lowered) return lowered.error().locate(child->span());
         items.push_back(arena, *lowered);
         break;
       }

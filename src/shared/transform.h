@@ -9,11 +9,13 @@
 // calling `visit_expression` on the user expressions it keeps.
 //
 // The first failure lands in the error slot; from then on nothing is lowered or walked, so a second
-// failure can never be recorded.
+// failure can never be recorded. Every failure is recorded with the JSX element or fragment whose
+// lowering failed, which places it unless the failing code named a narrower span.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
+#include <utility>
 
 #include "shared/failure.h"
 #include "syntax/ast/ast.h"
@@ -39,7 +41,8 @@ class JsxTraversal : public syntax::MutableVisitor<Renderer> {
  public:
   const ErrorSlot& error_slot() const { return error_slot_; }
   bool failed() const { return error_slot_.is_set(); }
-  void record_failure(const Failure& failure) { error_slot_.set(failure); }
+  // `jsx` is the element or fragment being lowered: the failure's place when it has none.
+  void record_failure(Failure failure, syntax::Span jsx) { error_slot_.set(failure.locate(jsx)); }
 
   // Statement lists belong to the renderer.
   void visit_statement_list(syntax::NodeList& list) { renderer().process_statements(list); }
@@ -97,12 +100,13 @@ class JsxTraversal : public syntax::MutableVisitor<Renderer> {
  protected:
   Renderer& renderer() { return static_cast<Renderer&>(*this); }
 
-  // Puts a lowering's result into `slot`, or records its failure and leaves the slot as it was.
+  // Puts a lowering's result into `slot`, or records its failure (at the JSX node still in the
+  // slot) and leaves the slot as it was.
   void store(syntax::Node*& slot, Expected<syntax::Node*> lowered) {
     if (lowered)
       slot = *lowered;
     else
-      record_failure(lowered.error());
+      record_failure(std::move(lowered.error()), slot->span());
   }
 
   // 0 while no list is being processed; the program body's statements see 0.

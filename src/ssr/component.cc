@@ -62,7 +62,7 @@ Expected<Node*> AstSsrTransform::ssr_children_expression(const NodeList& childre
         break;
       case NodeKind::JSXElement: {
         auto lowered = lower_element(child->as<JSXElement>());
-        if (!lowered) return lowered;
+        if (!lowered) return lowered.error().locate(child->span());
         items.push_back(arena_, *lowered);
         break;
       }
@@ -100,7 +100,7 @@ Expected<Node*> AstSsrTransform::lower_fragment(JSXFragment* fragment) {
         break;
       case NodeKind::JSXElement: {
         auto lowered = lower_element(child->as<JSXElement>());
-        if (!lowered) return lowered;
+        if (!lowered) return lowered.error().locate(child->span());
         items.push_back(arena_, *lowered);
         break;
       }

@@ -133,7 +133,7 @@ shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost
         auto* nested = child->as<JSXElement>();
         if (is_component_element(nested)) {
           auto lowered = lower_component(nested);
-          if (!lowered) return lowered.error();
+          if (!lowered) return lowered.error().locate(nested->span());
           list.add_lowered(child->span(), *lowered);
           break;
         }
@@ -145,7 +145,7 @@ shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost
         if (failed()) return built.error();
         tmpl.rollback(before);
         auto lowered = lower_spread_element(nested);
-        if (!lowered) return lowered.error();
+        if (!lowered) return lowered.error().locate(nested->span());
         list.add_lowered(child->span(), *lowered);
         break;
       }

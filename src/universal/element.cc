@@ -33,13 +33,6 @@ bool has_spread(const JSXOpeningElement* opening) {
   return false;
 }
 
-// The slot text "Status, message" back as the failure it was made from.
-Failure failure_from_slot(std::string_view text) {
-  size_t comma = text.find(", ");
-  if (comma == std::string_view::npos) return Failure::generic(text);
-  return Failure{std::string(text.substr(0, comma)), std::string(text.substr(comma + 2))};
-}
-
 }  // namespace
 
 Expected<LoweredElement> AstUniversalTransform::lower_element_with_setup(JSXElement* element) {
@@ -81,7 +74,7 @@ Expected<Node*> AstUniversalTransform::lower_dom_element(JSXElement* element) {
 // A failure that the DOM transform's nested traversal stored in its own slot is the first one of
 // that subtree; it is reported with that slot's text, whatever the lowering handed back.
 Failure AstUniversalTransform::dom_failure(Failure failure) const {
-  if (dom_->failed()) return failure_from_slot(dom_->error_slot().text());
+  if (dom_->failed()) return dom_->error_slot().failure();
   return failure;
 }
 
@@ -181,7 +174,7 @@ shared::Status AstUniversalTransform::lower_children(const JSXElement* element, 
       }
       case NodeKind::JSXElement: {
         auto lowered = lower_element_with_setup(child->as<JSXElement>());
-        if (!lowered) return lowered.error();
+        if (!lowered) return lowered.error().locate(child->span());
         for (Node* stmt : lowered->setup) setup.push_back(arena_, stmt);
         push_insert_node(span, parent, lowered->expression, setup);
         break;

@@ -38,7 +38,7 @@ Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& childr
       case NodeKind::JSXElement: {
         auto* element = child->as<JSXElement>();
         auto lowered = lower_element_with_setup(element);
-        if (!lowered) return lowered.error();
+        if (!lowered) return lowered.error().locate(element->span());
         items.push_back(arena_, setup_iife(element->span(), *lowered));
         break;
       }

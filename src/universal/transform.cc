@@ -58,7 +58,7 @@ bool AstUniversalTransform::lower_declaration(Node* statement, NodeList& setup) 
   if (!element) return false;
   auto lowered = lower_element_with_setup(element);
   if (!lowered) {
-    record_failure(lowered.error());
+    record_failure(std::move(lowered.error()), element->span());
     return true;
   }
   declarator->init = lowered->expression;
