@@ -24,12 +24,19 @@ bool is_children_read(const Node* expression) {
   return property && property->name == "children";
 }
 
+// Elements whose content is text to the HTML parser: a comment written inside would show.
+bool is_raw_text_element(std::string_view tag) {
+  return tag == "title" || tag == "textarea" || tag == "script" || tag == "style";
+}
+
 // The children of one element, with the deferral flag of the hydratable rules: once a child is
 // deferred behind an arrow, every later component child is deferred too, so that they render in
-// order.
+// order. With `hydratable`, each value sits between the comments "<!--[-->" and "<!--]-->": the
+// client takes what lies between them out of the template's nodes and inserts its own.
 class ChildList {
  public:
-  ChildList(AstSsrTransform& t, SsrTemplate& tmpl) : t_(t), tmpl_(tmpl) {}
+  ChildList(AstSsrTransform& t, SsrTemplate& tmpl, std::string_view tag)
+      : t_(t), tmpl_(tmpl), marked_(t.hydratable() && !is_raw_text_element(tag)) {}
 
   // An escaped expression child; `defer` when hydration must find it in place.
   void add_deferrable(Span span, Node* value, bool defer) {
@@ -37,7 +44,7 @@ class ChildList {
       value = shared::arrow_return_expression(t_.arena(), span, value);
       deferred_ = true;
     }
-    tmpl_.push_value(value);
+    push(value);
   }
 
   // A component call or an `_$ssrElement` call.
@@ -46,12 +53,19 @@ class ChildList {
       if (deferred_ && !is_function_like(value)) value = shared::arrow_return_expression(t_.arena(), span, value);
       if (is_function_like(value)) deferred_ = true;
     }
-    tmpl_.push_value(value);
+    push(value);
   }
 
  private:
+  void push(Node* value) {
+    if (marked_) tmpl_.append("<!--[-->");
+    tmpl_.push_value(value);
+    if (marked_) tmpl_.append("<!--]-->");
+  }
+
   AstSsrTransform& t_;
   SsrTemplate& tmpl_;
+  bool marked_;
   bool deferred_ = false;
 };
 
@@ -105,7 +119,7 @@ shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost
   tmpl.append(">");
   if (shared::void_elements(*tag)) return shared::success();  // children of a void element vanish
 
-  ChildList list(*this, tmpl);
+  ChildList list(*this, tmpl, *tag);
   for (Node* child : element->children) {
     switch (child->kind) {
       case NodeKind::JSXText:

@@ -187,23 +187,25 @@ TEST(SsrTemplate, Hydratable) {
           // The outermost element always has the key right after its tag name, so always an array.
           {"a = <div/>;", "S; H; a = _$ssr([\"<div\", \"></div>\"], _$ssrHydrationKey());"},
           {"a = <div class=\"a\">t{x}</div>;",
-           "E; S; H; a = _$ssr([\"<div\", \" class=\\\"a\\\">t\", \"</div>\"], _$ssrHydrationKey(), _$escape(x));"},
+           "E; S; H; a = _$ssr([\"<div\", \" class=\\\"a\\\">t<!--[-->\", \"<!--]--></div>\"], _$ssrHydrationKey(), _$escape(x));"},
           // Children joined into the template get no key of their own.
           {"a = <div><p/></div>;", "S; H; a = _$ssr([\"<div\", \"><p></p></div>\"], _$ssrHydrationKey());"},
-          // Children that may render nodes are deferred behind an arrow; plain values are not.
+          // Children that may render nodes are deferred behind an arrow; plain values are not. Every
+          // child value sits between the comments "<!--[-->" and "<!--]-->".
           {"a = <div>{f()}{x}</div>;",
-           "E; S; H; a = _$ssr([\"<div\", \">\", \"\", \"</div>\"], _$ssrHydrationKey(), () => { return _$escape(f()); }, _$escape(x));"},
+           "E; S; H; a = _$ssr([\"<div\", \"><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--></div>\"], _$ssrHydrationKey(), () => { return _$escape(f()); }, _$escape(x));"},
           {"a = <div>{props.children}{props.child}{p?.children}</div>;",
-           "E; S; H; a = _$ssr([\"<div\", \">\", \"\", \"\", \"</div>\"], _$ssrHydrationKey(), () => { return _$escape(props.children); }, "
+           "E; S; H; a = _$ssr([\"<div\", \"><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--></div>\"], _$ssrHydrationKey(), () => { return _$escape(props.children); }, "
            "_$escape(props.child), () => { return _$escape(p?.children); });"},
           {"a = <div>{ok ? <b/> : x}{ok ? x : y}{a && f()}{f() || x}{p?.()}</div>;",
-           "E; S; H; a = _$ssr([\"<div\", \">\", \"\", \"\", \"\", \"\", \"</div>\"], _$ssrHydrationKey(), "
+           "E; S; H; a = _$ssr([\"<div\", \"><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--></div>\"], _$ssrHydrationKey(), "
            "() => { return _$escape(ok ? _$ssr([\"<b\", \"></b>\"], _$ssrHydrationKey()) : x); }, _$escape(ok ? x : y), "
            "() => { return _$escape(a && f()); }, _$escape(f() || x), _$escape(p?.()));"},
-          {"a = <div>{...xs}</div>;", "E; S; H; a = _$ssr([\"<div\", \">\", \"</div>\"], _$ssrHydrationKey(), () => { return _$escape(xs); });"},
+          {"a = <title>{t}</title>;", "E; S; H; a = _$ssr([\"<title\", \">\", \"</title>\"], _$ssrHydrationKey(), _$escape(t));"},  // text only
+          {"a = <div>{...xs}</div>;", "E; S; H; a = _$ssr([\"<div\", \"><!--[-->\", \"<!--]--></div>\"], _$ssrHydrationKey(), () => { return _$escape(xs); });"},
           // A child through `_$ssrElement` stays a plain call until something before it was deferred.
           {"a = <div><i {...s}/>{f()}<b {...t}/></div>;",
-           "E; S; H; SE; a = _$ssr([\"<div\", \">\", \"\", \"\", \"</div>\"], _$ssrHydrationKey(), _$ssrElement(\"i\", s, undefined, false), "
+           "E; S; H; SE; a = _$ssr([\"<div\", \"><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--></div>\"], _$ssrHydrationKey(), _$ssrElement(\"i\", s, undefined, false), "
            "() => { return _$escape(f()); }, () => { return _$ssrElement(\"b\", t, undefined, false); });"},
       },
       hydratable());
@@ -300,7 +302,7 @@ TEST(SsrComponents, Children) {
   });
   // Under `hydratable`, a component after a deferred child is deferred too.
   expect_lowered({{"a = <div><A/>{f()}<B/></div>;",
-                   "E; S; H; a = _$ssr([\"<div\", \">\", \"\", \"\", \"</div>\"], _$ssrHydrationKey(), A({}), "
+                   "E; S; H; a = _$ssr([\"<div\", \"><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--></div>\"], _$ssrHydrationKey(), A({}), "
                    "() => { return _$escape(f()); }, () => { return B({}); });"}},
                  hydratable());
 }
@@ -361,7 +363,7 @@ TEST(SsrTransform, ImportOrder) {
   // Whatever the order of first use: escape, ssr, ssrHydrationKey, ssrElement, mergeProps.
   expect_lowered({{"a = <div {...a} {...b}/>; b = <p>{x}</p>;",
                    "E; S; H; SE; MP; a = _$ssrElement(\"div\", _$mergeProps(a, b), undefined, false); "
-                   "b = _$ssr([\"<p\", \">\", \"</p>\"], _$ssrHydrationKey(), _$escape(x));"}},
+                   "b = _$ssr([\"<p\", \"><!--[-->\", \"<!--]--></p>\"], _$ssrHydrationKey(), _$escape(x));"}},
                  hydratable());
 }
 
@@ -377,7 +379,7 @@ TEST(SsrTransform, ThroughThePipeline) {
   ASSERT_TRUE(result.ok()) << result.error().message;
   EXPECT_EQ(one_line(result->code),
             expand("E; S; H; import { For as _$For } from \"r\"; a = _$For({ each: /* @s */ x.y, get of() { return x.z; } }); "
-                   "b = _$ssr([\"<p\", \">\", \"</p>\"], _$ssrHydrationKey(), _$escape(v));"));
+                   "b = _$ssr([\"<p\", \"><!--[-->\", \"<!--]--></p>\"], _$ssrHydrationKey(), _$escape(v));"));
 
   // The built-ins' import names outlive the renderer, which is gone when the tree is printed.
   config::TransformOptions two;

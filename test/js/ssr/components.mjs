@@ -1,7 +1,8 @@
 // Components compiled in "ssr" mode and rendered to strings by the test runtime, with the HTML their
-// JSX means. Each source defines `App`; the helpers it calls are defined in `prelude`. The expected
-// HTML is written by hand from the JSX and both sides are normalised by the same DOM parser, so only
-// the structure and the texts count, not the serialiser's spelling.
+// JSX means (with `hydratable`, every dynamic child between the comments "<!--[-->" and "<!--]-->").
+// Each source defines `App`; the helpers it calls are defined in `prelude`. The expected HTML is
+// written by hand from the JSX and both sides are normalised by the same DOM parser, so only the
+// structure and the texts count, not the serialiser's spelling.
 export const prelude = `
 function x() { return "X"; }
 function y() { return "Y"; }
@@ -56,11 +57,11 @@ export const components = [
   { name: 'namespaced attribute', source: 'function App() { return <svg><use xlink:href="#i"/></svg>; }', html: '<svg><use xlink:href="#i"></use></svg>' },
   { name: 'prop: attribute dropped', source: 'function App() { return <input prop:value={x()} name="n"/>; }', html: '<input name="n">' },
   { name: 'class field', source: 'class V { render = () => <p>{this.t}</p>; t = "v"; } function App() { return new V().render(); }', html: '<p>v</p>' },
-  { name: 'hydration keys', source: 'function App() { return <div><p>{x()}</p></div>; }', html: '<div data-hk="0"><p>X</p></div>', options: { hydratable: true } },
+  { name: 'hydration keys', source: 'function App() { return <div><p>{x()}</p></div>; }', html: '<div data-hk="0"><p><!--[-->X<!--]--></p></div>', options: { hydratable: true } },
   {
     name: 'hydration keys of spread children',
     source: 'function App() { return <div>{x()}<span {...{ id: "s" }}><i/></span></div>; }',
-    html: '<div data-hk="0">X<span id="s"><i data-hk="1"></i></span></div>',
+    html: '<div data-hk="0"><!--[-->X<!--]--><!--[--><span id="s"><i data-hk="1"></i></span><!--]--></div>',
     options: { hydratable: true },
   },
   // Nothing dynamic can inject markup: text, attribute values and spread props come out escaped.
@@ -101,7 +102,7 @@ export const components = [
   {
     name: 'hydration keys of components',
     source: 'function App() { return <div><Greet name="a"/>{x()}<Greet name="b"/></div>; }',
-    html: '<div data-hk="0"><p data-hk="1">Hi a</p>X<p data-hk="2">Hi b</p></div>',
+    html: '<div data-hk="0"><!--[--><p data-hk="1">Hi <!--[-->a<!--]--></p><!--]--><!--[-->X<!--]--><!--[--><p data-hk="2">Hi <!--[-->b<!--]--></p><!--]--></div>',
     options: { hydratable: true },
   },
   { name: 'prop injection', source: 'function T(props) { return <p title={props.t}>{props.t}</p>; } function App() { return <T t={evil}/>; }', html: `<p title="${evilAttribute}">${evilText}</p>`, inject: true },

@@ -148,3 +148,8 @@ export function For(props) {
 export function Show(props) {
   return props.when ? props.children : props.fallback;
 }
+
+// State for components shared with the client tests: on the server a signal is a plain value.
+export function createSignal(value) {
+  return [() => value, (next) => (value = typeof next === 'function' ? next(value) : next)];
+}
