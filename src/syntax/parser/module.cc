@@ -165,13 +165,12 @@ bool Parser::record_export_name(std::string_view name, uint32_t start, uint32_t 
   // TypeScript: overloads and merged declarations export one name several times
   // ("export function f(): void; export function f() {}").
   if (ts()) return true;
-  for (std::string_view n : exported_names_) {
-    if (n == name) {
-      fail(format("Duplicate export `", name, "`"), start, end);
-      return false;
-    }
+  uint32_t slot = find_slot(name);
+  if (slot_exported_[slot]) {
+    fail(format("Duplicate export `", name, "`"), start, end);
+    return false;
   }
-  exported_names_.push_back(name);
+  slot_exported_[slot] = 1;
   return true;
 }
 

@@ -266,6 +266,7 @@ class Parser {
   // kind: 0 field or method, 1 getter, 2 setter.
   bool declare_private(std::string_view name, uint8_t kind, bool is_static, uint32_t start, uint32_t end);
   void use_private(std::string_view name, uint32_t start, uint32_t end);
+  void drop_private_names(size_t count);  // keeps the first `count`
 
 
   // ---- TypeScript (typescript_types.cc, typescript_declarations.cc) -------------------------------
@@ -276,6 +277,7 @@ class Parser {
     Lexer::State lex;
     size_t scratch;
     size_t private_uses;
+    uint32_t private_frames, private_names;  // a class left unfinished by a failed attempt is dropped
     uint32_t yield_pos, await_pos, await_ident_pos, potential_arrow_at;
     bool failed;
   };
@@ -412,14 +414,17 @@ class Parser {
   };
   std::vector<Scope> scopes_;
   std::vector<NameEntry> entries_;
+  // The one name table of the parse: per slot the name, its hash, the newest scope entry, whether
+  // the module exports the name, and the newest private name of that spelling.
   std::vector<std::string_view> slot_names_;
   std::vector<uint32_t> slot_heads_;
   std::vector<uint32_t> slot_hashes_;
+  std::vector<uint8_t> slot_exported_;
+  std::vector<uint32_t> slot_private_heads_;
   uint32_t slot_count_ = 0;
   uint32_t find_slot(std::string_view name);
 
-  // Exports of a module: exported names (duplicates are errors) and local names to resolve.
-  std::vector<std::string_view> exported_names_;
+  // Exports of a module: local names to resolve (exported names are marked in the name table).
   struct NameRef {
     std::string_view name;
     uint32_t start, end;
@@ -431,6 +436,8 @@ class Parser {
     std::string_view name;
     uint8_t kind;  // 0 field/method, 1 getter, 2 setter, 3 getter and setter
     bool is_static;
+    uint32_t older;  // previous private name of that spelling (an enclosing class's), or kNoPos
+    uint32_t slot;   // name table slot
   };
   struct PrivateFrame {
     uint32_t first_name;

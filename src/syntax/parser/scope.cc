@@ -36,10 +36,14 @@ uint32_t Parser::find_slot(std::string_view name) {
     std::vector<std::string_view> old_names = std::move(slot_names_);
     std::vector<uint32_t> old_heads = std::move(slot_heads_);
     std::vector<uint32_t> old_hashes = std::move(slot_hashes_);
+    std::vector<uint8_t> old_exported = std::move(slot_exported_);
+    std::vector<uint32_t> old_private_heads = std::move(slot_private_heads_);
     size_t cap = old_hashes.empty() ? 256 : old_hashes.size() * 2;
     slot_names_.assign(cap, std::string_view());
     slot_heads_.assign(cap, kNoPos);
     slot_hashes_.assign(cap, 0);
+    slot_exported_.assign(cap, 0);
+    slot_private_heads_.assign(cap, kNoPos);
     for (size_t i = 0; i < old_hashes.size(); ++i) {
       if (!old_hashes[i]) continue;
       uint32_t s = old_hashes[i] & (cap - 1);
@@ -47,7 +51,10 @@ uint32_t Parser::find_slot(std::string_view name) {
       slot_names_[s] = old_names[i];
       slot_heads_[s] = old_heads[i];
       slot_hashes_[s] = old_hashes[i];
+      slot_exported_[s] = old_exported[i];
+      slot_private_heads_[s] = old_private_heads[i];
       for (uint32_t e = old_heads[i]; e != kNoPos; e = entries_[e].older) entries_[e].slot = s;
+      for (uint32_t p = old_private_heads[i]; p != kNoPos; p = private_names_[p].older) private_names_[p].slot = s;
     }
   }
   size_t mask = slot_hashes_.size() - 1;
@@ -62,6 +69,8 @@ uint32_t Parser::find_slot(std::string_view name) {
   slot_names_[s] = name;
   slot_heads_[s] = kNoPos;
   slot_hashes_[s] = h;
+  slot_exported_[s] = 0;
+  slot_private_heads_[s] = kNoPos;
   ++slot_count_;
   return s;
 }
@@ -118,7 +127,9 @@ bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint
       if (entries_[e].scope == scope && entries_[e].bind == b) return true;
     return false;
   };
+  // One entry per (scope, kind) and name: "var x; var x; ..." keeps the chain of x short.
   auto add = [&](uint32_t scope, Bind b) {
+    if (b != Bind::SimpleCatch && has_in(scope, b)) return;
     entries_.push_back({name, scope, b, slot_heads_[slot], slot});
     slot_heads_[slot] = static_cast<uint32_t>(entries_.size() - 1);
   };
@@ -171,11 +182,14 @@ void Parser::enter_class_privates() {
   private_frames_.push_back({static_cast<uint32_t>(private_names_.size()), static_cast<uint32_t>(private_uses_.size())});
 }
 
+// Private names chain through the name table as scope entries do: a slot holds the newest private
+// name of its spelling, which belongs to the innermost class when its index is in that class's frame.
 bool Parser::declare_private(std::string_view name, uint8_t kind, bool is_static, uint32_t start, uint32_t end) {
   uint32_t first = private_frames_.back().first_name;
-  for (uint32_t i = first; i < private_names_.size(); ++i) {
-    PrivateName& p = private_names_[i];
-    if (p.name != name) continue;
+  uint32_t slot = find_slot(name);
+  uint32_t newest = slot_private_heads_[slot];
+  if (newest != kNoPos && newest >= first) {
+    PrivateName& p = private_names_[newest];
     // A getter and a setter of the same placement may share a name.
     bool pair = ((p.kind == 1 && kind == 2) || (p.kind == 2 && kind == 1)) && p.is_static == is_static;
     if (!pair) {
@@ -185,8 +199,14 @@ bool Parser::declare_private(std::string_view name, uint8_t kind, bool is_static
     p.kind = 3;
     return true;
   }
-  private_names_.push_back({name, kind, is_static});
+  private_names_.push_back({name, kind, is_static, newest, slot});
+  slot_private_heads_[slot] = static_cast<uint32_t>(private_names_.size() - 1);
   return true;
+}
+
+void Parser::drop_private_names(size_t count) {
+  for (size_t j = private_names_.size(); j-- > count;) slot_private_heads_[private_names_[j].slot] = private_names_[j].older;
+  private_names_.resize(count);
 }
 
 void Parser::use_private(std::string_view name, uint32_t start, uint32_t end) {
@@ -200,14 +220,8 @@ bool Parser::exit_class_privates() {
   private_frames_.pop_back();
   size_t keep = f.first_use;
   for (size_t i = f.first_use; i < private_uses_.size(); ++i) {
-    bool found = false;
-    for (size_t j = f.first_name; j < private_names_.size(); ++j) {
-      if (private_names_[j].name == private_uses_[i].name) {
-        found = true;
-        break;
-      }
-    }
-    if (found) continue;
+    uint32_t newest = slot_private_heads_[find_slot(private_uses_[i].name)];
+    if (newest != kNoPos && newest >= f.first_name) continue;
     if (private_frames_.empty()) {
       fail(format("Private field `#", private_uses_[i].name, "` must be declared in an enclosing class"),
            private_uses_[i].start, private_uses_[i].end);
@@ -216,7 +230,7 @@ bool Parser::exit_class_privates() {
     private_uses_[keep++] = private_uses_[i];
   }
   private_uses_.resize(keep);
-  private_names_.resize(f.first_name);
+  drop_private_names(f.first_name);
   return true;
 }
 

@@ -44,14 +44,17 @@ Node* make_keyword_type(Arena& arena, std::string_view name, uint32_t start, uin
 }  // namespace
 
 Parser::Snapshot Parser::snapshot() {
-  return {lex_.save(), scratch_.size(), private_uses_.size(), yield_pos_, await_pos_, await_ident_pos_,
-          potential_arrow_at_, failed_};
+  return {lex_.save(), scratch_.size(), private_uses_.size(), static_cast<uint32_t>(private_frames_.size()),
+          static_cast<uint32_t>(private_names_.size()), yield_pos_, await_pos_, await_ident_pos_, potential_arrow_at_,
+          failed_};
 }
 
 void Parser::rollback(const Snapshot& s) {
   lex_.restore(s.lex);
   scratch_.resize(s.scratch);
   private_uses_.resize(s.private_uses);
+  private_frames_.resize(s.private_frames);
+  drop_private_names(s.private_names);
   yield_pos_ = s.yield_pos;
   await_pos_ = s.await_pos;
   await_ident_pos_ = s.await_ident_pos;
