@@ -48,6 +48,7 @@ class ChildrenPass {
         children_(element->children),
         parts_(parts),
         child_close_list_(child_close_context(t, parts.tag, context, child_close_link_)),
+        self_{context.parent, parts.tag, context.ns},
         markup_(markup),
         statements_(statements) {}
 
@@ -135,6 +136,7 @@ class ChildrenPass {
   const ElementParts& parts_;
   CloseList child_close_link_;  // before child_close_list_, which may point at it
   const CloseList* child_close_list_;
+  TemplateAncestor self_;  // this element, the parent of its children in the template
   std::string& markup_;
   NodeList& statements_;
   NodeList refs_;
@@ -193,7 +195,9 @@ Status ChildrenPass::run() {
     Node* child = children_[i];
     switch (child->kind) {
       case NodeKind::JSXText: {
-        append_text(escape_markup_text(shared::trim_jsx_text(child->as<JSXText>()->raw)));
+        std::string text = shared::trim_jsx_text(child->as<JSXText>()->raw);
+        if (Status kept = check_template_text(t_, &self_, text, child->span()); !kept) return kept;
+        append_text(escape_markup_text(std::move(text)));
         ++i;
         break;
       }
@@ -204,7 +208,9 @@ Status ChildrenPass::run() {
           break;
         }
         if (auto known = shared::static_jsx_expression(expression, t_.static_values())) {
-          append_text(escape_markup_value(shared::static_value_text(*known)));
+          std::string text = shared::static_value_text(*known);
+          if (Status kept = check_template_text(t_, &self_, text, child->span()); !kept) return kept;
+          append_text(escape_markup_value(std::move(text)));
           ++i;
           break;
         }
@@ -308,16 +314,18 @@ Node* ChildrenPass::node_reference(Span span, std::string_view tag) {
 }
 
 Status ChildrenPass::lower_native(JSXElement* child, uint32_t i) {
-  CloseTagContext context{child_close_list_, static_cast<int64_t>(i) == last_element_ && !following_[i + 1]};
+  auto* opening = child->openingElement->as<JSXOpeningElement>();
+  auto tag = shared::element_name(arena_, opening->name);
+  if (!tag) return tag.error();
+  auto ns = check_template_element(t_, &self_, *tag, child);
+  if (!ns) return ns.error();
+  CloseTagContext context{child_close_list_, static_cast<int64_t>(i) == last_element_ && !following_[i + 1], &self_, *ns};
   auto static_markup = lower_static_native_template(t_, child, context);
   if (!static_markup) return static_markup.error();
   if (*static_markup) {
     append_node(**static_markup);
     return shared::success();
   }
-  auto* opening = child->openingElement->as<JSXOpeningElement>();
-  auto tag = shared::element_name(arena_, opening->name);
-  if (!tag) return tag.error();
   ElementParts parts{*tag, t_.next_element_local(), !child->children.empty()};
   std::string child_markup;
   NodeList child_statements;

@@ -27,11 +27,16 @@ Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* 
   if (is_component_name(opening->name)) return shared::lower_component_with_setup(*this, element);
   auto tag = shared::element_name(arena_, opening->name);
   if (!tag) return tag.error();
+  auto ns = check_template_element(*this, nullptr, *tag, element);
+  if (!ns) return ns.error();
   ElementParts parts{*tag, next_element_local(), !element->children.empty()};
-  std::string markup;
+  // An SVG or MathML element other than <svg>/<math> is parsed inside a wrapper, whose first child
+  // it is; a hydrating runtime adopts the server's node instead, so hydratable output keeps it bare.
+  std::string_view wrapper = config_.flags.hydratable ? std::string_view() : namespace_wrapper(*tag, *ns);
+  std::string markup(wrapper);
   NodeList setup;
   // The outermost element ends its template: no close list yet, and it is "last".
-  if (Status built = lower_native_element_markup(*this, element, parts, CloseTagContext{nullptr, true}, markup, setup); !built)
+  if (Status built = lower_native_element_markup(*this, element, parts, CloseTagContext{nullptr, true, nullptr, *ns}, markup, setup); !built)
     return built.error();
 
   const bool hyphenated = tag->find('-') != std::string_view::npos;
@@ -40,10 +45,18 @@ Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* 
   use(Helper::Template);
   std::string_view id = arena_.copy(shared::template_id(templates_.register_template(markup, custom_element)));
   Span span = element->span();
-  if (setup.empty() && !needs_owner) return ElementLowering{template_call(span, id), {}};
+  Node* instance = template_call(span, id);
+  if (!wrapper.empty()) {
+    auto* first = make_node<MemberExpression>(arena_, span.start, span.end);
+    first->flags |= kFlagGenerated;
+    first->object = instance;
+    first->property = shared::make_identifier(arena_, span, "firstChild");
+    instance = first;
+  }
+  if (setup.empty() && !needs_owner) return ElementLowering{instance, {}};
   NodeList statements;
   statements.reserve(arena_, setup.size() + 2);
-  statements.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, parts.local, template_call(span, id)));
+  statements.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, parts.local, instance));
   for (Node* stmt : setup) statements.push_back(arena_, stmt);
   if (needs_owner) statements.push_back(arena_, custom_element_context_statement(span, parts.local));
   return ElementLowering{shared::make_identifier(arena_, span, parts.local), statements};

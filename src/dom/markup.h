@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dom/html_rules.h"
 #include "dom/transform.h"
 
 namespace jsxc::dom {
@@ -36,6 +37,9 @@ struct CloseTagContext {
   const CloseList* close_list = nullptr;
   // The element is its parent's last element with no static content after it.
   bool last = true;
+  // The element's parent in the same template (null at the root) and the element's namespace.
+  const TemplateAncestor* parent = nullptr;
+  MarkupNamespace ns = MarkupNamespace::Html;
 };
 
 // Appends ` name=value` (quoted by the omit-quotes rule). "class" and "style" values have their

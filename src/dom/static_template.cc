@@ -43,6 +43,7 @@ Expected<bool> append_static_subtree(AstDomTransform& t, const JSXElement* eleme
   }
   out += '>';
   const bool closes = should_close_tag(t, *tag, context);
+  const TemplateAncestor self{context.parent, *tag, context.ns};
   if (*tag != "noscript") {
     const NodeList& children = element->children;
     CloseList link;
@@ -54,14 +55,23 @@ Expected<bool> append_static_subtree(AstDomTransform& t, const JSXElement* eleme
     for (uint32_t k = 0; k < children.size(); ++k) {
       const Node* child = children[k];
       if (auto* text = child->as<JSXText>()) {
-        out += escape_markup_text(shared::trim_jsx_text(text->raw));
+        std::string value = shared::trim_jsx_text(text->raw);
+        if (Status kept = check_template_text(t, &self, value, child->span()); !kept) return kept.error();
+        out += escape_markup_text(std::move(value));
       } else if (auto* container = child->as<JSXExpressionContainer>()) {
         if (container->expression->is<JSXEmptyExpression>()) continue;
         auto known = shared::static_jsx_expression(container->expression, t.static_values());
         if (!known) return false;
-        out += escape_markup_value(shared::static_value_text(*known));
+        std::string value = shared::static_value_text(*known);
+        if (Status kept = check_template_text(t, &self, value, child->span()); !kept) return kept.error();
+        out += escape_markup_value(std::move(value));
       } else if (auto* nested = child->as<JSXElement>()) {
-        CloseTagContext nested_context{close_list, static_cast<int64_t>(k) == last_element && !following[k + 1]};
+        if (is_component_name(nested->openingElement->as<JSXOpeningElement>()->name)) return false;
+        auto nested_tag = shared::element_name(t.arena(), nested->openingElement->as<JSXOpeningElement>()->name);
+        if (!nested_tag) return nested_tag.error();
+        auto ns = check_template_element(t, &self, *nested_tag, nested);
+        if (!ns) return ns.error();
+        CloseTagContext nested_context{close_list, static_cast<int64_t>(k) == last_element && !following[k + 1], &self, *ns};
         auto appended = append_static_element(t, nested, nested_context, out);
         if (!appended || !*appended) return appended;
       } else {

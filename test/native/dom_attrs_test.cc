@@ -67,10 +67,10 @@ TEST(DomAttributes, OneTimeAndChildProperties) {
 TEST(DomAttributes, NamespacedAttributesAreNeverEffects) {
   for (const DomConfigEdit& edit : {DomConfigEdit(), kNoEffects}) {
     expect_elements({
-                        {"<use xlink:href={h}/>", "<use>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1999/xlink", "xlink:href", h);)", "setAttributeNS"},
+                        {"<svg xlink:href={h}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1999/xlink", "xlink:href", h);)", "setAttributeNS"},
                         {"<div xml:lang={l()}/>", "<div>", R"(_$setAttributeNS(_el$, "http://www.w3.org/XML/1998/namespace", "xml:lang", l());)",
                          "setAttributeNS"},
-                        {"<g svg:x={x}/>", "<g>", R"(_$setAttributeNS(_el$, "http://www.w3.org/2000/svg", "svg:x", x);)", "setAttributeNS"},
+                        {"<svg svg:x={x}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/2000/svg", "svg:x", x);)", "setAttributeNS"},
                         {"<math mathml:y={y}/>", "<math>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1998/Math/MathML", "mathml:y", y);)",
                          "setAttributeNS"},
                     },

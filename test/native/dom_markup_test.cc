@@ -111,7 +111,7 @@ TEST(DomMarkup, ClosingTagsWithDefaults) {
       {"<div><span>a</span>{\"s\"}</div>;", "<div><span>a</span>s"},
       {"<div><span>a</span>{x}</div>;", "<div><span>a"},
       {"<ul><li>1</li><li>2</li><li>3</li></ul>;", "<ul><li>1</li><li>2</li><li>3"},
-      {"<table><tr><td>a</td></tr></table>;", "<table><tr><td>a"},
+      {"<table><tbody><tr><td>a</td></tr></tbody></table>;", "<table><tbody><tr><td>a"},
   });
 }
 
@@ -199,6 +199,82 @@ TEST(DomMarkup, Failures) {
     EXPECT_EQ(r.error, c.error);
     EXPECT_TRUE(r.templates.empty());
   }
+}
+
+// Markup that the HTML parser would change as written is refused, naming the two elements, the
+// rule and the position; SVG and MathML elements at a template's root are wrapped.
+TEST(DomMarkup, TemplatesTheHtmlParserKeeps) {
+  struct Refused {
+    const char* source;
+    const char* error;
+  } refused[] = {
+      {"<table><tr><td>a</td></tr></table>;",
+       "<tr> cannot be a child of <table> in HTML: the parser inserts <tbody>; write it explicitly (line 1, column 8)"},
+      {"<table><td/></table>;", "<td> cannot be a child of <table> in HTML: the parser inserts <tbody> and <tr>; write them explicitly (line 1, column 8)"},
+      {"<table><col/></table>;", "<col> cannot be a child of <table> in HTML: the parser inserts <colgroup>; write it explicitly (line 1, column 8)"},
+      {"<table><div/></table>;",
+       "<div> cannot be a child of <table> in HTML: the parser moves it out of the table; put it in a <td> or <caption> (line 1, column 8)"},
+      {"<table><tbody><td/></tbody></table>;", "<td> cannot be a child of <tbody> in HTML: the parser inserts <tr>; write it explicitly (line 1, column 15)"},
+      {"<table><tbody><tr><b/></tr></tbody></table>;",
+       "<b> cannot be a child of <tr> in HTML: the parser moves it out of the table; put it in a <td> (line 1, column 19)"},
+      {"<table>\n  text\n</table>;", "text cannot be a child of <table> in HTML: the parser moves it out of the table; put it in a <td> (line 1, column 8)"},
+      {"<div><tr/></div>;", "<tr> cannot be a child of <div> in HTML: the parser ignores <tr> outside its table; write the enclosing table elements (line 1, column 6)"},
+      {"<tr><td><tr/></td></tr>;", "<tr> cannot be a child of <td> in HTML: the parser closes the <td> before <tr> (line 1, column 9)"},
+      {"<p><div/></p>;", "<div> cannot be inside <p> in HTML: the parser closes the <p> before it; use a <div> for the outer element (line 1, column 4)"},
+      {"<p><span>{x}<ul/></span></p>;",
+       "<ul> cannot be inside <p> in HTML: the parser closes the <p> before it; use a <div> for the outer element (the <p> is an ancestor of <span>) (line 1, column 13)"},
+      {"<a href=\"/\"><span><a/></span></a>;", "<a> cannot be inside <a> in HTML: the parser closes the outer <a> first (line 1, column 19)"},
+      {"<form><div><form/></div></form>;", "<form> cannot be inside <form> in HTML: the parser drops the inner <form> (line 1, column 12)"},
+      {"<button><b><button/></b></button>;", "<button> cannot be inside <button> in HTML: the parser closes the outer <button> first (line 1, column 12)"},
+      {"<li><div><li/></div></li>;",
+       "<li> cannot be inside <li> in HTML without a list between them: the parser closes the outer <li>; wrap it in <ul> or <ol> (line 1, column 10)"},
+      {"<dl><dt><dd/></dt></dl>;", "<dd> cannot be inside <dt> in HTML without a <dl> between them: the parser closes the <dt>; wrap it in <dl> (line 1, column 9)"},
+      {"<h1><h2/></h1>;", "<h2> cannot be a child of <h1> in HTML: the parser closes the <h1> before <h2> (line 1, column 5)"},
+      {"<select><div/></select>;",
+       "<div> cannot be a child of <select> in HTML: a <select> holds only <option>, <optgroup> and <hr>, and options hold only text; parsers drop "
+       "or move the rest (line 1, column 9)"},
+      {"<select><option><b/></option></select>;",
+       "<b> cannot be a child of <option> in HTML: a <select> holds only <option>, <optgroup> and <hr>, and options hold only text; parsers drop "
+       "or move the rest (line 1, column 17)"},
+      {"<textarea><b/></textarea>;", "<b> cannot be a child of <textarea> in HTML: the parser reads the content of <textarea> as text (line 1, column 11)"},
+      {"<input>{x}</input>;", "<input> cannot have children in HTML: it is a void element (line 1, column 1)"},
+      {"<plaintext/>;", "<plaintext> cannot be written in a template: the HTML parser reads everything after it as text (line 1, column 1)"},
+      {"<html><body/></html>;", "<html> cannot be written in a template: the HTML parser drops it (line 1, column 1)"},
+      {"<div>\n  <head/>\n</div>;", "<head> cannot be written in a template: the HTML parser drops it (line 2, column 3)"},
+      {"<div><image/></div>;", "<image> cannot be written in HTML: the parser renames it <img>; write <img>, or put it in an <svg> (line 1, column 6)"},
+      {"<svg><div/></svg>;",
+       "<div> cannot be a child of <svg> in SVG: the parser ends the SVG content before it; put HTML inside <foreignObject> (line 1, column 6)"},
+      {"<g><p>{x}</p></g>;", "<p> cannot be a child of <g> in SVG: the parser ends the SVG content before it; put HTML inside <foreignObject> (line 1, column 4)"},
+      {"<svg><myShape/></svg>;", "<myShape> cannot be written in SVG markup: the HTML parser lowercases its name (line 1, column 6)"},
+      {"<math><mrow><b/></mrow></math>;",
+       "<b> cannot be a child of <mrow> in MathML: the parser ends the MathML content before it; put HTML inside <mtext> (line 1, column 13)"},
+  };
+  for (const Refused& c : refused) {
+    if (!*c.source) continue;
+    SCOPED_TRACE(c.source);
+    Result r = compile(c.source);
+    EXPECT_EQ(r.error, std::string("GenericFailure, ") + c.error);
+  }
+  expect_markup({
+      // Root SVG and MathML elements: the generated code takes the wrapper's first child.
+      {"<g><path d={d()}/></g>;", "<svg><g><path>"},
+      {"<image href=\"a.png\"/>;", "<svg><image href=a.png>"},
+      {"<mrow><mi>x</mi></mrow>;", "<math><mrow><mi>x"},
+      {"<svg><image href=\"a.png\"/></svg>;", "<svg><image href=a.png>"},
+      {"<svg><foreignObject><div>a</div></foreignObject></svg>;", "<svg><foreignObject><div>a"},
+      {"<math><mi><b>x</b></mi></math>;", "<math><mi><b>x"},
+      // Table parts at a template's root parse in their own context; scope boundaries end the searches.
+      {"<tr><td>{x}</td></tr>;", "<tr><td>"},
+      {"<table><tbody><tr><td>a</td></tr></tbody></table>;", "<table><tbody><tr><td>a"},
+      {"<table>\n  <caption>c</caption>\n</table>;", "<table><caption>c"},
+      {"<p><button><div/></button></p>;", "<p><button><div>"},
+      {"<a href=\"/\"><object><a/></object></a>;", "<a href=/><object><a>"},
+      {"<ul><li><ul><li/></ul></li></ul>;", "<ul><li><ul><li>"},
+      {"<select><optgroup><option>a</option></optgroup><hr/></select>;", "<select><optgroup><option>a</option></optgroup><hr>"},
+      {"<div><option>a</option><option>b</option></div>;", "<div><option>a</option><option>b"},
+  });
+  Result bare = compile("const v = <g/>; const w = <svg/>;", [](config::DomFlags& f) { f.hydratable = true; });
+  EXPECT_EQ(bare.templates, (std::vector<std::string>{"<g>", "<svg>"}));  // hydration adopts the server's nodes
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ import { spawnSync } from 'node:child_process';
 import { components as basics, prelude } from './components.mjs';
 import { components as withComponents } from './component_cases.mjs';
 import { application } from './application.mjs';
-import { wiring } from './wiring_cases.mjs';
+import { templates, wiring } from './wiring_cases.mjs';
 import { runnable } from '../lib/runnable.mjs';
 import { browserUnavailable, openBrowser } from '../lib/browser.mjs';
 import { document, insert, render } from '../../runtime/dom/index.mjs';
@@ -59,9 +59,10 @@ function shown(box) {
 
 const imports = `import { createSignal } from ${JSON.stringify(runtime)};\n`;
 const skip = jsxUnavailable();
-const components = [...basics, ...withComponents, ...wiring, application];
+const components = [...basics, ...withComponents, ...wiring, ...templates, application];
 components.forEach((component, index) => {
-  test(`renders: ${component.name}`, { skip: skip || component.skip }, async () => {
+  // `pending.happyDom`: where happy-dom itself parts from browsers (reported as a todo there).
+  test(`renders: ${component.name}`, { skip: skip || component.skip, todo: component.pending?.happyDom }, async () => {
     const { code } = transform(imports + prelude + component.source, { moduleName: runtime, ...component.options });
     const file = join(outDir, `component-${index}.mjs`);
     writeFileSync(file, `${runnable(code, component.options?.filename)}\nexport { App };\n`);

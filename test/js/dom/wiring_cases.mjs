@@ -74,3 +74,76 @@ export const wiring = [
     html: '<div><em>c</em><b>X</b>t<span title="Y">s</span></div>',
   },
 ];
+
+const SVG = 'http://www.w3.org/2000/svg';
+const MATHML = 'http://www.w3.org/1998/Math/MathML';
+// Page-side: every element matching `selector` has namespace `ns` and its tag as written.
+const inNamespace = (selector, ns, localName) =>
+  inPage(
+    (m, box, selector, ns, localName) => {
+      const nodes = [...box.querySelectorAll(selector)];
+      assert.ok(nodes.length > 0, `no ${selector}`);
+      for (const node of nodes) {
+        assert.equal(node.namespaceURI, ns, `${selector} namespace`);
+        assert.equal(node.localName, localName, `${selector} tag`);
+      }
+    },
+    selector,
+    ns,
+    localName,
+  );
+
+// Templates that the HTML parser would change as written: SVG and MathML roots, table parts.
+export const templates = [
+  {
+    name: 'SVG component returning <g> keeps the SVG namespace and follows its signal',
+    source:
+      'export const [d, setD] = createSignal("M0 0"); function Shape() { return <g><path d={d()}/></g>; }' +
+      'function App() { return <svg><Shape/></svg>; }',
+    html: '<svg><g><path d="M0 0"></path></g></svg>',
+    check: inNamespace('path', SVG, 'path'),
+    steps: [{ run: (m) => m.setD('M1 1'), html: '<svg><g><path d="M1 1"></path></g></svg>', check: inNamespace('g', SVG, 'g') }],
+  },
+  {
+    name: 'SVG <image> at a template root stays <image>',
+    source: 'function Pic() { return <image href="a.png" width={x().length}/>; } function App() { return <svg><Pic/></svg>; }',
+    html: '<svg><image href="a.png" width="1"></image></svg>',
+    check: inNamespace('image', SVG, 'image'),
+  },
+  {
+    name: 'mixed-case SVG tags at a template root',
+    source: 'function Grad() { return <linearGradient id="g"><stop offset={y()}/></linearGradient>; } function App() { return <svg><defs><Grad/></defs></svg>; }',
+    html: '<svg><defs><linearGradient id="g"><stop offset="Y"></stop></linearGradient></defs></svg>',
+    check: inNamespace('stop', SVG, 'stop'),
+  },
+  {
+    name: 'HTML inside foreignObject',
+    source: 'function App() { return <svg><foreignObject><div title={x()}>{y()}</div></foreignObject></svg>; }',
+    html: '<svg><foreignObject><div title="X">Y</div></foreignObject></svg>',
+    pending: { happyDom: 'happy-dom parses HTML inside foreignObject in the SVG namespace' },
+    check: inNamespace('div', 'http://www.w3.org/1999/xhtml', 'div'),
+  },
+  {
+    name: 'MathML component returning <mrow>',
+    source:
+      'export const [v, setV] = createSignal("x"); function Row() { return <mrow><mi>{v()}</mi><mo>+</mo></mrow>; }' +
+      'function App() { return <math><Row/></math>; }',
+    html: '<math><mrow><mi>x</mi><mo>+</mo></mrow></math>',
+    pending: { happyDom: 'happy-dom makes MathML elements in the HTML namespace' },
+    check: inNamespace('mi', MATHML, 'mi'),
+    steps: [{ run: (m) => m.setV('y'), html: '<math><mrow><mi>y</mi><mo>+</mo></mrow></math>' }],
+  },
+  {
+    name: 'table rows rendered by a component into an explicit tbody',
+    source:
+      'export const [rows, setRows] = createSignal(["a"]); function Row(props) { return <tr><td>{props.t}</td><td class={props.t}/></tr>; }' +
+      'function App() { return <table><tbody>{rows().map((t) => <Row t={t}/>)}</tbody></table>; }',
+    html: '<table><tbody><tr><td>a</td><td class="a"></td></tr></tbody></table>',
+    steps: [
+      {
+        run: (m) => m.setRows(['a', 'b']),
+        html: '<table><tbody><tr><td>a</td><td class="a"></td></tr><tr><td>b</td><td class="b"></td></tr></tbody></table>',
+      },
+    ],
+  },
+];
