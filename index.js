@@ -1,7 +1,5 @@
 'use strict';
-// Loads the native add-on that `npm install` built (cmake-js puts it in build/Release).
-const path = require('node:path');
-
-const addon = require(path.join(__dirname, 'build', 'Release', 'jsxc.node'));
+// The package's entry: the native add-on (lib/load.js finds it) behind the JavaScript API.
+const { addon } = require('./lib/load.js').loadAddon();
 
 module.exports = require('./lib/api.js').bind(addon);
