@@ -69,7 +69,44 @@ const MISREAD = [
   accept('tsx', 'x = <a title="&#x1F600;">&#x1F600;&#128512;&#x110000;</a>;', { jsx: true }),
 ];
 
+// Round trips (parse -> print -> parse gives the same tree, and printing twice the same text), by
+// family: type arguments before a line break or "/", a ">=" or ">>" after type arguments, a
+// carriage return as the line break that ends a type after "as" or "satisfies".
+const ROUND_TRIP_FAMILIES = {
+  'type arguments before a line break or "/"': [
+    accept('ts', 'f<q>//\n-i<m>\n/n'),
+    accept('ts', '--\u0126<d>i<q>\n/q'),
+    accept('ts', 'c?.E<c>\n/i>y'),
+    accept('ts', 'x = f<T>\n/ y / z;'),
+    accept('ts', 'x = f<T>\n+ 1;'),
+    accept('ts', 'x = a<b>\n(c);'),
+    accept('ts', 'x = a < b > c;'),
+    accept('ts', 'x = (a < b) > (c);'),
+    accept('ts', 'x = (a < b) > `t`;'),
+    accept('ts', 'x = a < b < c > (d);'),
+  ],
+  '">=" or ">>" after type arguments': [
+    accept('ts', '4<a,s=>r>=y'),
+    accept('ts', 'x = a < b >> (c);'),
+    accept('ts', 'x = a<b>>>(c);'),
+    accept('ts', 'x = a<b>=(c);'),
+    accept('ts', 'x = f<A<B>>(c) >= d;'),
+  ],
+  'a carriage return ending the type after "as" or "satisfies"': [
+    accept('ts', 'a satisfies X\r<s'),
+    accept('ts', 'a as X\r<s'),
+    accept('ts', 'a as X\r\n< s'),
+    accept('ts', 'a as X\u2028< s'),
+    accept('ts', 'a as X\r<< s'),
+    accept('ts', 'y = a as X\r< s > (t);'),
+    refuse('ts', 'a\ras X'),
+  ],
+};
+
 test('valid code that was refused is read as TypeScript and acorn read it', () => assertCases(REFUSED_VALID));
+for (const [family, cases] of Object.entries(ROUND_TRIP_FAMILIES)) {
+  test(`round trips: ${family}`, () => assertCases(cases));
+}
 test('code that was misread is read as TypeScript reads it', () => assertCases(MISREAD));
 
 // typescript-estree's tree without its undefined fields, to compare two of its trees.

@@ -540,6 +540,14 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
           if (call->kind == NodeKind::TSInstantiationExpression) {
             // "a<b>?.()" and "f<T>.x" are errors; "f<T>" ends the chain.
             if (at(Tok::Dot) || at(Tok::QuestionDot)) return fail("An instantiation expression cannot be followed by a property access", tok().start, tok().end);
+            if (chain) {
+              // "a?.b<T>": the optional chain ends before the type arguments.
+              auto* inst = static_cast<TSInstantiationExpression*>(call);
+              auto* c = make<ChainExpression>(start, inst->expression->end);
+              c->expression = inst->expression;
+              inst->expression = c;
+              return inst;
+            }
           }
           continue;
         }

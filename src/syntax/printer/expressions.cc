@@ -616,11 +616,16 @@ namespace {
 // `op` is one that would make the parser read them as comparisons instead: "(f<T>) / x" printed
 // without parentheses, "f<T> / x", parses as "f < T > /x" (and "f<T> + x" as "f < T > +x").
 bool needs_parens_before(Op op, const Node* operand) {
-  if (op != Op::Add && op != Op::Sub && op != Op::Div && op != Op::Lt && op != Op::Gt) return false;
+  if (op != Op::Add && op != Op::Sub && op != Op::Div && op != Op::Lt && op != Op::Gt && op != Op::Shl) return false;
   for (;;) {
     switch (operand->kind) {
       case NodeKind::TSInstantiationExpression:
-        return true;
+        return op != Op::Shl;
+      case NodeKind::TSAsExpression:
+      case NodeKind::TSSatisfiesExpression:
+        // "(a as X) < s": on one line, "X<s" would begin type arguments of X (only a line break
+        // before the "<" ends the type there).
+        return op == Op::Lt || op == Op::Shl;
       case NodeKind::UnaryExpression:
         operand = static_cast<const UnaryExpression*>(operand)->argument;
         break;
@@ -640,6 +645,12 @@ bool needs_parens_before(Op op, const Node* operand) {
   }
 }
 
+// "(a < b) > c": written "a < b > (c)", the "<b>" would read as type arguments of a call.
+bool comparison_reads_as_type_arguments(Op op, const Node* left) {
+  auto* b = left->as<BinaryExpression>();
+  return op == Op::Gt && b && b->operator_ == Op::Lt;
+}
+
 }  // namespace
 
 void Printer::print_binary_chain(const Node* n, uint8_t flags) {
@@ -648,13 +659,16 @@ void Printer::print_binary_chain(const Node* n, uint8_t flags) {
   for (;;) {
     const Node* top = chain_.back();
     const Node* left = binary_left(top);
-    if (!is_binary(left) || needs_parens(left, operand_level(binary_op(top), left, true), flags)) break;
+    if (!is_binary(left) || needs_parens(left, operand_level(binary_op(top), left, true), flags) ||
+        comparison_reads_as_type_arguments(binary_op(top), left))
+      break;
     chain_.push_back(left);
   }
   const Node* innermost = chain_.back();
   const Node* first = binary_left(innermost);
   Op first_op = binary_op(innermost);
-  print_expr(first, needs_parens_before(first_op, first) ? kPrecForce : operand_level(first_op, first, true), flags);
+  bool force = needs_parens_before(first_op, first) || comparison_reads_as_type_arguments(first_op, first);
+  print_expr(first, force ? kPrecForce : operand_level(first_op, first, true), flags);
   for (size_t i = chain_.size(); i-- > mark;) {
     const Node* link = chain_[i];
     Op op = binary_op(link);
