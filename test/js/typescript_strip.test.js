@@ -1,17 +1,15 @@
 'use strict';
 // `typescript: "strip"`: the output is plain JavaScript that does what TypeScript's own emit does.
 // Programs are run beside the output of the `typescript` package's transpileModule and must give
-// the same result; import elision is compared with it; every .ts/.tsx file of the TypeScript corpus
-// must come out as JavaScript that acorn parses.
+// the same result; import elision is compared with it (the corpus is compared in
+// test/conformance/strip.test.js).
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const vm = require('node:vm');
 const acorn = require('acorn');
 const ts = require('typescript');
 const { TraceMap, originalPositionFor } = require('@jridgewell/trace-mapping');
 const { transform } = require('../../index.js');
-const { typescriptCorpusFiles } = require('../conformance/lib/typescript-corpus-files.js');
 
 const strip = (code, filename = 'case.ts', extra = {}) =>
   transform(code, { filename, moduleName: 'r-dom', typescript: 'strip', ...extra });
@@ -198,21 +196,4 @@ test('the source map of stripped code points into the TypeScript source', () => 
   function pick(p) {
     return { line: p.line, column: p.column };
   }
-});
-
-test('every .ts and .tsx file of the TypeScript corpus strips to JavaScript', () => {
-  const failures = [];
-  let count = 0;
-  for (const file of typescriptCorpusFiles()) {
-    if (file.lang === 'dts' || /\.d\.[cm]?ts$/.test(file.name) || !/\.tsx?$/.test(file.name)) continue;
-    count++;
-    const code = fs.readFileSync(file.path, 'utf8');
-    try {
-      parsesAsModule(strip(code, file.name.split('/').pop()).code);
-    } catch (e) {
-      failures.push(`${file.name}: ${e.message}`);
-    }
-  }
-  assert.ok(count > 100, `corpus files: ${count}`);
-  assert.deepEqual(failures, []);
 });

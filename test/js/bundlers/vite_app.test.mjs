@@ -8,7 +8,8 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { build } from 'vite';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
 import { rollup } from 'rollup';
 import { TraceMap, originalPositionFor } from '@jridgewell/trace-mapping';
 import { jsxCompiler } from '@korvane/jsx-compiler/vite';
@@ -20,7 +21,9 @@ const runtime = join(app, 'src/runtime.mjs');
 const scratch = mkdtempSync(join(tmpdir(), 'jsxc-bundlers-'));
 test.after(() => rmSync(scratch, { recursive: true, force: true }));
 
-const viteBuild = (extra) => build({ configFile: join(app, 'vite.config.mjs'), logLevel: 'silent', ...extra });
+// `vite build ...` in the app's folder, as a user runs it.
+const viteBin = join(dirname(createRequire(import.meta.url).resolve('vite/package.json')), 'bin', 'vite.js');
+const viteBuild = (...args) => execFileSync(process.execPath, [viteBin, 'build', '--logLevel', 'warn', '--emptyOutDir', ...args], { cwd: app, encoding: 'utf8' });
 
 // Serves a folder on the loopback address.
 function serve(root) {
@@ -51,7 +54,7 @@ function position(text, needle) {
 
 test('vite build: the app renders in Chromium, reacts to clicks, and maps back into App.tsx', { skip: browserUnavailable() }, async () => {
   const outDir = join(scratch, 'client');
-  await viteBuild({ build: { outDir, emptyOutDir: true } });
+  viteBuild('--outDir', outDir);
   const assets = readdirSync(join(outDir, 'assets'));
   const bundleName = assets.find((f) => f.endsWith('.js'));
   const bundle = readFileSync(join(outDir, 'assets', bundleName), 'utf8');
@@ -92,7 +95,7 @@ test('vite build: the app renders in Chromium, reacts to clicks, and maps back i
 
 test('vite build --ssr: the same app renders to HTML on the server', async () => {
   const outDir = join(scratch, 'server');
-  await viteBuild({ build: { ssr: 'src/entry-server.tsx', outDir, emptyOutDir: true } });
+  viteBuild('--ssr', 'src/entry-server.tsx', '--outDir', outDir);
   const entry = readdirSync(outDir).find((f) => /^entry-server\.m?js$/.test(f));
   const { renderPage } = await import(pathToFileURL(join(outDir, entry)).href);
   const html = renderPage();
