@@ -7,6 +7,8 @@
 #include "dom/spread.h"
 #include "dom/style.h"
 #include "shared/constants.h"
+#include "shared/jsx_forms.h"
+#include "shared/utils.h"
 #include "shared/refs.h"
 
 namespace jsxc::dom {
@@ -36,44 +38,99 @@ NodeList identifier_list(Arena& arena, Span span, std::initializer_list<std::str
   return list;
 }
 
+// The standard namespace of a prefix, or "" for prefixes that have none.
 std::string_view namespace_uri(std::string_view prefix) {
   if (prefix == "xlink") return "http://www.w3.org/1999/xlink";
-  if (prefix == "svg") return "http://www.w3.org/2000/svg";
   if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
-  return "http://www.w3.org/1998/Math/MathML";  // mathml: the only other prefix that gets here
+  if (prefix == "xmlns") return "http://www.w3.org/2000/xmlns/";
+  if (prefix == "svg") return "http://www.w3.org/2000/svg";
+  if (prefix == "mathml") return "http://www.w3.org/1998/Math/MathML";
+  return {};
 }
 
-// `_$setAttributeNS(el, uri, "xlink:href", value);`, never in an effect.
-Expected<Node*> namespaced_attribute_statement(AstDomTransform& t, const JSXAttribute* attribute, std::string_view local) {
-  const auto* container = container_of(attribute);
-  if (!container) return shared::fail(kNamespacedExpressionOnly);
-  auto value = attribute_expression(t, container);
+// `_$helper(el, "name", value);` (`setAttribute`, `setBoolAttribute`)
+Node* attribute_call_statement(AstDomTransform& t, Helper helper, Span span, std::string_view local, std::string_view name, Node* value) {
+  Arena& arena = t.arena();
+  t.use(helper);
+  NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, name), value});
+  return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(helper), args));
+}
+
+// The call in the effect form, or once with `effectWrapper` off (or for a value known already).
+Node* reactive_attribute_call(AstDomTransform& t, Helper helper, Span span, std::string_view local, std::string_view name, Node* value,
+                              bool once = false) {
+  if (once || !t.flags().effect_wrapper) return attribute_call_statement(t, helper, span, local, name, value);
+  return effect_statement(t, span, value, attribute_call_statement(t, helper, span, local, name, effect_value(t.arena(), span)));
+}
+
+// `xlink:href={h}`: `_$setAttributeNS(el, uri, "xlink:href", h);`, never in an effect; a prefix
+// without a standard namespace is an attribute named as written.
+Expected<Node*> namespaced_attribute_statement(AstDomTransform& t, const JSXAttribute* attribute, const shared::AttributeName& parts,
+                                               std::string_view local) {
+  auto value = attribute_expression(t, container_of(attribute));
   if (!value) return value;
   Arena& arena = t.arena();
   Span span = attribute->span();
-  auto* ns = attribute->name->as<JSXNamespacedName>();
-  std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
-  std::string_view qualified = arena.concat(arena.concat(prefix, ":"), ns->name->as<JSXIdentifier>()->name);
+  std::string_view qualified = shared::qualified_attribute_name(arena, parts);
+  std::string_view uri = namespace_uri(parts.prefix);
+  if (uri.empty()) return reactive_attribute_call(t, Helper::SetAttribute, span, local, qualified, *value);
   t.use(Helper::SetAttributeNS);
-  NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, namespace_uri(prefix)),
+  NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, uri),
                                             shared::make_string_literal(arena, span, qualified), *value});
   return static_cast<Node*>(
       shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::SetAttributeNS), args)));
 }
 
-// `_$setAttribute(el, "name", value);`
-Node* set_attribute_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view name, Node* value) {
+// `attr:x` and `bool:x` by their value: a string (or no value) is known, a container is lowered.
+Expected<Node*> attribute_directive_value(AstDomTransform& t, const JSXAttribute* attribute, bool& known) {
   Arena& arena = t.arena();
-  t.use(Helper::SetAttribute);
-  NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, name), value});
-  return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::SetAttribute), args));
+  known = true;
+  if (!attribute->value) return static_cast<Node*>(shared::make_boolean_literal(arena, attribute->span(), true));
+  if (auto* str = attribute->value->as<StringLiteral>())
+    return static_cast<Node*>(shared::make_string_literal(arena, str->span(), arena.copy(shared::decode_html_entities(attribute_string_text(str)))));
+  known = false;
+  return attribute_expression(t, container_of(attribute));
+}
+
+// `attr:x={v}` and `bool:x={v}` that are not in the markup. `known` values (on elements with a
+// spread, whose markup holds no attribute) are set once.
+Expected<Node*> attribute_directive_statement(AstDomTransform& t, const JSXAttribute* attribute, const shared::AttributeName& parts,
+                                              std::string_view local) {
+  bool known = false;
+  auto value = attribute_directive_value(t, attribute, known);
+  if (!value) return value;
+  if (parts.form == shared::AttributeForm::Bool) {
+    if (auto truthy = shared::static_truthiness(*value)) {
+      *value = shared::make_boolean_literal(t.arena(), attribute->span(), *truthy);
+      known = true;
+    }
+  }
+  Helper helper = parts.form == shared::AttributeForm::Bool ? Helper::SetBoolAttribute : Helper::SetAttribute;
+  return reactive_attribute_call(t, helper, attribute->span(), local, parts.local, *value, known);
+}
+
+// `use:tip={v}` -> `_$use(tip, el, () => { return v; });` (`() => true` without a value).
+Expected<Node*> use_directive_statement(AstDomTransform& t, const JSXAttribute* attribute, const shared::AttributeName& parts,
+                                        std::string_view local) {
+  if (!shared::is_identifier_key(parts.local)) return shared::fail(shared::kUseDirectiveName);
+  bool known = false;
+  auto value = attribute_directive_value(t, attribute, known);
+  if (!value) return value;
+  Arena& arena = t.arena();
+  Span span = attribute->span();
+  t.use(Helper::Use);
+  NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, parts.local), shared::make_identifier(arena, span, local),
+                                            shared::arrow_return_expression(arena, span, *value)});
+  return static_cast<Node*>(shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::Use), args)));
 }
 
 // An attribute that the markup rules left to run time, by name.
 Expected<Node*> lower_dynamic_attribute(AstDomTransform& t, const JSXAttribute* attribute, const ElementParts& element) {
-  std::string_view ns = namespace_of(attribute);
-  if (!ns.empty()) return namespaced_attribute_statement(t, attribute, element.local);
-  std::string_view name = plain_name(attribute);
+  const shared::AttributeName parts = shared::attribute_name(attribute);
+  if (parts.form == shared::AttributeForm::Named) return namespaced_attribute_statement(t, attribute, parts, element.local);
+  if (parts.form == shared::AttributeForm::Attr || parts.form == shared::AttributeForm::Bool)
+    return attribute_directive_statement(t, attribute, parts, element.local);
+  std::string_view name = parts.local;
   Span span = attribute->span();
   // Only containers are dynamic: the markup rules write every other plain value.
   const auto* container = container_of(attribute);
@@ -87,8 +144,33 @@ Expected<Node*> lower_dynamic_attribute(AstDomTransform& t, const JSXAttribute* 
     return dynamic_class_statement(t, span, element.local, *value);
   }
   if (shared::dom_with_state(element.tag, name)) return dynamic_property_statement(t, span, element.local, name, *value);
-  if (!t.flags().effect_wrapper) return set_attribute_statement(t, span, element.local, name, *value);
-  return effect_statement(t, span, *value, set_attribute_statement(t, span, element.local, name, effect_value(t.arena(), span)));
+  return reactive_attribute_call(t, Helper::SetAttribute, span, element.local, name, *value);
+}
+
+// The statements of the attributes that are code whatever their value: `on:` and `oncapture:`
+// listeners, in attribute order, and `use:` directives, which go to `directives` so that they run
+// after every other attribute is set. Null when `attribute` is none of them.
+Expected<Node*> lower_listener_or_directive(AstDomTransform& t, const JSXAttribute* attribute, const ElementParts& element,
+                                            NodeList& directives) {
+  const shared::AttributeName parts = shared::attribute_name(attribute);
+  switch (parts.form) {
+    case shared::AttributeForm::On:
+    case shared::AttributeForm::OnCapture:
+      return listener_statement(t, attribute, element.local, parts.form == shared::AttributeForm::OnCapture);
+    case shared::AttributeForm::Use: {
+      auto directive = use_directive_statement(t, attribute, parts, element.local);
+      if (!directive) return directive;
+      directives.push_back(t.arena(), *directive);
+      return static_cast<Node*>(nullptr);
+    }
+    default:
+      return static_cast<Node*>(nullptr);
+  }
+}
+
+bool is_listener_or_directive(const JSXAttribute* attribute) {
+  auto form = shared::attribute_name(attribute).form;
+  return form == shared::AttributeForm::On || form == shared::AttributeForm::OnCapture || form == shared::AttributeForm::Use;
 }
 
 // The attributes that never reach the markup rules: `style` without inline styles, `prop:x` and the
@@ -157,15 +239,39 @@ bool is_child_property_name(std::string_view name) {
 
 Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes, const ElementParts& element, std::string& markup,
                                  NodeList& statements) {
+  NodeList directives;
+  auto finish = [&]() {
+    for (Node* directive : directives) statements.push_back(t.arena(), directive);
+    return shared::success();
+  };
   for (const Node* item : attributes) {
     if (!item->is<JSXSpreadAttribute>()) continue;
     auto spread = spread_statement(t, attributes, element);
     if (!spread) return spread.error();
     statements.push_back(t.arena(), *spread);
-    return shared::success();
+    // Listeners, directives, `attr:` and `bool:` are no props: they keep their own statements.
+    for (const Node* other : attributes) {
+      const auto* attribute = other->as<JSXAttribute>();
+      if (!attribute) continue;
+      auto form = shared::attribute_name(attribute).form;
+      Expected<Node*> lowered = static_cast<Node*>(nullptr);
+      if (form == shared::AttributeForm::Attr || form == shared::AttributeForm::Bool)
+        lowered = attribute_directive_statement(t, attribute, shared::attribute_name(attribute), element.local);
+      else
+        lowered = lower_listener_or_directive(t, attribute, element, directives);
+      if (!lowered) return lowered.error();
+      if (*lowered) statements.push_back(t.arena(), *lowered);
+    }
+    return finish();
   }
   for (const Node* item : attributes) {
     const auto* attribute = item->as<JSXAttribute>();
+    if (is_listener_or_directive(attribute)) {
+      auto lowered = lower_listener_or_directive(t, attribute, element, directives);
+      if (!lowered) return lowered.error();
+      if (*lowered) statements.push_back(t.arena(), *lowered);
+      continue;
+    }
     auto property = lower_property_like_attribute(t, attribute, element);
     if (!property) return property.error();
     if (*property) {
@@ -182,7 +288,7 @@ Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes,
     if (!lowered) return lowered.error();
     statements.push_back(t.arena(), *lowered);
   }
-  return shared::success();
+  return finish();
 }
 
 }  // namespace jsxc::dom

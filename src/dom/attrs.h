@@ -49,7 +49,4 @@ Node* effect_statement(AstDomTransform& t, Span span, Node* value, Node* apply, 
 // failure of that lowering is already in the error slot; the returned failure only stops the caller.
 Expected<Node*> attribute_expression(AstDomTransform& t, const syntax::JSXExpressionContainer* container);
 
-inline constexpr std::string_view kNamespacedExpressionOnly =
-    "Only expression namespaced DOM attributes are implemented in the AST-native milestone";
-
 }  // namespace jsxc::dom

@@ -2,6 +2,7 @@
 
 #include "dom/condition.h"
 #include "dom/static_template.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -228,8 +229,8 @@ Status ChildrenPass::run() {
         if (Status lowered = lower_spread(child->as<JSXSpreadChild>(), i); !lowered) return lowered;
         ++i;
         break;
-      default:  // JSXFragment
-        return shared::fail(kChildFragments);
+      default:  // fragments were spliced into the children before (shared/jsx_forms.h)
+        return shared::fail(shared::kUnsplicedFragment);
     }
   }
   resolve_markers();

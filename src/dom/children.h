@@ -27,7 +27,6 @@ Status lower_native_element_markup(AstDomTransform& t, syntax::JSXElement* eleme
 // One entry more than there are children; the last is false.
 std::vector<bool> following_static_content(const NodeList& children);
 
-inline constexpr std::string_view kChildFragments = "Fragments and spread children are not implemented in the AST-native milestone yet";
 inline constexpr std::string_view kDynamicRunNonExpression = "Dynamic child run included a non-expression child";
 
 }  // namespace jsxc::dom

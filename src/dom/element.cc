@@ -3,6 +3,7 @@
 #include "dom/children.h"
 #include "shared/component.h"
 #include "shared/component_callee.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -23,6 +24,7 @@ bool has_is_attribute(const JSXOpeningElement* opening) {
 }  // namespace
 
 Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* element) {
+  shared::normalize_jsx_element(arena_, element);
   auto* opening = element->openingElement->as<JSXOpeningElement>();
   if (is_component_name(opening->name)) return shared::lower_component_with_setup(*this, element);
   auto tag = shared::element_name(arena_, opening->name);

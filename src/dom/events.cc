@@ -5,6 +5,7 @@
 
 #include "dom/properties.h"
 #include "shared/constants.h"
+#include "shared/jsx_forms.h"
 
 namespace jsxc::dom {
 
@@ -36,9 +37,10 @@ Node* add_event_statement(AstDomTransform& t, Span span, std::string_view local,
   return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::AddEvent), args));
 }
 
-// `element.addEventListener("event", handler);`
-Node* native_listener_statement(Arena& arena, Span span, std::string_view local, std::string_view event, Node* handler) {
+// `element.addEventListener("event", handler[, true]);`
+Node* native_listener_statement(Arena& arena, Span span, std::string_view local, std::string_view event, Node* handler, bool capture = false) {
   NodeList args = shared::make_list(arena, {shared::make_string_literal(arena, span, event), handler});
+  if (capture) args.push_back(arena, shared::make_boolean_literal(arena, span, true));
   return shared::make_expression_statement(arena, span, call_expression(arena, span, static_member_expression(arena, span, local, "addEventListener"), args));
 }
 
@@ -146,6 +148,15 @@ Expected<Node*> event_statement(AstDomTransform& t, const JSXAttribute* attribut
   std::string_view event = event_name(t.arena(), attribute->name->as<JSXIdentifier>()->name);
   if (is_delegatable(t, event)) return delegatable_event_statement(t, span, local, event, *handler);
   return native_event_statement(t, span, local, event, *handler);
+}
+
+Expected<Node*> listener_statement(AstDomTransform& t, const JSXAttribute* attribute, std::string_view local, bool capture) {
+  const auto* container = attribute->value ? attribute->value->as<JSXExpressionContainer>() : nullptr;
+  if (!container) return shared::fail(shared::kListenerValue);
+  auto handler = attribute_expression(t, container);
+  if (!handler) return handler;
+  std::string_view event = attribute->name->as<JSXNamespacedName>()->name->as<JSXIdentifier>()->name;
+  return native_listener_statement(t.arena(), attribute->span(), local, event, *handler, capture);
 }
 
 }  // namespace jsxc::dom

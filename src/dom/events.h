@@ -26,4 +26,8 @@ Node* array_element_expression(Arena& arena, const Node* element);
 // The one statement of an event attribute (`onClick={...}`).
 Expected<Node*> event_statement(AstDomTransform& t, const syntax::JSXAttribute* attribute, std::string_view local);
 
+// `on:NAME={h}` -> `element.addEventListener("NAME", h);` and `oncapture:NAME={h}` the same with
+// `true` as third argument: the event name as written (case kept), never delegated.
+Expected<Node*> listener_statement(AstDomTransform& t, const syntax::JSXAttribute* attribute, std::string_view local, bool capture);
+
 }  // namespace jsxc::dom

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "shared/constants.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -175,13 +176,28 @@ Expected<AttributeStatus> append_static_template_attribute(AstDomTransform& t, c
   if (!attribute) return AttributeStatus::Spread;
   const bool omit_quotes = t.flags().omit_quotes;
   const bool omit_spacing = t.flags().omit_attribute_spacing;
-  if (auto* ns = attribute->name->as<JSXNamespacedName>()) {
-    std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
-    if (prefix == "prop" || prefix == "svg" || prefix == "xml" || prefix == "xlink" || prefix == "mathml") return AttributeStatus::Dynamic;
-    return shared::fail(kNamespacedAttributes);
-  }
-  std::string_view name = attribute->name->as<JSXIdentifier>()->name;
   const Node* value = attribute->value;
+  const shared::AttributeName parts = shared::attribute_name(attribute);
+  // The name the markup shows: `xlink:href` and `foo:bar` as written (the HTML parser puts
+  // `xlink:`, `xml:` and `xmlns:` names in their namespaces inside SVG), `attr:x` as `x`.
+  std::string_view name = parts.local;
+  switch (parts.form) {
+    case shared::AttributeForm::Plain:
+    case shared::AttributeForm::Attr:
+      break;
+    case shared::AttributeForm::Named:
+      name = shared::qualified_attribute_name(t.arena(), parts);
+      break;
+    case shared::AttributeForm::Bool: {
+      // Present exactly when truthy: a bare name, or nothing.
+      auto truthy = shared::static_truthiness(value);
+      if (!truthy) return AttributeStatus::Dynamic;
+      if (*truthy) markup.append(" ").append(name);
+      return AttributeStatus::Static;
+    }
+    default:  // prop:, on:, oncapture:, use: are code, never markup
+      return AttributeStatus::Dynamic;
+  }
   if (!value) {
     markup.append(" ").append(name);
     return AttributeStatus::Static;
@@ -190,7 +206,6 @@ Expected<AttributeStatus> append_static_template_attribute(AstDomTransform& t, c
     append_static_attribute_value(markup, name, shared::decode_html_entities(attribute_string_text(str)), omit_quotes, omit_spacing);
     return AttributeStatus::Static;
   }
-  if (value->is<JSXElement>() || value->is<JSXFragment>()) return shared::fail(kJsxAttributeValues);
   const Node* expression = value->as<JSXExpressionContainer>()->expression;
   if (name == "style") {
     if (auto style = static_style_object_value(expression)) {

@@ -78,7 +78,5 @@ StyleValueKind static_style_value(const syntax::Node* value, std::string& text);
 // 12, border: null}` -> "color:red;font-size:12". Null for anything else.
 std::optional<std::string> static_style_object_value(const syntax::Node* expression);
 
-inline constexpr std::string_view kNamespacedAttributes = "Namespaced attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kJsxAttributeValues = "JSX attribute element values are not implemented in the AST-native milestone yet";
 
 }  // namespace jsxc::dom

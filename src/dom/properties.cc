@@ -7,12 +7,6 @@ namespace jsxc::dom {
 
 using namespace syntax;
 
-namespace {
-
-bool is_jsx_value(const Node* value) { return value->is<JSXElement>() || value->is<JSXFragment>(); }
-
-}  // namespace
-
 Node* child_property_assignment_target(Arena& arena, Span span, std::string_view local, std::string_view property) {
   return static_member_expression(arena, span, local, property);
 }
@@ -42,8 +36,6 @@ Expected<Node*> one_time_property_statement(AstDomTransform& t, const JSXAttribu
     assigned = shared::make_boolean_literal(arena, span, true);
   } else if (auto* str = value->as<StringLiteral>()) {
     assigned = shared::make_string_literal(arena, str->span(), arena.copy(shared::decode_html_entities(attribute_string_text(str))));
-  } else if (is_jsx_value(value)) {
-    return shared::fail(kPropElementValues);
   } else {
     auto expression = attribute_expression(t, value->as<JSXExpressionContainer>());
     if (!expression) return expression;
@@ -60,7 +52,6 @@ Expected<Node*> child_property_statement(AstDomTransform& t, const JSXAttribute*
   if (!value) return static_child_property_statement(arena, span, local, property, shared::make_boolean_literal(arena, span, true));
   if (auto* str = value->as<StringLiteral>())
     return static_child_property_statement(arena, span, local, property, shared::make_string_literal(arena, str->span(), attribute_string_text(str)));
-  if (is_jsx_value(value)) return shared::fail(kChildPropertyElementValues);
   const auto* container = value->as<JSXExpressionContainer>();
   // `textContent={5}` assigns the text "5": a known value is written as the text it shows.
   if (auto known = shared::static_jsx_expression(container->expression, t.static_values())) {

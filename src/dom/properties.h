@@ -21,8 +21,5 @@ Expected<Node*> one_time_property_statement(AstDomTransform& t, const syntax::JS
 // `textContent={...}` and its siblings: known values are assigned as text once, others reactively.
 Expected<Node*> child_property_statement(AstDomTransform& t, const syntax::JSXAttribute* attribute, std::string_view local);
 
-inline constexpr std::string_view kPropElementValues = "JSX prop:* attribute element values are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kChildPropertyElementValues =
-    "JSX child-property attribute element values are not implemented in the AST-native milestone yet";
 
 }  // namespace jsxc::dom

@@ -1,6 +1,7 @@
 #include "dom/spread.h"
 
 #include "dom/markup.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -50,19 +51,26 @@ class SpreadProps {
   NodeList sources_;
 };
 
-// The key of an attribute on a spread element: the name, or `x` of `prop:x`.
-Expected<std::string_view> spread_key(const JSXAttribute* attribute) {
-  if (auto* ns = attribute->name->as<JSXNamespacedName>()) {
-    if (ns->namespace_->as<JSXIdentifier>()->name != "prop") return shared::fail(kNamespacedAttributes);
-    return ns->name->as<JSXIdentifier>()->name;
+// The key of an attribute on a spread element: the name, `x` of `prop:x`, `xlink:href` as written;
+// none for listeners, directives, `attr:` and `bool:`, which keep statements of their own.
+std::optional<std::string_view> spread_key(Arena& arena, const JSXAttribute* attribute) {
+  const shared::AttributeName parts = shared::attribute_name(attribute);
+  switch (parts.form) {
+    case shared::AttributeForm::Plain:
+    case shared::AttributeForm::Prop:
+      return parts.local;
+    case shared::AttributeForm::Named:
+      return shared::qualified_attribute_name(arena, parts);
+    default:
+      return std::nullopt;
   }
-  return attribute->name->as<JSXIdentifier>()->name;
 }
 
+// The props entry of one attribute, or null for an attribute that is no prop.
 Expected<Node*> spread_entry(AstDomTransform& t, const JSXAttribute* attribute) {
-  auto key = spread_key(attribute);
-  if (!key) return key.error();
   Arena& arena = t.arena();
+  auto key = spread_key(arena, attribute);
+  if (!key) return static_cast<Node*>(nullptr);
   Span span = attribute->span();
   const Node* value = attribute->value;
   if (!value) return static_cast<Node*>(shared::object_property(arena, span, *key, shared::make_boolean_literal(arena, span, true)));
@@ -70,7 +78,6 @@ Expected<Node*> spread_entry(AstDomTransform& t, const JSXAttribute* attribute) 
     std::string_view text = arena.copy(shared::decode_html_entities(attribute_string_text(str)));
     return static_cast<Node*>(shared::object_property(arena, span, *key, shared::make_string_literal(arena, str->span(), text)));
   }
-  if (value->is<JSXElement>() || value->is<JSXFragment>()) return shared::fail(kSpreadElementValues);
   const auto* container = value->as<JSXExpressionContainer>();
   auto expression = attribute_expression(t, container);
   if (!expression) return expression;
@@ -116,7 +123,7 @@ Expected<Node*> spread_statement(AstDomTransform& t, const NodeList& attributes,
     }
     auto entry = spread_entry(t, item->as<JSXAttribute>());
     if (!entry) return entry;
-    props.add_property(*entry);
+    if (*entry) props.add_property(*entry);
   }
   Span span = attributes[0]->span();
   NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, element.local), props.value(t, span),

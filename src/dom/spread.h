@@ -20,6 +20,5 @@ bool spread_attribute_requires_getter(const AstDomTransform& t, std::string_view
 // The `_$spread(element, props, hasChildren);` statement for all of an element's attributes.
 Expected<Node*> spread_statement(AstDomTransform& t, const NodeList& attributes, const ElementParts& element);
 
-inline constexpr std::string_view kSpreadElementValues = "JSX spread attribute object values are not implemented in the AST-native milestone yet";
 
 }  // namespace jsxc::dom

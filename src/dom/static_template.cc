@@ -2,6 +2,7 @@
 
 #include "dom/attrs.h"
 #include "dom/children.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -18,18 +19,19 @@ bool is_property_attribute(const Node* item) {
   return id && is_child_property_name(id->name);
 }
 
-Expected<bool> append_static_subtree(AstDomTransform& t, const JSXElement* element, const CloseTagContext& context, std::string& out);
+Expected<bool> append_static_subtree(AstDomTransform& t, JSXElement* element, const CloseTagContext& context, std::string& out);
 
 // Appends the subtree's markup; false as soon as something in it is not static (and then the
 // element is remembered as dynamic).
-Expected<bool> append_static_element(AstDomTransform& t, const JSXElement* element, const CloseTagContext& context, std::string& out) {
+Expected<bool> append_static_element(AstDomTransform& t, JSXElement* element, const CloseTagContext& context, std::string& out) {
   if (t.known_dynamic(element)) return false;
   auto appended = append_static_subtree(t, element, context, out);
   if (appended && !*appended) t.mark_dynamic(element);
   return appended;
 }
 
-Expected<bool> append_static_subtree(AstDomTransform& t, const JSXElement* element, const CloseTagContext& context, std::string& out) {
+Expected<bool> append_static_subtree(AstDomTransform& t, JSXElement* element, const CloseTagContext& context, std::string& out) {
+  shared::normalize_jsx_element(t.arena(), element);
   auto* opening = element->openingElement->as<JSXOpeningElement>();
   if (is_component_name(opening->name)) return false;
   auto tag = shared::element_name(t.arena(), opening->name);
@@ -53,7 +55,7 @@ Expected<bool> append_static_subtree(AstDomTransform& t, const JSXElement* eleme
     for (uint32_t k = 0; k < children.size(); ++k)
       if (children[k]->is<JSXElement>()) last_element = k;
     for (uint32_t k = 0; k < children.size(); ++k) {
-      const Node* child = children[k];
+      Node* child = children[k];
       if (auto* text = child->as<JSXText>()) {
         std::string value = shared::trim_jsx_text(text->raw);
         if (Status kept = check_template_text(t, &self, value, child->span()); !kept) return kept.error();
@@ -85,7 +87,7 @@ Expected<bool> append_static_subtree(AstDomTransform& t, const JSXElement* eleme
 
 }  // namespace
 
-Expected<Markup> lower_static_native_template(AstDomTransform& t, const JSXElement* element, const CloseTagContext& context) {
+Expected<Markup> lower_static_native_template(AstDomTransform& t, JSXElement* element, const CloseTagContext& context) {
   std::string markup;
   auto appended = append_static_element(t, element, context, markup);
   if (!appended) return appended.error();

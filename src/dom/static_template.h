@@ -11,7 +11,7 @@ namespace jsxc::dom {
 
 // The element's markup, or no markup when any part of the subtree needs code (a component, a
 // dynamic attribute or child, a spread, a fragment, a property attribute).
-Expected<std::optional<std::string>> lower_static_native_template(AstDomTransform& t, const syntax::JSXElement* element,
+Expected<std::optional<std::string>> lower_static_native_template(AstDomTransform& t, syntax::JSXElement* element,
                                                                   const CloseTagContext& context);
 
 }  // namespace jsxc::dom

@@ -84,8 +84,6 @@ Expected<Node*> style_attribute_statement(AstDomTransform& t, const JSXAttribute
     style = shared::make_string_literal(arena, span, std::string_view("", 0));
   } else if (auto* str = value->as<StringLiteral>()) {
     style = shared::make_string_literal(arena, str->span(), attribute_string_text(str));
-  } else if (value->is<JSXElement>() || value->is<JSXFragment>()) {
-    return shared::fail(kStyleElementValues);
   } else {
     auto expression = attribute_expression(t, value->as<JSXExpressionContainer>());
     if (!expression) return expression;

@@ -28,6 +28,5 @@ Node* dynamic_style_statement(AstDomTransform& t, Span span, std::string_view lo
 // as written, no value as "").
 Expected<Node*> style_attribute_statement(AstDomTransform& t, const syntax::JSXAttribute* attribute, std::string_view local);
 
-inline constexpr std::string_view kStyleElementValues = "JSX style attribute element values are not implemented in the AST-native milestone yet";
 
 }  // namespace jsxc::dom

@@ -36,17 +36,19 @@ enum class Helper : uint8_t {
   MergeProps,
   ApplyRef,
   Ref,
+  Use,
   Style,
   SetStyleProperty,
   ClassName,
   Effect,
   SetAttribute,
   SetAttributeNS,
+  SetBoolAttribute,
   AddEvent,
   DelegateEvents,
   RunHydrationEvents,
 };
-inline constexpr size_t kHelperCount = 21;
+inline constexpr size_t kHelperCount = 23;
 
 // "insert" and "_$insert".
 std::string_view helper_name(Helper helper);

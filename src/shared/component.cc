@@ -6,6 +6,7 @@
 #include "shared/component_callee.h"
 #include "shared/component_children.h"
 #include "shared/component_props.h"
+#include "shared/jsx_forms.h"
 #include "shared/refs.h"
 #include "shared/utils.h"
 
@@ -28,8 +29,8 @@ bool is_prop_getter(const dom::AstDomTransform& t, const JSXExpressionContainer*
 // One attribute of a component: a property (or nothing, for some refs) and possibly setup.
 Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* attribute, PropsAssembly& props, NodeList& setup) {
   Arena& arena = t.arena();
-  if (attribute->name->is<JSXNamespacedName>()) return fail(kComponentNamespaceAttributes);
-  std::string_view name = attribute->name->as<JSXIdentifier>()->name;
+  // A namespaced name is a prop named as written: `<Icon xlink:href="#a"/>` passes "xlink:href".
+  std::string_view name = qualified_attribute_name(arena, attribute_name(attribute));
   Span span = attribute->span();
   Node* value = nullptr;
   bool getter = false;
@@ -40,12 +41,11 @@ Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* at
     value = literal;
   } else if (auto* string = attribute->value->as<StringLiteral>()) {
     value = make_string_literal(arena, string->span(), arena.copy(decode_html_entities(dom::attribute_string_text(string))));
-  } else if (auto* container = attribute->value->as<JSXExpressionContainer>()) {
+  } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
+    auto* container = attribute->value->as<JSXExpressionContainer>();
     value = transform_component_expression(t, container->expression);
     if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
     getter = name != "ref" && is_prop_getter(t, container);
-  } else {  // a JSXElement or JSXFragment written as the value
-    return fail(kComponentJsxAttributeValues);
   }
   if (name == "ref") {
     lower_component_ref(t, span, value, props, setup);

@@ -72,7 +72,5 @@ bool is_reactive_component_value(const Node* expression);
 // braces: `value={/* @static */ count()}`. An empty marker is found in every text.
 bool holds_static_marker(std::string_view source, const syntax::JSXExpressionContainer* container, std::string_view marker);
 
-inline constexpr std::string_view kComponentNamespaceAttributes = "Component namespace attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kComponentJsxAttributeValues = "Component JSX attribute values are not implemented in the AST-native milestone yet";
 
 }  // namespace jsxc::shared

@@ -3,6 +3,7 @@
 #include "dom/condition.h"
 #include "dom/transform.h"
 #include "shared/component.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
 namespace jsxc::shared {
@@ -66,8 +67,8 @@ Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
       state.list_dynamic = true;
       return success();
     }
-    default:  // JSXFragment
-      return fail(kComponentFragmentChildren);
+    default:  // fragments were spliced into the children before (shared/jsx_forms.h)
+      return fail(kUnsplicedFragment);
   }
 }
 

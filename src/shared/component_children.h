@@ -31,6 +31,5 @@ Expected<std::optional<ComponentChildren>> component_children(dom::AstDomTransfo
 // The `children` property for the result: a getter (with the setup statements) when dynamic.
 Node* component_children_property(Arena& arena, Span span, const ComponentChildren& children);
 
-inline constexpr std::string_view kComponentFragmentChildren = "Only text and expression component children are implemented in the AST-native milestone";
 
 }  // namespace jsxc::shared

@@ -3,6 +3,7 @@
 #include "dom/condition.h"
 #include "dom/transform.h"
 #include "shared/component.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
 namespace jsxc::shared {
@@ -11,6 +12,7 @@ using namespace syntax;
 
 Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
   Arena& arena = t.arena();
+  normalize_jsx_fragment(arena, fragment);
   NodeList items;
   for (Node* child : fragment->children) {
     switch (child->kind) {
@@ -25,12 +27,6 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
         items.push_back(arena, *lowered);
         break;
       }
-      case NodeKind::JSXFragment: {
-        auto lowered = lower_fragment(t, child->as<JSXFragment>());
-        if (!lowered) return lowered;
-        items.push_back(arena, *lowered);
-        break;
-      }
       case NodeKind::JSXExpressionContainer: {
         const Node* expression = child->as<JSXExpressionContainer>()->expression;
         if (expression->is<JSXEmptyExpression>()) break;
@@ -40,8 +36,17 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
         items.push_back(arena, value);
         break;
       }
-      default:  // JSXSpreadChild
-        return fail(kFragmentSpreadChildren);
+      case NodeKind::JSXSpreadChild: {
+        // As among a component's children: passed on as written, with the JSX inside it lowered.
+        Node* value = clone_tree(arena, child->as<JSXSpreadChild>()->expression);
+        t.visit_expression(value);
+        if (t.failed()) return Failure::generic("");
+        if (is_reactive_component_value(value)) value = dom::memoized_dynamic_expression(t, value);
+        items.push_back(arena, value);
+        break;
+      }
+      default:  // fragments were spliced into the children before (shared/jsx_forms.h)
+        return fail(kUnsplicedFragment);
     }
   }
   if (items.size() == 1) return items[0];

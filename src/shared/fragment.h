@@ -3,7 +3,8 @@
 //   <>Hello</>           -> "Hello"
 //   <>{count()}</>       -> _$memo(count)
 //   <><A/>text{x.y}</>   -> [_$createComponent(A, {}), "text", _$memo(() => { return x.y; })]
-// A nested fragment is one item (`<><></></>` is `[]`, not `[[]]`).
+// A nested fragment's children take its place (`<>a<>b</></>` is `["a", "b"]`); spread children are
+// items as written (`<>{...items}</>` is `items`).
 #pragma once
 
 #include <string_view>
@@ -19,6 +20,6 @@ namespace jsxc::shared {
 
 Expected<Node*> lower_fragment(dom::AstDomTransform& t, syntax::JSXFragment* fragment);
 
-inline constexpr std::string_view kFragmentSpreadChildren = "Fragment spread children are not implemented in the AST-native milestone yet";
+
 
 }  // namespace jsxc::shared

@@ -8,6 +8,7 @@
 //       -> "<p class=\"a big " + _$ssrClassName({ on: on() }) + "\" style=\"width:1px;" + _$ssrStyle({ color: c() }) + "\">"
 #include "dom/markup.h"
 #include "shared/ast.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "ssr/transform.h"
 
@@ -16,8 +17,6 @@ namespace jsxc::ssr {
 using namespace syntax;
 
 namespace {
-
-bool is_markup_namespace(std::string_view ns) { return ns == "svg" || ns == "xml" || ns == "xlink" || ns == "mathml"; }
 
 bool is_class_name(std::string_view name) { return name == "class" || name == "className" || name == "classList"; }
 
@@ -178,24 +177,23 @@ shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* openi
   for (const Node* item : opening->attributes) {
     auto* attribute = item->as<JSXAttribute>();
     if (!attribute) return shared::fail(kSpreadAttributes);
-    if (is_client_only_attribute(attribute)) continue;
-    std::string_view name;
-    if (auto* ns = attribute->name->as<JSXNamespacedName>()) {
-      std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
-      if (!is_markup_namespace(prefix)) return shared::fail(kNamespacedAttributes);
-      name = arena_.concat(arena_.concat(prefix, ":"), ns->name->as<JSXIdentifier>()->name);
-    } else {
-      name = attribute->name->as<JSXIdentifier>()->name;
-    }
+    auto shown = ssr_attribute(arena_, attribute);
+    if (!shown) return shown.error();
+    if (shown->kind == SsrAttribute::Kind::Drop || is_client_only_attribute(attribute)) continue;
+    std::string_view name = shown->name;
     const Node* value = attribute->value;
-    if (value && (value->is<JSXElement>() || value->is<JSXFragment>())) return shared::fail(kJsxAttributeValues);
-    if (is_class_name(name)) {
+    if (shown->kind == SsrAttribute::Kind::Bool) {
+      if (shared::Status written = append_bool_attribute(tmpl, name, value); !written) return written;
+      continue;
+    }
+    const bool plain = attribute->name->is<JSXIdentifier>();  // `attr:class` is no class list
+    if (plain && is_class_name(name)) {
       if (class_written) continue;
       class_written = true;
       if (shared::Status written = append_class_attribute(opening, tmpl); !written) return written;
       continue;
     }
-    if (name == "style" && value && value->is<JSXExpressionContainer>()) {
+    if (plain && name == "style" && value && value->is<JSXExpressionContainer>()) {
       if (shared::Status written = append_style_attribute(value->as<JSXExpressionContainer>()->expression, tmpl); !written) return written;
       continue;
     }
@@ -238,6 +236,21 @@ shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* openi
   return shared::success();
 }
 
+// `bool:x`: ` x` when the value is truthy, nothing otherwise; a value known only at run time is
+// rendered by `_$ssrAttribute("x", !!v)`.
+shared::Status AstSsrTransform::append_bool_attribute(SsrTemplate& tmpl, std::string_view name, const Node* value) {
+  if (auto truthy = shared::static_truthiness(value)) {
+    if (*truthy) tmpl.current().append(" ").append(name);
+    return shared::success();
+  }
+  Node* copy = lowered_copy(value->as<JSXExpressionContainer>()->expression);
+  if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
+  Span span = value->span();
+  Node* truth = shared::make_not(arena_, span, shared::make_not(arena_, span, copy));
+  tmpl.push_value(call_helper(span, SsrHelper::SsrAttribute, shared::make_list(arena_, {shared::make_string_literal(arena_, span, name), truth})));
+  return shared::success();
+}
+
 // `class`, `className` and `classList` make one `class` attribute, at the place of the first: the
 // names known now, then the runtime's names of the rest; nothing at all when no name can result.
 shared::Status AstSsrTransform::append_class_attribute(const JSXOpeningElement* opening, SsrTemplate& tmpl) {
@@ -252,8 +265,7 @@ shared::Status AstSsrTransform::append_class_attribute(const JSXOpeningElement* 
       parts.add_name(literal->value);
       continue;
     }
-    if (value->is<JSXElement>() || value->is<JSXFragment>()) return shared::fail(kJsxAttributeValues);
-    const Node* expression = value->as<JSXExpressionContainer>()->expression;
+    const Node* expression = value->as<JSXExpressionContainer>()->expression;  // an element value is in one
     if (expression->is<JSXEmptyExpression>()) continue;
     Node* copy = lowered_copy(expression);
     if (!copy) return Failure::generic("");

@@ -4,6 +4,7 @@
 #include "shared/component.h"
 #include "shared/component_callee.h"
 #include "shared/component_props.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "ssr/transform.h"
 
@@ -92,6 +93,7 @@ Expected<Node*> AstSsrTransform::ssr_children_expression(const NodeList& childre
 
 // `<></>` -> `null`, one child -> its value, several -> an array; no `_$ssr` or `_$escape` around.
 Expected<Node*> AstSsrTransform::lower_fragment(JSXFragment* fragment) {
+  shared::normalize_jsx_fragment(arena_, fragment);
   NodeList items;
   for (Node* child : fragment->children) {
     switch (child->kind) {
@@ -157,6 +159,7 @@ std::string_view component_string_value(Arena& arena, const StringLiteral* liter
 // `<Comp a={x.y} b="t">c</Comp>` -> `Comp({ get a() { return x.y; }, b: "t", children: "c" })`:
 // in this mode a component is called directly, with one props object.
 Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
+  shared::normalize_jsx_element(arena_, element);
   auto* opening = element->openingElement->as<JSXOpeningElement>();
   auto callee = shared::component_callee_expression(*this, opening->name);
   if (!callee) return callee;
@@ -175,8 +178,8 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
       continue;
     }
     auto* attribute = item->as<JSXAttribute>();
-    if (attribute->name->is<JSXNamespacedName>()) return shared::fail(kComponentNamespaceAttributes);
-    std::string_view name = attribute->name->as<JSXIdentifier>()->name;
+    // A namespaced name is a prop named as written.
+    std::string_view name = shared::qualified_attribute_name(arena_, shared::attribute_name(attribute));
     const Node* value = attribute->value;
     Node* property = nullptr;
     if (!value) {
@@ -184,7 +187,8 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
     } else if (auto* literal = value->as<StringLiteral>()) {
       property = shared::object_property(arena_, attribute->span(), name,
                                          shared::make_string_literal(arena_, literal->span(), component_string_value(arena_, literal)));
-    } else if (auto* container = value->as<JSXExpressionContainer>()) {
+    } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
+      auto* container = value->as<JSXExpressionContainer>();
       Node* prepared = transform_component_expression(container->expression);
       if (failed()) return Failure::generic("");
       // "{/* @static */ a.b}": the marker anywhere between the braces makes the value static.
@@ -192,8 +196,6 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
       bool getter = name != "ref" && written.find(static_marker_) == std::string_view::npos && is_getter_value(container->expression);
       property = getter ? shared::object_getter_property_with_setup(arena_, attribute->span(), name, {}, prepared)
                         : shared::object_property(arena_, attribute->span(), name, prepared);
-    } else {
-      return shared::fail(kComponentJsxAttributeValues);
     }
     props.pending.push_back(arena_, property);
   }
@@ -216,6 +218,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
 // `<div {...a} id="x">text</div>` -> `_$ssrElement("div", _$mergeProps(a, { id: "x" }), "text", false)`:
 // the runtime renders what a template cannot hold. Attribute values are passed as written.
 Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
+  shared::normalize_jsx_element(arena_, element);
   use(SsrHelper::SsrElement);
   auto* opening = element->openingElement->as<JSXOpeningElement>();
   auto tag = shared::element_name(arena_, opening->name);
@@ -230,20 +233,28 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
       continue;
     }
     auto* attribute = item->as<JSXAttribute>();
-    if (is_client_only_attribute(attribute)) continue;  // handlers, refs, `prop:`: the client's
-    if (attribute->name->is<JSXNamespacedName>()) return shared::fail(kNamespacedAttributes);
-    std::string_view name = attribute->name->as<JSXIdentifier>()->name;
+    auto shown = ssr_attribute(arena_, attribute);
+    if (!shown) return shown.error();
+    if (shown->kind == SsrAttribute::Kind::Drop || is_client_only_attribute(attribute)) continue;  // handlers, refs: the client's
+    std::string_view name = shown->name;
     const Node* value = attribute->value;
     Node* prop_value = nullptr;
-    if (!value) {
+    if (shown->kind == SsrAttribute::Kind::Bool) {
+      // `true` renders the bare name, `false` nothing.
+      if (auto truthy = shared::static_truthiness(value)) {
+        prop_value = shared::make_boolean_literal(arena_, attribute->span(), *truthy);
+      } else {
+        Node* copy = lowered_copy(value->as<JSXExpressionContainer>()->expression);
+        if (!copy) return Failure::generic("");
+        prop_value = shared::make_not(arena_, attribute->span(), shared::make_not(arena_, attribute->span(), copy));
+      }
+    } else if (!value) {
       prop_value = shared::make_boolean_literal(arena_, attribute->span(), true);
     } else if (auto* literal = value->as<StringLiteral>()) {
       prop_value = shared::make_string_literal(arena_, literal->span(), literal->value);
-    } else if (auto* container = value->as<JSXExpressionContainer>()) {
-      prop_value = lowered_copy(container->expression);
+    } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
+      prop_value = lowered_copy(value->as<JSXExpressionContainer>()->expression);
       if (!prop_value) return Failure::generic("");
-    } else {
-      return shared::fail(kJsxAttributeValues);
     }
     props.pending.push_back(arena_, shared::object_property(arena_, attribute->span(), name, prop_value));
   }

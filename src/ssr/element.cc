@@ -1,6 +1,7 @@
 // Native elements as string templates: the tag, its attributes and its children, with native
 // children joined into the parent's template and everything else added as values.
 #include "shared/constants.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "ssr/transform.h"
 
@@ -9,7 +10,6 @@ namespace jsxc::ssr {
 using namespace syntax;
 
 namespace {
-
 
 // `() => {...}`, `function () {...}`, and immediate calls of either: values that already defer.
 bool is_function_like(const Node* value) {
@@ -93,6 +93,30 @@ bool expression_can_return_hydratable_child(const Node* expression) {
   }
 }
 
+Expected<SsrAttribute> ssr_attribute(Arena& arena, const JSXAttribute* attribute) {
+  const shared::AttributeName parts = shared::attribute_name(attribute);
+  switch (parts.form) {
+    case shared::AttributeForm::On:
+    case shared::AttributeForm::OnCapture:
+      // Refused as in the client modes, so that one source means one thing everywhere.
+      if (!attribute->value || !attribute->value->is<JSXExpressionContainer>()) return shared::fail(shared::kListenerValue);
+      return SsrAttribute{SsrAttribute::Kind::Drop, {}};
+    case shared::AttributeForm::Use:
+      if (!shared::is_identifier_key(parts.local)) return shared::fail(shared::kUseDirectiveName);
+      return SsrAttribute{SsrAttribute::Kind::Drop, {}};
+    case shared::AttributeForm::Prop:
+      return SsrAttribute{SsrAttribute::Kind::Drop, {}};
+    case shared::AttributeForm::Bool:
+      return SsrAttribute{SsrAttribute::Kind::Bool, parts.local};
+    case shared::AttributeForm::Attr:
+    case shared::AttributeForm::Plain:
+      return SsrAttribute{SsrAttribute::Kind::Attribute, parts.local};
+    case shared::AttributeForm::Named:
+      break;
+  }
+  return SsrAttribute{SsrAttribute::Kind::Attribute, shared::qualified_attribute_name(arena, parts)};
+}
+
 bool is_component_element(const JSXElement* element) {
   return shared::is_component_name(element->openingElement->as<JSXOpeningElement>()->name);
 }
@@ -109,6 +133,7 @@ Expected<Node*> AstSsrTransform::lower_element(JSXElement* element) {
 }
 
 shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost, SsrTemplate& tmpl) {
+  shared::normalize_jsx_element(arena_, element);
   auto* opening = element->openingElement->as<JSXOpeningElement>();
   auto tag = shared::element_name(arena_, opening->name);
   if (!tag) return tag.error();
@@ -163,8 +188,8 @@ shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost
         list.add_lowered(child->span(), *lowered);
         break;
       }
-      default:  // JSXFragment
-        return shared::fail(kFragments);
+      default:  // fragments were spliced into the children before (shared/jsx_forms.h)
+        return shared::fail(shared::kUnsplicedFragment);
     }
   }
   tmpl.current().append("</").append(*tag).append(">");

@@ -24,15 +24,20 @@ using shared::Expected;
 using shared::Failure;
 using syntax::NodeList;
 
-// The failures of element, spread and component lowering in this mode (status "GenericFailure").
-inline constexpr std::string_view kSpreadAttributes = "SSR spread attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kNamespacedAttributes = "SSR namespaced attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kJsxAttributeValues = "SSR JSX attribute values are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kFragments = "SSR fragments are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kComponentNamespaceAttributes =
-    "SSR component namespace attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kComponentJsxAttributeValues =
-    "SSR component JSX attribute values are not implemented in the AST-native milestone yet";
+// A template that meets a spread attribute gives up; its caller renders the element through
+// `ssrElement` (an outermost element with a spread never gets that far). Never reported.
+inline constexpr std::string_view kSpreadAttributes = "internal: an element with a spread attribute renders through ssrElement";
+
+// How one attribute of a native element shows in the server's markup.
+struct SsrAttribute {
+  enum class Kind : uint8_t {
+    Drop,       // `prop:`, `on:`, `oncapture:`, `use:`: client-side only
+    Attribute,  // an attribute under `name`: plain names, `xlink:href` as written, `attr:x` as `x`
+    Bool,       // `bool:x`: `x` present exactly when the value is truthy
+  } kind;
+  std::string_view name;
+};
+Expected<SsrAttribute> ssr_attribute(syntax::Arena& arena, const syntax::JSXAttribute* attribute);
 
 class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
  public:
@@ -53,6 +58,7 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   // `outermost` puts the hydration key right after the tag name. On failure `tmpl` holds part of
   // the element (the caller rolls it back or drops it).
   shared::Status ssr_template(syntax::JSXElement* element, bool outermost, SsrTemplate& tmpl);
+  shared::Status append_bool_attribute(SsrTemplate& tmpl, std::string_view name, const syntax::Node* value);
 
   // ---- Attributes (attributes.cc) ------------------------------------------------------------
   // The attributes of a native element without spreads, written into `tmpl`.

@@ -9,6 +9,7 @@
 #include "shared/component.h"
 #include "shared/component_callee.h"
 #include "shared/component_props.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "dom/markup.h"
 #include "universal/transform.h"
@@ -19,10 +20,6 @@ using namespace syntax;
 
 namespace {
 
-inline constexpr std::string_view kNamespaceAttributes =
-    "Universal component namespace attributes are not implemented in the AST-native milestone yet";
-inline constexpr std::string_view kJsxAttributeValues =
-    "Universal component JSX attribute values are not implemented in the AST-native milestone yet";
 
 // Read lazily through a getter: an element, or a member access as written (`a.b`, `a[b]`; not
 // `a.#b`, not `a?.b`, not `(a.b)`). Calls and everything else are read once.
@@ -54,8 +51,8 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
       continue;
     }
     auto* attribute = item->as<JSXAttribute>();
-    if (attribute->name->is<JSXNamespacedName>()) return shared::fail(kNamespaceAttributes);
-    std::string_view name = attribute->name->as<JSXIdentifier>()->name;
+    // A namespaced name is a prop named as written.
+    std::string_view name = shared::qualified_attribute_name(arena_, shared::attribute_name(attribute));
     Span at = attribute->span();
     Node* value = nullptr;
     bool getter = false;
@@ -63,13 +60,12 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
       value = shared::make_boolean_literal(arena_, at, true);
     } else if (auto* str = attribute->value->as<StringLiteral>()) {
       value = shared::make_string_literal(arena_, str->span(), arena_.copy(shared::decode_html_entities(dom::attribute_string_text(str))));
-    } else if (auto* container = attribute->value->as<JSXExpressionContainer>()) {
+    } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
+      auto* container = attribute->value->as<JSXExpressionContainer>();
       value = lowered_copy(container->expression);
       if (!value) return Failure::generic("");
       shared::replace_this(*this, value);  // a getter's `this` would be the props object
       getter = name != "ref" && !shared::holds_static_marker(source_, container, static_marker_) && reads_lazily(container->expression);
-    } else {  // a JSX element or fragment written as the value
-      return shared::fail(kJsxAttributeValues);
     }
     props.pending.push_back(arena_, getter ? shared::object_getter_property_with_setup(arena_, at, name, {}, value)
                                            : shared::object_property(arena_, at, name, value));
@@ -103,6 +99,7 @@ shared::Status AstUniversalTransform::lower_spread_attributes(const JSXElement* 
       continue;
     }
     auto* attribute = item->as<JSXAttribute>();
+    if (shared::attribute_name(attribute).form == shared::AttributeForm::Use) continue;  // lower_directives
     auto name = shared::element_name(arena_, attribute->name);
     if (!name) return name.error();
     auto value = attribute_value(attribute);

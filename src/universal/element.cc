@@ -13,6 +13,7 @@
 //       _$insertNode(_el$, _el$2);
 #include "dom/markup.h"
 #include "dom/template.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "universal/transform.h"
 
@@ -21,8 +22,6 @@ namespace jsxc::universal {
 using namespace syntax;
 
 namespace {
-
-inline constexpr std::string_view kJsxAttributeValues = "Universal JSX attribute values are not implemented in the AST-native milestone yet";
 
 
 Node* string_arg(Arena& arena, Span span, std::string_view text) { return shared::make_string_literal(arena, span, text); }
@@ -36,6 +35,7 @@ bool has_spread(const JSXOpeningElement* opening) {
 }  // namespace
 
 Expected<LoweredElement> AstUniversalTransform::lower_element_with_setup(JSXElement* element) {
+  shared::normalize_jsx_element(arena_, element);
   auto* opening = element->openingElement->as<JSXOpeningElement>();
   if (shared::is_component_name(opening->name)) return lower_component(element);
   auto tag = shared::element_name(arena_, opening->name);
@@ -88,6 +88,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_native_element(JSXElement*
   const bool spread = has_spread(element->openingElement->as<JSXOpeningElement>());
   if (auto done = spread ? lower_spread_attributes(element, local, setup) : lower_attributes(element, local, setup); !done)
     return done.error();
+  if (auto done = lower_directives(element, local, setup); !done) return done.error();
   if (auto done = lower_children(element, local, setup); !done) return done.error();
   return LoweredElement{setup, shared::make_identifier(arena_, span, local)};
 }
@@ -99,8 +100,7 @@ Expected<Node*> AstUniversalTransform::attribute_value(const JSXAttribute* attri
   if (!value) return shared::make_boolean_literal(arena_, attribute->span(), true);
   if (auto* str = value->as<StringLiteral>())
     return string_arg(arena_, str->span(), arena_.copy(shared::decode_html_entities(dom::attribute_string_text(str))));
-  auto* container = value->as<JSXExpressionContainer>();
-  if (!container) return shared::fail(kJsxAttributeValues);  // a JSX element or fragment
+  auto* container = value->as<JSXExpressionContainer>();  // an element written as the value is in one
   if (auto known = shared::static_jsx_expression(container->expression, shared::StaticValueTable::none()))
     return string_arg(arena_, container->span(), arena_.copy(shared::static_value_text(*known)));
   Node* copy = lowered_copy(container->expression);
@@ -113,6 +113,7 @@ Expected<Node*> AstUniversalTransform::attribute_value(const JSXAttribute* attri
 shared::Status AstUniversalTransform::lower_attributes(const JSXElement* element, std::string_view local, NodeList& setup) {
   for (const Node* item : element->openingElement->as<JSXOpeningElement>()->attributes) {
     auto* attribute = item->as<JSXAttribute>();
+    if (shared::attribute_name(attribute).form == shared::AttributeForm::Use) continue;  // lower_directives
     auto name = shared::element_name(arena_, attribute->name);  // "a", or "ns:a" joined
     if (!name) return name.error();
     auto value = attribute_value(attribute);
@@ -121,6 +122,33 @@ shared::Status AstUniversalTransform::lower_attributes(const JSXElement* element
     Span span = attribute->span();
     NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, local), string_arg(arena_, span, *name), *value});
     setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::SetProp, args)));
+  }
+  return shared::success();
+}
+
+// `use:tip={v}` -> `_$use(tip, el, () => { return v; });`, after every attribute of the element is
+// set (`() => true` without a value).
+shared::Status AstUniversalTransform::lower_directives(const JSXElement* element, std::string_view local, NodeList& setup) {
+  for (const Node* item : element->openingElement->as<JSXOpeningElement>()->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    if (!attribute) continue;
+    const shared::AttributeName parts = shared::attribute_name(attribute);
+    if (parts.form != shared::AttributeForm::Use) continue;
+    if (!shared::is_identifier_key(parts.local)) return shared::fail(shared::kUseDirectiveName);
+    Node* value = nullptr;
+    if (!attribute->value || !attribute->value->is<JSXExpressionContainer>()) {
+      auto known = attribute_value(attribute);  // `true`, or the decoded string
+      if (!known) return known.error();
+      value = *known;
+    } else {
+      value = lowered_copy(attribute->value->as<JSXExpressionContainer>()->expression);
+      if (!value) return Failure::generic("");  // already in the error slot, which keeps the first
+    }
+    use(Helper::Use);
+    Span span = attribute->span();
+    NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, parts.local), shared::make_identifier(arena_, span, local),
+                                               shared::arrow_return_expression(arena_, span, value)});
+    setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::Use, args)));
   }
   return shared::success();
 }

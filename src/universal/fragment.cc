@@ -3,6 +3,7 @@
 //   <>hi</>           -> "hi"
 //   <><view/>{x}</>   -> [(() => { var _el$ = _$createElement("view"); return _el$; })(), x]
 #include "shared/component.h"
+#include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "universal/transform.h"
 
@@ -65,6 +66,7 @@ Node* AstUniversalTransform::array_of(Span span, const NodeList& items) {
 }
 
 Expected<Node*> AstUniversalTransform::lower_fragment(JSXFragment* fragment) {
+  shared::normalize_jsx_fragment(arena_, fragment);
   bool non_text = false;
   auto items = jsx_child_items(fragment->children, non_text, false);
   if (!items) return items.error();

@@ -19,12 +19,13 @@ constexpr HelperNames kHelpers[kHelperCount] = {
     {"insert", "_$insert", "_$insert2"},
     {"insertNode", "_$insertNode", "_$insertNode2"},
     {"setProp", "_$setProp", "_$setProp2"},
+    {"use", "_$use", "_$use2"},
 };
 
 // createTextNode comes first; createElement, the first flag, comes last.
 constexpr Helper kImportOrder[kHelperCount] = {
     Helper::CreateTextNode, Helper::CreateComponent, Helper::MergeProps, Helper::Spread,
-    Helper::Insert,         Helper::InsertNode,      Helper::SetProp,    Helper::CreateElement,
+    Helper::Insert,         Helper::InsertNode,      Helper::SetProp,    Helper::CreateElement, Helper::Use,
 };
 
 const HelperNames& names(Helper helper) { return kHelpers[static_cast<size_t>(helper)]; }

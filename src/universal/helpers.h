@@ -32,8 +32,9 @@ enum class Helper : uint8_t {
   Insert,
   InsertNode,
   SetProp,
+  Use,
 };
-inline constexpr size_t kHelperCount = 8;
+inline constexpr size_t kHelperCount = 9;
 
 // "createElement".
 std::string_view helper_name(Helper helper);
@@ -51,7 +52,7 @@ struct HelperFlags {
 };
 
 // The imports of one file, in their fixed order: createTextNode, createComponent, mergeProps,
-// spread, insert, insertNode, setProp, createElement, then the used built-ins in order of first use
+// spread, insert, insertNode, setProp, createElement, use, then the used built-ins in order of first use
 // (imported as "_$" + name, never suffixed). One declaration per name.
 NodeList helper_imports(Arena& arena, const HelperFlags& flags, const std::vector<std::string>& built_ins,
                         std::string_view module_name, bool dynamic);

@@ -97,6 +97,7 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   Expected<Node*> lower_dom_element(syntax::JSXElement* element);
   Expected<LoweredElement> lower_component(syntax::JSXElement* element);
   shared::Status lower_attributes(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
+  shared::Status lower_directives(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
   shared::Status lower_spread_attributes(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
   shared::Status lower_children(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
   // The value of a native element's attribute (`setProp` argument or spread property value).

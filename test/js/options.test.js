@@ -10,8 +10,8 @@ const JSX_SOURCE = 'const view = <div class="a">{count()}</div>;\n';
 const MODULE_NAME_MESSAGE = 'AST-native transform requires a `moduleName` option';
 const MODE_MESSAGE = 'The @korvane/jsx-compiler backend implements DOM, SSR, universal, and dynamic modes only';
 const FILE_NAME_MESSAGE = 'Please provide a valid file name.';
-const LOWERING_SOURCE = 'const tip = <div use:tip={t} />;\n';
-const NAMESPACE_SLOT = 'GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet';
+const LOWERING_SOURCE = 'const tip = <div use:my-tip={t} />;\n';
+const USE_NAME_SLOT = 'GenericFailure, A use: directive is named by an identifier, as in use:tooltip';
 const EXTENSION_MESSAGE =
   'Please provide a valid file extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or .tsx for TypeScript';
 
@@ -206,8 +206,8 @@ test('the pipeline failures, in order', () => {
     ['generate empty', JSX_SOURCE, { moduleName: 'r', generate: '' }, MODE_MESSAGE],
     // A lowering failure: the error slot's text, status name included, and only the first one.
     ['generate before lowering', LOWERING_SOURCE, { moduleName: 'r', generate: 'html' }, MODE_MESSAGE],
-    ['lowering failure', LOWERING_SOURCE, { moduleName: 'r' }, NAMESPACE_SLOT],
-    ['first lowering failure only', 'const a = <div a:b="1" x=<b /> />;\n', { moduleName: 'r' }, NAMESPACE_SLOT],
+    ['lowering failure', LOWERING_SOURCE, { moduleName: 'r' }, USE_NAME_SLOT],
+    ['first lowering failure only', 'const a = <div use:a-b on:x="1" />;\n', { moduleName: 'r' }, USE_NAME_SLOT],
   ];
   for (const [name, code, options, message] of rows) {
     const e = expectError(() => transform(code, options), 'GenericFailure', message);

@@ -1,5 +1,5 @@
 // Component children in "dom" mode: none, one text, one expression, one element with setup, lists
-// with memoised items, spread children, and the fragment refusal.
+// with memoised items, spread children, and fragments among them.
 #include <gtest/gtest.h>
 
 #include "support/dom_lowering.h"
@@ -76,10 +76,15 @@ TEST(ComponentChildren, Lists) {
                   dom_flags([](config::DomFlags& f) { f.memo_wrapper = false; }));
 }
 
-TEST(ComponentChildren, Failures) {
-  expect_failures({
-      {"const v = <Comp><></></Comp>;", "Only text and expression component children are implemented in the AST-native milestone"},
-      {"const v = <Comp>a<>b</></Comp>;", "Only text and expression component children are implemented in the AST-native milestone"},
+// A fragment among the children is replaced by its children, as if they were written there.
+TEST(ComponentChildren, Fragments) {
+  expect_children({
+      {"<></>", "{}", "createComponent"},
+      {"a<>b</>", "{ children: [\"a\", \"b\"] }", "createComponent"},
+      {"<>\n  b\n</>", "{ children: \"b\" }", "createComponent"},
+      {"<>{x.y}</>", "{ get children() { return x.y; } }", "createComponent"},
+      {"<><>{...items}</><i/></>", "{ get children() { return [items, _tmpl$()]; } }", "createComponent"},
+      {"a<>{count()}<>c</></>", "{ get children() { return [\"a\", _$memo(count), \"c\"]; } }", "memo createComponent"},
   });
 }
 

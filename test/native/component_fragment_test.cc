@@ -1,5 +1,5 @@
 // Fragments in "dom" mode: empty, single, nested, memoised items, entity decoding, `this`, the
-// options that change memos, and the spread-child refusal.
+// options that change memos, and spread children.
 #include <gtest/gtest.h>
 
 #include "support/dom_lowering.h"
@@ -49,7 +49,8 @@ TEST(Fragments, Nested) {
   expect_fragments({
       {"<><></></>", "[]", ""},
       {"<><>a</></>", "\"a\"", ""},
-      {"<><>a</><>b{c}</></>", "[\"a\", [\"b\", c]]", ""},
+      {"<><>a</><>b{c}</></>", "[\"a\", \"b\", c]", ""},
+      {"<>a<>\n  b\n  <>{x.y}</>\n</></>", "[\"a\", \"b\", _$memo(() => { return x.y; })]", "memo"},
       {"<>{<>x</>}</>", "\"x\"", ""},
   });
 }
@@ -75,11 +76,16 @@ TEST(Fragments, InStatementsAndClasses) {
   });
 }
 
-TEST(Fragments, Failures) {
-  expect_failures({
-      {"const v = <>{...items}</>;", "Fragment spread children are not implemented in the AST-native milestone yet"},
-      {"const v = <>a<>{...items}</></>;", "Fragment spread children are not implemented in the AST-native milestone yet"},
-      {"const v = <><Comp a:b=\"1\"/>{...items}</>;", "Component namespace attributes are not implemented in the AST-native milestone yet"},
+// Spread children are items as among a component's children: as written, memoised when they read a
+// member, with the JSX inside them lowered.
+TEST(Fragments, SpreadChildren) {
+  expect_fragments({
+      {"<>{...items}</>", "items", ""},
+      {"<>a<>{...items}</></>", "[\"a\", items]", ""},
+      {"<>{...a.b}</>", "_$memo(() => { return a.b; })", "memo"},
+      {"<>{...xs.map((x) => <i>{x}</i>)}</>",
+       "_$memo(() => { return xs.map((x) => (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })()); })", "insert memo"},
+      {"<><Comp a:b=\"1\"/>{...items}</>", "[_$createComponent(Comp, { \"a:b\": \"1\" }), items]", "createComponent"},
   });
 }
 

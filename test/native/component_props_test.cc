@@ -121,18 +121,23 @@ TEST(ComponentProps, ThisInClassMethods) {
   });
 }
 
-TEST(ComponentProps, Failures) {
-  expect_failures({
-      {"const v = <Comp a:b=\"1\"/>;", "Component namespace attributes are not implemented in the AST-native milestone yet"},
-      {"const v = <Comp icon=<Icon/>/>;", "Component JSX attribute values are not implemented in the AST-native milestone yet"},
-      {"const v = <Comp icon=<></>/>;", "Component JSX attribute values are not implemented in the AST-native milestone yet"},
-      // The first failure ends the component.
-      {"const v = <Comp a:b=\"1\" icon=<Icon/>/>;", "Component namespace attributes are not implemented in the AST-native milestone yet"},
-      {"const v = <Comp icon=<Icon/>><></></Comp>;", "Component JSX attribute values are not implemented in the AST-native milestone yet"},
-      // Failures of what the props hold are passed on.
-      {"const v = <Comp x={<Inner a:b=\"1\"/>}/>;", "Component namespace attributes are not implemented in the AST-native milestone yet"},
-      {"const v = <Comp x={<>{...a}</>}/>;", "Fragment spread children are not implemented in the AST-native milestone yet"},
-      {"const v = <Comp><span a:b=\"1\"/></Comp>;", "Namespaced attributes are not implemented in the AST-native milestone yet"},
+// A namespaced name is a prop named as written, whatever the namespace; an element or fragment
+// written as the value means what the same in braces means.
+TEST(ComponentProps, NamespacedNamesAndElementValues) {
+  expect_props({
+      {"<Comp a:b=\"1\"/>", "{ \"a:b\": \"1\" }", "createComponent"},
+      {"<Comp on:click={f} use:x={y} xlink:href={h} prop:p/>", "{ \"on:click\": f, \"use:x\": y, \"xlink:href\": h, \"prop:p\": true }",
+       "createComponent"},
+      {"<Comp icon=<Icon/>/>", "{ get icon() { return _$createComponent(Icon, {}); } }", "createComponent"},
+      {"<Comp icon={<Icon/>}/>", "{ get icon() { return _$createComponent(Icon, {}); } }", "createComponent"},
+      {"<Comp icon=<></>/>", "{ icon: [] }", "createComponent"},
+      {"<Comp a:b=\"1\" icon=<Icon/>/>", "{ \"a:b\": \"1\", get icon() { return _$createComponent(Icon, {}); } }", "createComponent"},
+      {"<Comp icon=<Icon/>><></></Comp>", "{ get icon() { return _$createComponent(Icon, {}); } }", "createComponent"},
+      {"<Comp slot=<div>{x()}</div>/>", "{ get slot() { return (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })(); } }",
+       "insert createComponent"},
+      {"<Comp x={<Inner a:b=\"1\"/>}/>", "{ get x() { return _$createComponent(Inner, { \"a:b\": \"1\" }); } }", "createComponent"},
+      {"<Comp x={<>{...a}</>}/>", "{ x: a }", "createComponent"},
+      {"<Comp><span a:b=\"1\"/></Comp>", "{ get children() { return _tmpl$(); } }", "createComponent"},
   });
 }
 

@@ -1,6 +1,6 @@
 // Attributes of native elements in "dom" mode: the dispatch over names, the effect form with and
 // without `effectWrapper`, attribute and namespaced-attribute calls, stateful, one-time and child
-// properties, and the failures of each path.
+// properties, namespaced names, listeners, directives, `attr:` and `bool:`, and element values.
 #include <gtest/gtest.h>
 
 #include "support/dom_lowering.h"
@@ -67,6 +67,8 @@ TEST(DomAttributes, OneTimeAndChildProperties) {
 TEST(DomAttributes, NamespacedAttributesAreNeverEffects) {
   for (const DomConfigEdit& edit : {DomConfigEdit(), kNoEffects}) {
     expect_elements({
+                        {"<svg xlink:href={h()}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1999/xlink", "xlink:href", h());)",
+                         "setAttributeNS"},
                         {"<svg xlink:href={h}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1999/xlink", "xlink:href", h);)", "setAttributeNS"},
                         {"<div xml:lang={l()}/>", "<div>", R"(_$setAttributeNS(_el$, "http://www.w3.org/XML/1998/namespace", "xml:lang", l());)",
                          "setAttributeNS"},
@@ -95,25 +97,89 @@ TEST(DomAttributes, JsxInsideAValueIsLowered) {
             R"(var _el$ = _tmpl$2(); _$effect(() => { return ok ? _tmpl$() : null; }, (_v$) => { _$setAttribute(_el$, "title", _v$); }); const v = _el$;)");
 }
 
-TEST(DomAttributes, Failures) {
-  const char* kNamespaced = "Namespaced attributes are not implemented in the AST-native milestone yet";
-  expect_failures({
-      {"const v = <div prop:x=<b/>/>;", "JSX prop:* attribute element values are not implemented in the AST-native milestone yet"},
-      {"const v = <div textContent=<b/>/>;", "JSX child-property attribute element values are not implemented in the AST-native milestone yet"},
-      {"const v = <div innerHTML=<></>/>;", "JSX child-property attribute element values are not implemented in the AST-native milestone yet"},
-      {"const v = <use xlink:href=\"#a\"/>;", "Only expression namespaced DOM attributes are implemented in the AST-native milestone"},
-      {"const v = <use xlink:href/>;", "Only expression namespaced DOM attributes are implemented in the AST-native milestone"},
-      {"const v = <div use:tip={t}/>;", kNamespaced},
-      {"const v = <div on:click={f}/>;", kNamespaced},
-      {"const v = <div attr:x={y}/>;", kNamespaced},
-      {"const v = <div oncapture:click={f}/>;", kNamespaced},
-      {"const v = <div title=<b/>/>;", "JSX attribute element values are not implemented in the AST-native milestone yet"},
-      {"const v = <div style=<b/>/>;", "JSX attribute element values are not implemented in the AST-native milestone yet"},
-      // The first failing attribute ends the element, whatever follows.
-      {"const v = <div title={t()} prop:x=<b/> attr:y={1}/>;", "JSX prop:* attribute element values are not implemented in the AST-native milestone yet"},
+// Namespaced names other than the directives are attributes named as written: into the markup when
+// the value is known, through the namespaced setter when the prefix has a standard namespace.
+TEST(DomAttributes, NamespacedNamesAsWritten) {
+  expect_elements({
+      {"<svg><use xlink:href=\"#a\"/></svg>", "<svg><use xlink:href=#a>", "", ""},
+      {"<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href/></svg>",
+       "<svg xmlns:xlink=http://www.w3.org/1999/xlink><use xlink:href>", "", ""},
+      {"<svg><text xml:space=\"preserve\" foo:bar=\"1\" x:y={2}/></svg>", "<svg><text xml:space=preserve foo:bar=1 x:y=2>", "", ""},
+      {"<div foo:bar={b}/>", "<div>", R"(_$effect(() => { return b; }, (_v$) => { _$setAttribute(_el$, "foo:bar", _v$); });)",
+       "effect setAttribute"},
+      {"<svg xmlns:xlink={u}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/2000/xmlns/", "xmlns:xlink", u);)", "setAttributeNS"},
   });
-  expect_failures({{"const v = <div style=<b/>/>;", "JSX style attribute element values are not implemented in the AST-native milestone yet"}},
-                  dom_flags([](jsxc::config::DomFlags& f) { f.inline_styles = false; }));
+}
+
+// `on:` and `oncapture:` listen for the event named exactly as written, never delegated.
+TEST(DomAttributes, Listeners) {
+  expect_elements({
+      {"<div on:Custom={f}/>", "<div>", R"(_el$.addEventListener("Custom", f);)", ""},
+      {"<div oncapture:focus={() => g()}/>", "<div>", R"(_el$.addEventListener("focus", () => g(), true);)", ""},
+      {"<div on:click={f} onClick={g}/>", "<div>", R"(_el$.addEventListener("click", f); _$addEvent(_el$, "click", g, true);)", "addEvent"},
+  });
+}
+
+// `use:` directives run after every other attribute of their element and before its children.
+TEST(DomAttributes, UseDirectives) {
+  expect_elements({
+      {"<div use:tip={t} title={x}/>", "<div>",
+       R"(_$effect(() => { return x; }, (_v$) => { _$setAttribute(_el$, "title", _v$); }); _$use(tip, _el$, () => { return t; });)",
+       "use effect setAttribute"},
+      {"<div use:tip/>", "<div>", "_$use(tip, _el$, () => { return true; });", "use"},
+      {"<div use:tip=\"a &amp; b\"/>", "<div>", R"(_$use(tip, _el$, () => { return "a & b"; });)", "use"},
+      {"<div use:a={1} use:b={() => 2}/>", "<div>", "_$use(a, _el$, () => { return 1; }); _$use(b, _el$, () => { return () => 2; });", "use"},
+      {"<div use:tip={t}><b>{x}</b></div>", "<div><b>", "_$use(tip, _el$, () => { return t; }); var _el$2 = _el$.firstChild; _$insert(_el$2, x);",
+       "insert use"},
+  });
+}
+
+// `attr:` is always an attribute; `bool:` is present exactly when its value is truthy.
+TEST(DomAttributes, AttrAndBool) {
+  expect_elements({
+      {"<input attr:value=\"x\"/>", "<input value=x>", "", ""},
+      {"<input attr:value={v}/>", "<input>", R"(_$effect(() => { return v; }, (_v$) => { _$setAttribute(_el$, "value", _v$); });)",
+       "effect setAttribute"},
+      {"<div attr:x={1}/>", "<div x=1>", "", ""},
+      {"<div bool:hidden/>", "<div hidden>", "", ""},
+      {"<div bool:hidden=\"x\" bool:a={true}/>", "<div hidden a>", "", ""},
+      {"<div bool:hidden={false} bool:a={0} bool:b=\"\" bool:c={null} bool:d={undefined}/>", "<div>", "", ""},
+      {"<div bool:hidden={h()}/>", "<div>", R"(_$effect(() => { return h(); }, (_v$) => { _$setBoolAttribute(_el$, "hidden", _v$); });)",
+       "effect setBoolAttribute"},
+  });
+  expect_elements({{"<div bool:hidden={h()}/>", "<div>", R"(_$setBoolAttribute(_el$, "hidden", h());)", "setBoolAttribute"}}, kNoEffects);
+}
+
+// An element written as an attribute value means the same as that element in braces.
+TEST(DomAttributes, ElementValues) {
+  expect_programs({
+      {"const v = <div title=<b/>/>;", R"(var _el$ = _tmpl$2(); _$effect(() => { return _tmpl$(); }, (_v$) => { _$setAttribute(_el$, "title", _v$); }); const v = _el$;)",
+       "effect setAttribute"},
+      {"const v = <div prop:x=<b/>/>;", "var _el$ = _tmpl$2(); _el$.x = _tmpl$(); const v = _el$;", ""},
+      {"const v = <div textContent=<b/>/>;", "var _el$ = _tmpl$2(); _$effect(() => { return _tmpl$(); }, (_v$) => { _el$.textContent = _v$; }); const v = _el$;",
+       "effect"},
+      {"const v = <div innerHTML=<></>/>;", "var _el$ = _tmpl$(); _$effect(() => { return []; }, (_v$) => { _el$.innerHTML = _v$; }); const v = _el$;",
+       "effect"},
+      {"const v = <div style=<b/>/>;", "var _el$ = _tmpl$2(); _$effect(() => { return _tmpl$(); }, (_v$, _$p) => { _$style(_el$, _v$, _$p); }); const v = _el$;",
+       "style effect"},
+      {"const v = <div title={t()} prop:x=<b/> attr:y={1}/>;",
+       R"(var _el$ = _tmpl$2(); _$effect(() => { return t(); }, (_v$) => { _$setAttribute(_el$, "title", _v$); }); _el$.x = _tmpl$(); const v = _el$;)",
+       "effect setAttribute"},
+  });
+  expect_programs({{"const v = <div style=<b/>/>;", "var _el$ = _tmpl$2(); _$style(_el$, _tmpl$()); const v = _el$;", "style"}},
+                  dom_flags([](jsxc::config::DomFlags& f) {
+                    f.inline_styles = false;
+                    f.effect_wrapper = false;
+                  }));
+}
+
+// What is refused is input without a meaning.
+TEST(DomAttributes, Failures) {
+  expect_failures({
+      {"const v = <div use:my-tip={t}/>;", "A use: directive is named by an identifier, as in use:tooltip"},
+      {"const v = <div on:click=\"go()\"/>;", "An on: or oncapture: listener takes an expression, as in on:click={handler}"},
+      {"const v = <div oncapture:click/>;", "An on: or oncapture: listener takes an expression, as in on:click={handler}"},
+  });
 }
 
 }  // namespace

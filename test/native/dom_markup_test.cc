@@ -177,21 +177,27 @@ TEST(DomMarkup, TemplatesAreDeduplicatedAndNumberedInCompletionOrder) {
   });
 }
 
+// Fragments among the children put their children in their place; namespaced names are written
+// as they are; listeners and directives leave the markup alone.
+TEST(DomMarkup, FragmentsAndNamespacedNames) {
+  expect_markup({
+      {"<div on:click={f} use:tip={t}/>;", "<div>"},
+      {"<div><span a:b=\"1\"/></div>;", "<div><span a:b=1>"},
+      {"<div><></></div>;", "<div>"},
+      {"<div>a<>b<i>c</i></>d</div>;", "<div>ab<i>c</i>d"},
+      {"<p><><><b>x</b></></></p>;", "<p><b>x"},
+      {"<div x:y=\"1\"/>; <div><></></div>;", "<div x:y=1> | <div>"},
+  });
+}
+
 TEST(DomMarkup, Failures) {
   struct Fail {
     const char* source;
     const char* error;
   } cases[] = {
-      {"<div on:click={f}/>;", "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
-      {"<div use:tip={t}/>;", "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
-      {"<div title=<b/>/>;", "GenericFailure, JSX attribute element values are not implemented in the AST-native milestone yet"},
-      {"<div><span a:b=\"1\"/></div>;", "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
-      {"<div><></></div>;", "GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
-      {"<>{...items}</>;", "GenericFailure, Fragment spread children are not implemented in the AST-native milestone yet"},
+      {"<div use:my-tip={t}/>;", "GenericFailure, A use: directive is named by an identifier, as in use:tooltip"},
       // The first failure wins; the second statement is not lowered.
-      {"<div x:y=\"1\"/>; <div><></></div>;", "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
-      {"function f() { return <p><></></p>; } <div on:x={1}/>;",
-       "GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
+      {"<div><p on:x=\"1\"/></div>; <div use:a-b/>;", "GenericFailure, An on: or oncapture: listener takes an expression, as in on:click={handler}"},
   };
   for (const Fail& c : cases) {
     SCOPED_TRACE(c.source);

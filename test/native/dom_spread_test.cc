@@ -62,12 +62,24 @@ TEST(DomSpread, TheStaticMarkerOption) {
                   marker("keep"));
 }
 
-TEST(DomSpread, Failures) {
-  expect_failures({
-      {"const v = <div on:click={f} {...p}/>;", "Namespaced attributes are not implemented in the AST-native milestone yet"},
-      {"const v = <div {...p} xlink:href={h}/>;", "Namespaced attributes are not implemented in the AST-native milestone yet"},
-      {"const v = <div {...p} a=<b/>/>;", "JSX spread attribute object values are not implemented in the AST-native milestone yet"},
+// Namespaced names are props named as written (`prop:x` as `x`); listeners, directives, `attr:` and
+// `bool:` keep their own statements after the spread; an element as a value is lowered.
+TEST(DomSpread, NamespacedNamesAndElementValues) {
+  expect_elements({
+      {"<div {...p} xlink:href={h} prop:v={1}/>", "<div>", "_$spread(_el$, _$mergeProps(p, { \"xlink:href\": h, v: 1 }), false);",
+       "spread mergeProps"},
+      {"<div on:click={f} {...p} use:tip={t} bool:x={y} attr:a=\"1\"/>", "<div>",
+       "_$spread(_el$, p, false); _el$.addEventListener(\"click\", f); "
+       "_$effect(() => { return y; }, (_v$) => { _$setBoolAttribute(_el$, \"x\", _v$); }); _$setAttribute(_el$, \"a\", \"1\"); "
+       "_$use(tip, _el$, () => { return t; });",
+       "spread use effect setAttribute setBoolAttribute"},
+      {"<div {...p} bool:x attr:b={false}/>", "<div>",
+       "_$spread(_el$, p, false); _$setBoolAttribute(_el$, \"x\", true); "
+       "_$effect(() => { return false; }, (_v$) => { _$setAttribute(_el$, \"b\", _v$); });",
+       "spread effect setAttribute setBoolAttribute"},
   });
+  expect_programs({{"const v = <div {...p} a=<b/>/>;", "var _el$ = _tmpl$2(); _$spread(_el$, _$mergeProps(p, { a: _tmpl$() }), false); const v = _el$;",
+                    "spread mergeProps"}});
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ TEST(SsrFragments, Values) {
       {"a = <>{1}</>;", "a = \"1\";"},
       {"a = <>{x}{f()}{\"<\"}</>;", "a = [x, f(), \"<\"];"},
       {"a = <><></></>;", "a = null;"},
-      {"a = <>a<>b{c}</></>;", "a = [\"a\", [\"b\", c]];"},
+      {"a = <>a<>b{c}</></>;", "a = [\"a\", \"b\", c];"},  // a nested fragment's children take its place
       {"a = <>{...xs}</>;", "a = xs;"},
       {"a = <>{}</>;", "a = null;"},
   });
@@ -249,7 +249,6 @@ TEST(SsrSpreadElements, Calls) {
        "E; S; SE; a = _$ssrElement(\"div\", a, [_$ssr([\"<p>\", \"</p>\"], _$escape(x)), \"text\", \"y\"], false);"},
       {"a = <div {...a}>{x}</div>;", "SE; a = _$ssrElement(\"div\", a, x, false);"},
       // A native child that a template cannot hold goes through `_$ssrElement` itself.
-      {"a = <div><p><>a</></p></div>;", "S; SE; a = _$ssr([\"<div>\", \"</div>\"], _$ssrElement(\"p\", undefined, \"a\", false));"},
       {"a = <div><span {...s}>q</span></div>;", "S; SE; a = _$ssr([\"<div>\", \"</div>\"], _$ssrElement(\"span\", s, \"q\", false));"},
   });
   expect_lowered({{"a = <div {...a}><p/></div>;", "S; H; SE; a = _$ssrElement(\"div\", a, _$ssr([\"<p\", \"></p>\"], _$ssrHydrationKey()), false);"}},
@@ -292,7 +291,7 @@ TEST(SsrComponents, Children) {
       {"a = <Comp>{x}</Comp>;", "a = Comp({ get children() { return x; } });"},
       {"a = <Comp>{f()}{ok ? x : y}</Comp>;", "a = Comp({ get children() { return [f(), ok ? x : y]; } });"},
       {"a = <Comp><b/>{x}</Comp>;", "S; a = Comp({ get children() { return [_$ssr(\"<b></b>\"), x]; } });"},
-      {"a = <Comp><>a</></Comp>;", "a = Comp({ get children() { return \"a\"; } });"},
+      {"a = <Comp><>a</></Comp>;", "a = Comp({ children: \"a\" });"},  // as if `a` were written there
       {"a = <Comp>{...xs}</Comp>;", "a = Comp({ get children() { return xs; } });"},
       {"a = <Comp>{(v) => <i>{v}</i>}</Comp>;",
        "E; S; a = Comp({ get children() { return (v) => _$ssr([\"<i>\", \"</i>\"], _$escape(v)); } });"},
@@ -392,38 +391,53 @@ TEST(SsrTransform, ThroughThePipeline) {
             "import { Show as _$Show } from \"r\"; import { For as _$For } from \"r\"; "
             "a = _$Show({ get children() { return _$For({}); } });");
 
-  auto failed = jsxc::transform("a = <div><></></div>;", options);
+  auto failed = jsxc::transform("a = <div use:a-b/>;", options);
   ASSERT_FALSE(failed.ok());
-  EXPECT_EQ(failed.error().message, "GenericFailure, SSR fragments are not implemented in the AST-native milestone yet");
+  EXPECT_EQ(failed.error().message, "GenericFailure, A use: directive is named by an identifier, as in use:tooltip");
+}
+
+// Namespaced names render as written; `attr:x` as `x`; `bool:x` bare when truthy; `prop:`, `on:`,
+// `oncapture:` and `use:` are client-side only. Fragments among the children put their children in
+// their place; an element written as an attribute value means the same as in braces.
+TEST(SsrTransform, ShorthandForms) {
+  expect_lowered({
+      {"a = <svg xmlns:xlink=\"x\"><use xlink:href=\"#i\" foo:bar=\"1\"/></svg>;",
+       "S; a = _$ssr(\"<svg xmlns:xlink=\\\"x\\\"><use xlink:href=\\\"#i\\\" foo:bar=\\\"1\\\"></use></svg>\");"},
+      {"a = <use xlink:href={h}/>;", "S; SA; a = _$ssr([\"<use\", \"></use>\"], _$ssrAttribute(\"xlink:href\", h));"},
+      {"a = <div on:click={f} oncapture:focus={g} use:tip={t} prop:p={1}/>;", "S; a = _$ssr(\"<div></div>\");"},
+      {"a = <input attr:value=\"v\" attr:x={x}/>;", "S; SA; a = _$ssr([\"<input value=\\\"v\\\"\", \">\"], _$ssrAttribute(\"x\", x));"},
+      {"a = <p bool:a bool:b={false} bool:c=\"\" bool:d={1}/>;", "S; a = _$ssr(\"<p a d></p>\");"},
+      {"a = <p bool:h={h()}/>;", "S; SA; a = _$ssr([\"<p\", \"></p>\"], _$ssrAttribute(\"h\", !!h()));"},
+      {"a = <div>a<>b<i/>{x}</>c</div>;", "E; S; a = _$ssr([\"<div>ab<i></i>\", \"c</div>\"], _$escape(x));"},
+      {"a = <div><></></div>;", "S; a = _$ssr(\"<div></div>\");"},
+      {"a = <div><p><>a</></p></div>;", "S; a = _$ssr(\"<div><p>a</p></div>\");"},
+      {"a = <a x=<i/>/>;", "S; SA; a = _$ssr([\"<a\", \"></a>\"], _$ssrAttribute(\"x\", _$ssr(\"<i></i>\")));"},
+      // Spread elements: the same names as props; what renders nothing is left out.
+      {"a = <div {...p} xlink:href=\"#i\" on:click={f} use:t={u} attr:v={w} bool:x={y} bool:z/>;",
+       "SE; MP; a = _$ssrElement(\"div\", _$mergeProps(p, { \"xlink:href\": \"#i\", v: w, x: !!y, z: true }), undefined, false);"},
+      {"a = <div {...p} x=<i/>/>;", "S; SE; MP; a = _$ssrElement(\"div\", _$mergeProps(p, { x: _$ssr(\"<i></i>\") }), undefined, false);"},
+      // Components: namespaced props named as written, element values as in braces.
+      {"a = <Comp a:b=\"1\" on:c={d}/>;", "a = Comp({ \"a:b\": \"1\", \"on:c\": d });"},
+      {"a = <Comp icon=<i/>/>;", "S; a = Comp({ get icon() { return _$ssr(\"<i></i>\"); } });"},
+      {"a = <Comp icon=<></>/>;", "a = Comp({ icon: null });"},
+      {"a = <Comp><>a{b}</></Comp>;", "a = Comp({ get children() { return [\"a\", b]; } });"},
+  });
 }
 
 TEST(SsrTransform, Failures) {
   const std::string kPrefix = "GenericFailure, ";
-  const std::string ns = kPrefix + "SSR namespaced attributes are not implemented in the AST-native milestone yet";
-  const std::string jsx_value = kPrefix + "SSR JSX attribute values are not implemented in the AST-native milestone yet";
-  const std::string fragment = kPrefix + "SSR fragments are not implemented in the AST-native milestone yet";
-  const std::string component_ns = kPrefix + "SSR component namespace attributes are not implemented in the AST-native milestone yet";
-  const std::string component_jsx = kPrefix + "SSR component JSX attribute values are not implemented in the AST-native milestone yet";
+  const std::string use_name = kPrefix + "A use: directive is named by an identifier, as in use:tooltip";
+  const std::string listener = kPrefix + "An on: or oncapture: listener takes an expression, as in on:click={handler}";
   struct Failing {
     const char* source;
     std::string message;
   };
   for (const Failing& c : std::vector<Failing>{
-           {"a = <a foo:bar=\"1\"/>;", ns},
-           {"a = <div><a x:click={f}/></div>;", ns},              // the child's fallback fails alike
-           {"a = <div {...p} xlink:href=\"#i\"/>;", ns},          // renders without the spread
-           {"a = <div><a xlink:href=\"#i\" {...p}/></div>;", ns},
-           {"a = <a x=<i/>/>;", jsx_value},
-           {"a = <a x=<></>/>;", jsx_value},
-           {"a = <div {...p} x=<i/>/>;", jsx_value},
-           {"a = <div><>a</></div>;", fragment},
-           {"a = <Comp a:b=\"1\"/>;", component_ns},
-           {"a = <div><Comp x={1} a:b={2}/></div>;", component_ns},  // a component child's failure is the element's
-           {"a = <Comp icon=<i/>/>;", component_jsx},
-           {"a = <Comp icon=<></>/>;", component_jsx},
-           {"a = <Comp><i a:b=\"1\"/></Comp>;", ns},
+           {"a = <a use:my-tip={t}/>;", use_name},
+           {"a = <div><a on:click=\"f()\"/></div>;", listener},  // the child's fallback fails alike
+           {"a = <div {...p} oncapture:x/>;", listener},
            // The first failure wins, and the rest of the file is left alone.
-           {"a = <div><></></div>; b = <a foo:bar=\"1\"/>;", fragment},
+           {"a = <div><a use:a-b/></div>; b = <a on:x/>;", use_name},
        }) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(lower(c.source, {}), c.message);

@@ -55,9 +55,9 @@ TEST(TransformPipeline, OrderOfChecks) {
   expect_failure("<div />;", bad_mode, kModuleNameMessage);
   expect_failure("<div />;", with_module("html"), kModeMessage);
   // generate before the lowering; a lowering failure reports the error slot's text.
-  expect_failure("<div use:tip={t} />;", with_module("html"), kModeMessage);
-  expect_failure("<div use:tip={t} />;", with_module(),
-                 "GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet");
+  expect_failure("<div use:my-tip={t} />;", with_module("html"), kModeMessage);
+  expect_failure("<div use:my-tip={t} />;", with_module(),
+                 "GenericFailure, A use: directive is named by an identifier, as in use:tooltip");
 }
 
 TEST(TransformPipeline, GenerateIsComparedExactly) {

@@ -177,10 +177,14 @@ TEST(UniversalTransform, Children) {
       {"{...items}", "insert createElement", "_$insert(_el$, items);"},
       {"a{b}c", "createTextNode insert insertNode createElement",
        "_$insertNode(_el$, _$createTextNode(\"a\")); _$insert(_el$, b); _$insertNode(_el$, _$createTextNode(\"c\"));"},
-      {"<>x</>", "insert createElement", "_$insert(_el$, \"x\");"},
-      {"<></>", "insert createElement", "_$insert(_el$, null);"},
-      {"<><w/>t</>", "insert createElement",
-       "_$insert(_el$, [(() => { var _el$2 = _$createElement(\"w\"); return _el$2; })(), \"t\"]);"},
+      // A fragment's children take its place, as if written there.
+      {"<>x</>", "createTextNode insertNode createElement", "_$insertNode(_el$, _$createTextNode(\"x\"));"},
+      {"<></>", "createElement", ""},
+      {"<><w/>t</>", "createTextNode insertNode createElement",
+       "var _el$2 = _$createElement(\"w\"); _$insertNode(_el$, _el$2); _$insertNode(_el$, _$createTextNode(\"t\"));"},
+      {"a<>b<><w/></></>c", "createTextNode insertNode createElement",
+       "_$insertNode(_el$, _$createTextNode(\"a\")); _$insertNode(_el$, _$createTextNode(\"b\")); var _el$2 = _$createElement(\"w\"); "
+       "_$insertNode(_el$, _el$2); _$insertNode(_el$, _$createTextNode(\"c\"));"},
       // The inner elements become their own immediately invoked arrows before `insert` is emitted.
       {"{list.map(x => <i>{x}</i>)}", "insert createElement",
        "_$insert(_el$, list.map((x) => (() => { var _el$2 = _$createElement(\"i\"); _$insert(_el$2, x); return _el$2; })()));"},
@@ -434,38 +438,55 @@ TEST(UniversalTransform, DynamicMode) {
             imports("createElement", false) + "var _el$ = _$createElement(\"div\"); const e = _el$;");
 }
 
-TEST(UniversalTransform, Failures) {
-  expect_failures({
-      {"const e = <v a=<w/>/>;", "Universal JSX attribute values are not implemented in the AST-native milestone yet"},
-      {"const e = <v a=<></>/>;", "Universal JSX attribute values are not implemented in the AST-native milestone yet"},
-      {"f(<v><w a=<x/>/></v>);", "Universal JSX attribute values are not implemented in the AST-native milestone yet"},
-      {"f(<>{g(<w a=<x/>/>)}</>);", "Universal JSX attribute values are not implemented in the AST-native milestone yet"},
+// Namespaced names (listeners, `attr:` and `bool:` included) reach `setProp` as written; `use:`
+// directives are called after the element's props are set and before its children are attached;
+// an element written as an attribute value means the same as in braces.
+TEST(UniversalTransform, ShorthandForms) {
+  expect_compiled({
+      {"const e = <v a=<w/>/>;", "setProp createElement",
+       "var _el$ = _$createElement(\"v\"); _$setProp(_el$, \"a\", (() => { var _el$2 = _$createElement(\"w\"); return _el$2; })()); const e = _el$;"},
+      {"const e = <v a=<></>/>;", "setProp createElement", "var _el$ = _$createElement(\"v\"); _$setProp(_el$, \"a\", null); const e = _el$;"},
+      {"const e = <v on:click={f} attr:x={y} bool:z use:tip={t} use:u/>;", "setProp createElement use",
+       "var _el$ = _$createElement(\"v\"); _$setProp(_el$, \"on:click\", f); _$setProp(_el$, \"attr:x\", y); _$setProp(_el$, \"bool:z\", true); "
+       "_$use(tip, _el$, () => { return t; }); _$use(u, _el$, () => { return true; }); const e = _el$;"},
+      {"const e = <v use:tip={t}><w/></v>;", "insertNode createElement use",
+       "var _el$ = _$createElement(\"v\"); _$use(tip, _el$, () => { return t; }); var _el$2 = _$createElement(\"w\"); _$insertNode(_el$, _el$2); "
+       "const e = _el$;"},
+      {"const e = <v {...p} use:tip={t} xlink:href=\"#a\"/>;", "mergeProps spread createElement use",
+       "var _el$ = _$createElement(\"v\"); _$spread(_el$, _$mergeProps(p, { \"xlink:href\": \"#a\" }), false); _$use(tip, _el$, () => { return t; }); "
+       "const e = _el$;"},
+      {"f(<C a:b=\"1\"/>);", "createComponent", "f(_$createComponent(C, { \"a:b\": \"1\" }));"},
+      {"f(<C a=<v/>/>);", "createComponent createElement",
+       "f(_$createComponent(C, { get a() { return (() => { var _el$ = _$createElement(\"v\"); return _el$; })(); } }));"},
+      {"f(<C a=<></>/>);", "createComponent", "f(_$createComponent(C, { a: null }));"},
+      {"f(<C><>{x}</></C>);", "createComponent", "f(_$createComponent(C, { get children() { return x; } }));"},
   });
-  expect_failures({
-      {"f(<C a:b=\"1\"/>);", "Universal component namespace attributes are not implemented in the AST-native milestone yet"},
-      {"f(<C a=<v/>/>);", "Universal component JSX attribute values are not implemented in the AST-native milestone yet"},
-      {"f(<C a=<></>/>);", "Universal component JSX attribute values are not implemented in the AST-native milestone yet"},
-      // Failures among children, and the first attribute failure ends the component.
-      {"f(<C><D a:b=\"1\"/></C>);", "Universal component namespace attributes are not implemented in the AST-native milestone yet"},
-      {"f(<C x={<D a=<v/>/>} y:z=\"1\"/>);", "Universal component JSX attribute values are not implemented in the AST-native milestone yet"},
-      {"f(<C a:b=\"1\" c=<v/>/>);", "Universal component namespace attributes are not implemented in the AST-native milestone yet"},
-      {"f(<v {...p} a=<w/>/>);", "Universal JSX attribute values are not implemented in the AST-native milestone yet"},
-  });
-  // The first failure wins; the statements after it are not lowered.
-  expect_failures({{"const a = <v a=<w/>/>; const b = <v b=<></>/>;",
-                    "Universal JSX attribute values are not implemented in the AST-native milestone yet"}});
+  expect_compiled({{"const e = <view use:tip={t}/>;", "createElement use",
+                    "var _el$ = _$createElement2(\"view\"); _$use2(tip, _el$, () => { return t; }); const e = _el$;"}},
+                  dynamic_options());
 }
 
-TEST(UniversalTransform, DomFailuresSurfaceThroughTheEmbeddedTransform) {
+TEST(UniversalTransform, Failures) {
   expect_failures({
-      // A failure of the DOM-handed element's own parts, and one met by the DOM transform's walk of
-      // an expression it keeps.
-      {"const e = <view><div a=<b/>/></view>;", "JSX attribute element values are not implemented in the AST-native milestone yet"},
-      {"const e = <view><div><></></div></view>;", "Fragments and spread children are not implemented in the AST-native milestone yet"},
-      {"const e = <view><div>{f(<>{...xs}</>)}</div></view>;",
-       "Fragment spread children are not implemented in the AST-native milestone yet"},
-      {"f(<div>{f(<>{...xs}</>)}</div>); const e = <v a=<w/>/>;",
-       "Fragment spread children are not implemented in the AST-native milestone yet"},
+      {"const e = <v use:my-tip={t}/>;", "A use: directive is named by an identifier, as in use:tooltip"},
+      // The first failure wins; the statements after it are not lowered.
+      {"const a = <v use:a-b/>; const b = <v><w use:c-d/></v>;", "A use: directive is named by an identifier, as in use:tooltip"},
+  });
+}
+
+// Elements handed to the DOM renderer take the same forms by the DOM rules, and its failures are
+// the element's.
+TEST(UniversalTransform, DomElementsInDynamicMode) {
+  EXPECT_EQ(compile("const e = <view><div on:x={f} a=<span/>><>t</></div></view>;", dynamic_options()),
+            "import { insertNode as _$insertNode2 } from \"r\"; import { createElement as _$createElement2 } from \"r\"; "
+            "import { template as _$template } from \"r-dom\"; import { effect as _$effect } from \"r-dom\"; "
+            "import { setAttribute as _$setAttribute } from \"r-dom\"; "
+            "var _tmpl$ = /* @__PURE__ */ _$template(`<span>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<div>t`); "
+            "var _el$ = _$createElement2(\"view\"); _$insertNode2(_el$, (() => { var _el$ = _tmpl$2(); _el$.addEventListener(\"x\", f); "
+            "_$effect(() => { return _tmpl$(); }, (_v$) => { _$setAttribute(_el$, \"a\", _v$); }); return _el$; })()); const e = _el$;");
+  expect_failures({
+      {"const e = <view><div use:a-b/></view>;", "A use: directive is named by an identifier, as in use:tooltip"},
+      {"const e = <view><div>{f(<p on:x/>)}</div></view>;", "An on: or oncapture: listener takes an expression, as in on:click={handler}"},
   },
                   dynamic_options());
 }

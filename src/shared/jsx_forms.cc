@@ -1,0 +1,103 @@
+#include "shared/jsx_forms.h"
+
+#include <vector>
+
+namespace jsxc::shared {
+
+using namespace syntax;
+
+namespace {
+
+bool is_jsx(const Node* node) { return node && (node->is<JSXElement>() || node->is<JSXFragment>()); }
+
+void wrap_attribute_values(Arena& arena, JSXOpeningElement* opening) {
+  for (Node* item : opening->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    if (!attribute || !is_jsx(attribute->value)) continue;
+    auto* container = make_node<JSXExpressionContainer>(arena, attribute->value->start, attribute->value->end);
+    container->flags |= kFlagGenerated;
+    container->expression = attribute->value;
+    attribute->value = container;
+  }
+}
+
+// The children with every fragment among them replaced by its children, depth first, without
+// recursion (fragments may nest as deep as the parser allows).
+void splice_fragments(Arena& arena, NodeList& children) {
+  bool any = false;
+  for (const Node* child : children) any = any || child->is<JSXFragment>();
+  if (!any) return;
+  NodeList flat;
+  flat.reserve(arena, children.size());
+  struct Cursor {
+    const NodeList* list;
+    uint32_t next;
+  };
+  std::vector<Cursor> stack{{&children, 0}};
+  while (!stack.empty()) {
+    Cursor& top = stack.back();
+    if (top.next == top.list->size()) {
+      stack.pop_back();
+      continue;
+    }
+    Node* child = (*top.list)[top.next++];
+    if (auto* fragment = child->as<JSXFragment>())
+      stack.push_back({&fragment->children, 0});
+    else
+      flat.push_back(arena, child);
+  }
+  children = flat;
+}
+
+}  // namespace
+
+void normalize_jsx_element(Arena& arena, JSXElement* element) {
+  wrap_attribute_values(arena, element->openingElement->as<JSXOpeningElement>());
+  splice_fragments(arena, element->children);
+}
+
+void normalize_jsx_fragment(Arena& arena, JSXFragment* fragment) { splice_fragments(arena, fragment->children); }
+
+AttributeName attribute_name(const JSXAttribute* attribute) {
+  auto* ns = attribute->name->as<JSXNamespacedName>();
+  if (!ns) return {AttributeForm::Plain, {}, attribute->name->as<JSXIdentifier>()->name};
+  std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
+  std::string_view local = ns->name->as<JSXIdentifier>()->name;
+  AttributeForm form = AttributeForm::Named;
+  if (prefix == "prop") form = AttributeForm::Prop;
+  else if (prefix == "on") form = AttributeForm::On;
+  else if (prefix == "oncapture") form = AttributeForm::OnCapture;
+  else if (prefix == "use") form = AttributeForm::Use;
+  else if (prefix == "attr") form = AttributeForm::Attr;
+  else if (prefix == "bool") form = AttributeForm::Bool;
+  return {form, prefix, local};
+}
+
+std::string_view qualified_attribute_name(Arena& arena, const AttributeName& name) {
+  if (name.prefix.empty()) return name.local;
+  return arena.concat(arena.concat(name.prefix, ":"), name.local);
+}
+
+std::optional<bool> static_truthiness(const Node* value) {
+  if (!value) return true;
+  if (auto* container = value->as<JSXExpressionContainer>()) value = container->expression;
+  switch (value->kind) {
+    case NodeKind::BooleanLiteral:
+      return value->as<BooleanLiteral>()->value;
+    case NodeKind::NullLiteral:
+      return false;
+    case NodeKind::StringLiteral:
+      return !value->as<StringLiteral>()->value.empty();
+    case NodeKind::NumericLiteral: {
+      double x = value->as<NumericLiteral>()->value;
+      return x == x && x != 0;
+    }
+    case NodeKind::Identifier:
+      if (value->as<Identifier>()->name == "undefined") return false;
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace jsxc::shared
