@@ -212,7 +212,7 @@ test('the pipeline failures, in order', () => {
   for (const [name, code, options, message] of rows) {
     const e = expectError(() => transform(code, options), 'GenericFailure', message);
     // Syntax errors and lowering failures are about a place in the source; the others are not.
-    assert.equal('loc' in e, message === syntax.message || message === NAMESPACE_SLOT, name);
+    assert.equal('loc' in e, message === syntax.message || message === USE_NAME_SLOT, name);
   }
 });
 
