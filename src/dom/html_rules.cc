@@ -6,7 +6,6 @@
 
 #include "shared/constants.h"
 #include "shared/utils.h"
-#include "syntax/source.h"
 
 namespace jsxc::dom {
 
@@ -135,12 +134,12 @@ bool has_attribute(const JSXElement* element, Tags names) {
   return false;
 }
 
-std::string position(const AstDomTransform& t, Span span) {
-  LineColumn at = LineTable(t.source()).locate(span.start);
-  return " (line " + std::to_string(at.line + 1) + ", column " + std::to_string(at.column + 1) + ")";
+// A failure placed at the element or text it is about (its `loc` and code frame point there).
+Failure refuse(const AstDomTransform& t, Span span, std::string message) {
+  Failure failure = shared::fail(message);
+  failure.locate(span);
+  return failure;
 }
-
-Failure refuse(const AstDomTransform& t, Span span, std::string message) { return shared::fail(message + position(t, span)); }
 
 std::string tag_text(std::string_view tag) { return "<" + std::string(tag) + ">"; }
 

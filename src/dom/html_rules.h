@@ -8,7 +8,7 @@
 //   (the generated code takes the first child), or it would be made in the HTML namespace;
 // - refusals: elements that the parser drops, closes, moves or reparents as written (`<tr>` in
 //   `<table>`, `<div>` in `<p>`, `<a>` in `<a>`, `<html>`, `<plaintext>`, HTML content in SVG, ...)
-//   fail with the two elements, the rule and the position.
+//   fail with the two elements and the rule, placed at the offending element or text.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "dom/transform.h"
 #include "support/dom_lowering.h"
@@ -16,6 +17,7 @@ namespace {
 struct Result {
   std::vector<std::string> templates;  // markup, with " [ce]" after custom-element templates
   std::string error;
+  std::optional<syntax::Span> error_span;  // where the failure is placed, when it says
 };
 
 using Options = std::function<void(config::DomFlags&)>;
@@ -31,7 +33,10 @@ Result compile(std::string_view source, const Options& options = {}) {
   dom::AstDomTransform transform(config, "r-dom", source, arena);
   transform.process_statements(parsed.program->body);
   Result result;
-  if (transform.failed()) result.error = transform.error_slot().text();
+  if (transform.failed()) {
+    result.error = transform.error_slot().text();
+    result.error_span = transform.error_slot().failure().span;
+  }
   for (const auto& entry : transform.templates().templates) result.templates.push_back(entry.markup + (entry.custom_element ? " [ce]" : ""));
   return result;
 }
@@ -213,53 +218,55 @@ TEST(DomMarkup, TemplatesTheHtmlParserKeeps) {
   struct Refused {
     const char* source;
     const char* error;
+    const char* at;  // the source from where the failure is placed on
   } refused[] = {
       {"<table><tr><td>a</td></tr></table>;",
-       "<tr> cannot be a child of <table> in HTML: the parser inserts <tbody>; write it explicitly (line 1, column 8)"},
-      {"<table><td/></table>;", "<td> cannot be a child of <table> in HTML: the parser inserts <tbody> and <tr>; write them explicitly (line 1, column 8)"},
-      {"<table><col/></table>;", "<col> cannot be a child of <table> in HTML: the parser inserts <colgroup>; write it explicitly (line 1, column 8)"},
+       "<tr> cannot be a child of <table> in HTML: the parser inserts <tbody>; write it explicitly", "<tr>"},
+      {"<table><td/></table>;", "<td> cannot be a child of <table> in HTML: the parser inserts <tbody> and <tr>; write them explicitly", "<td/>"},
+      {"<table><col/></table>;", "<col> cannot be a child of <table> in HTML: the parser inserts <colgroup>; write it explicitly", "<col/>"},
       {"<table><div/></table>;",
-       "<div> cannot be a child of <table> in HTML: the parser moves it out of the table; put it in a <td> or <caption> (line 1, column 8)"},
-      {"<table><tbody><td/></tbody></table>;", "<td> cannot be a child of <tbody> in HTML: the parser inserts <tr>; write it explicitly (line 1, column 15)"},
+       "<div> cannot be a child of <table> in HTML: the parser moves it out of the table; put it in a <td> or <caption>", "<div/>"},
+      {"<table><tbody><td/></tbody></table>;", "<td> cannot be a child of <tbody> in HTML: the parser inserts <tr>; write it explicitly", "<td/>"},
       {"<table><tbody><tr><b/></tr></tbody></table>;",
-       "<b> cannot be a child of <tr> in HTML: the parser moves it out of the table; put it in a <td> (line 1, column 19)"},
-      {"<table>\n  text\n</table>;", "text cannot be a child of <table> in HTML: the parser moves it out of the table; put it in a <td> (line 1, column 8)"},
-      {"<div><tr/></div>;", "<tr> cannot be a child of <div> in HTML: the parser ignores <tr> outside its table; write the enclosing table elements (line 1, column 6)"},
-      {"<tr><td><tr/></td></tr>;", "<tr> cannot be a child of <td> in HTML: the parser closes the <td> before <tr> (line 1, column 9)"},
-      {"<p><div/></p>;", "<div> cannot be inside <p> in HTML: the parser closes the <p> before it; use a <div> for the outer element (line 1, column 4)"},
+       "<b> cannot be a child of <tr> in HTML: the parser moves it out of the table; put it in a <td>", "<b/>"},
+      {"<table>\n  text\n</table>;", "text cannot be a child of <table> in HTML: the parser moves it out of the table; put it in a <td>", "\n  text"},
+      {"<div><tr/></div>;", "<tr> cannot be a child of <div> in HTML: the parser ignores <tr> outside its table; write the enclosing table elements", "<tr/>"},
+      {"<tr><td><tr/></td></tr>;", "<tr> cannot be a child of <td> in HTML: the parser closes the <td> before <tr>", "<tr/>"},
+      {"<p><div/></p>;", "<div> cannot be inside <p> in HTML: the parser closes the <p> before it; use a <div> for the outer element", "<div/>"},
       {"<p><span>{x}<ul/></span></p>;",
-       "<ul> cannot be inside <p> in HTML: the parser closes the <p> before it; use a <div> for the outer element (the <p> is an ancestor of <span>) (line 1, column 13)"},
-      {"<a href=\"/\"><span><a/></span></a>;", "<a> cannot be inside <a> in HTML: the parser closes the outer <a> first (line 1, column 19)"},
-      {"<form><div><form/></div></form>;", "<form> cannot be inside <form> in HTML: the parser drops the inner <form> (line 1, column 12)"},
-      {"<button><b><button/></b></button>;", "<button> cannot be inside <button> in HTML: the parser closes the outer <button> first (line 1, column 12)"},
+       "<ul> cannot be inside <p> in HTML: the parser closes the <p> before it; use a <div> for the outer element (the <p> is an ancestor of <span>)", "<ul/>"},
+      {"<a href=\"/\"><span><a/></span></a>;", "<a> cannot be inside <a> in HTML: the parser closes the outer <a> first", "<a/>"},
+      {"<form><div><form/></div></form>;", "<form> cannot be inside <form> in HTML: the parser drops the inner <form>", "<form/>"},
+      {"<button><b><button/></b></button>;", "<button> cannot be inside <button> in HTML: the parser closes the outer <button> first", "<button/>"},
       {"<li><div><li/></div></li>;",
-       "<li> cannot be inside <li> in HTML without a list between them: the parser closes the outer <li>; wrap it in <ul> or <ol> (line 1, column 10)"},
-      {"<dl><dt><dd/></dt></dl>;", "<dd> cannot be inside <dt> in HTML without a <dl> between them: the parser closes the <dt>; wrap it in <dl> (line 1, column 9)"},
-      {"<h1><h2/></h1>;", "<h2> cannot be a child of <h1> in HTML: the parser closes the <h1> before <h2> (line 1, column 5)"},
+       "<li> cannot be inside <li> in HTML without a list between them: the parser closes the outer <li>; wrap it in <ul> or <ol>", "<li/>"},
+      {"<dl><dt><dd/></dt></dl>;", "<dd> cannot be inside <dt> in HTML without a <dl> between them: the parser closes the <dt>; wrap it in <dl>", "<dd/>"},
+      {"<h1><h2/></h1>;", "<h2> cannot be a child of <h1> in HTML: the parser closes the <h1> before <h2>", "<h2/>"},
       {"<select><div/></select>;",
        "<div> cannot be a child of <select> in HTML: a <select> holds only <option>, <optgroup> and <hr>, and options hold only text; parsers drop "
-       "or move the rest (line 1, column 9)"},
+       "or move the rest", "<div/>"},
       {"<select><option><b/></option></select>;",
        "<b> cannot be a child of <option> in HTML: a <select> holds only <option>, <optgroup> and <hr>, and options hold only text; parsers drop "
-       "or move the rest (line 1, column 17)"},
-      {"<textarea><b/></textarea>;", "<b> cannot be a child of <textarea> in HTML: the parser reads the content of <textarea> as text (line 1, column 11)"},
-      {"<input>{x}</input>;", "<input> cannot have children in HTML: it is a void element (line 1, column 1)"},
-      {"<plaintext/>;", "<plaintext> cannot be written in a template: the HTML parser reads everything after it as text (line 1, column 1)"},
-      {"<html><body/></html>;", "<html> cannot be written in a template: the HTML parser drops it (line 1, column 1)"},
-      {"<div>\n  <head/>\n</div>;", "<head> cannot be written in a template: the HTML parser drops it (line 2, column 3)"},
-      {"<div><image/></div>;", "<image> cannot be written in HTML: the parser renames it <img>; write <img>, or put it in an <svg> (line 1, column 6)"},
+       "or move the rest", "<b/>"},
+      {"<textarea><b/></textarea>;", "<b> cannot be a child of <textarea> in HTML: the parser reads the content of <textarea> as text", "<b/>"},
+      {"<input>{x}</input>;", "<input> cannot have children in HTML: it is a void element", "<input>"},
+      {"<plaintext/>;", "<plaintext> cannot be written in a template: the HTML parser reads everything after it as text", "<plaintext/>"},
+      {"<html><body/></html>;", "<html> cannot be written in a template: the HTML parser drops it", "<html>"},
+      {"<div>\n  <head/>\n</div>;", "<head> cannot be written in a template: the HTML parser drops it", "<head/>"},
+      {"<div><image/></div>;", "<image> cannot be written in HTML: the parser renames it <img>; write <img>, or put it in an <svg>", "<image/>"},
       {"<svg><div/></svg>;",
-       "<div> cannot be a child of <svg> in SVG: the parser ends the SVG content before it; put HTML inside <foreignObject> (line 1, column 6)"},
-      {"<g><p>{x}</p></g>;", "<p> cannot be a child of <g> in SVG: the parser ends the SVG content before it; put HTML inside <foreignObject> (line 1, column 4)"},
-      {"<svg><myShape/></svg>;", "<myShape> cannot be written in SVG markup: the HTML parser lowercases its name (line 1, column 6)"},
+       "<div> cannot be a child of <svg> in SVG: the parser ends the SVG content before it; put HTML inside <foreignObject>", "<div/>"},
+      {"<g><p>{x}</p></g>;", "<p> cannot be a child of <g> in SVG: the parser ends the SVG content before it; put HTML inside <foreignObject>", "<p>"},
+      {"<svg><myShape/></svg>;", "<myShape> cannot be written in SVG markup: the HTML parser lowercases its name", "<myShape/>"},
       {"<math><mrow><b/></mrow></math>;",
-       "<b> cannot be a child of <mrow> in MathML: the parser ends the MathML content before it; put HTML inside <mtext> (line 1, column 13)"},
+       "<b> cannot be a child of <mrow> in MathML: the parser ends the MathML content before it; put HTML inside <mtext>", "<b/>"},
   };
   for (const Refused& c : refused) {
-    if (!*c.source) continue;
     SCOPED_TRACE(c.source);
     Result r = compile(c.source);
     EXPECT_EQ(r.error, std::string("GenericFailure, ") + c.error);
+    ASSERT_TRUE(r.error_span.has_value());
+    EXPECT_EQ(std::string_view(c.source).substr(r.error_span->start, std::string_view(c.at).size()), std::string_view(c.at));
   }
   expect_markup({
       // Root SVG and MathML elements: the generated code takes the wrapper's first child.
