@@ -103,7 +103,64 @@ const ROUND_TRIP_FAMILIES = {
   ],
 };
 
+// TypeScript's grammar errors, decided by TypeScript's own checks of the program's form (its
+// grammar diagnostics; see lib/cases.js), and its early errors.
+const g = (f) => (code, extra) => f('ts', code, { grammar: true, ...extra });
+const [gAccept, gRefuse] = [g(accept), g(refuse)];
+const GRAMMAR = {
+  'definite assignment assertions': [
+    gAccept('let x!: number; var y!: string;'),
+    gRefuse('let x! = 1;'),
+    gRefuse('let x!;'),
+    gRefuse('let x!: number = 1;'),
+    gRefuse('declare let x!: number;'),
+    gRefuse('declare namespace N { let x!: number; }'),
+    gRefuse('for (let x!: number of y);'),
+    gRefuse('using x!: T = y;'),
+    gRefuse('let [a]!: T = b;'),
+    gAccept('class C { x!: number; #y!: string; }'),
+    gRefuse('class C { x!: number = 1; }'),
+    gRefuse('class C { x!; }'),
+    gRefuse('class C { static y!: number; }'),
+    gRefuse('class C { declare x!: number; }'),
+    gRefuse('abstract class C { abstract x!: number; }'),
+    gRefuse('declare class C { x!: number; }'),
+  ],
+  'initializers in ambient code': [
+    gAccept('declare const a = 1, b = "s", c = -1, d = `t`, e = 1n;'),
+    gAccept('declare class C { readonly x = 1; static readonly y = "s"; }'),
+    gRefuse('declare let x = 1;'),
+    gRefuse('declare var x = 1;'),
+    gRefuse('declare const x: number = 1;'),
+    gRefuse('declare const x = {};'),
+    gRefuse('declare const x = f();'),
+    gRefuse('declare namespace N { let x = 1; }'),
+    gRefuse('declare module "m" { export const x: number = 1; }'),
+    gRefuse('declare class C { x = 1; }'),
+    gRefuse('class C { declare x = 1; }'),
+    gRefuse('declare using x: T;'),
+  ],
+  'abstract members': [
+    gAccept('abstract class C { abstract m(): void; abstract x: number; abstract get y(): number; }'),
+    gRefuse('abstract class C { abstract m() {} }'),
+    gRefuse('abstract class C { abstract x = 1; }'),
+  ],
+  'form errors': [
+    gRefuse('for (const x: T of y);'),
+    gRefuse('for (let x: T in y);'),
+    gAccept('for (const x of y); for (let x in y);'),
+    accept('ts', '(a as B) = c; (a satisfies B) = c; a! = c;'),
+    refuse('ts', 'a as B = c;'),
+    refuse('ts', 'a satisfies B = c;'),
+    refuse('ts', 'a as B += c;'),
+    refuse('ts', '<B>a = c;'),
+  ],
+};
+
 test('valid code that was refused is read as TypeScript and acorn read it', () => assertCases(REFUSED_VALID));
+for (const [family, cases] of Object.entries(GRAMMAR)) {
+  test(`TypeScript grammar: ${family}`, () => assertCases(cases));
+}
 for (const [family, cases] of Object.entries(ROUND_TRIP_FAMILIES)) {
   test(`round trips: ${family}`, () => assertCases(cases));
 }

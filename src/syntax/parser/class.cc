@@ -327,6 +327,8 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
     if (mkind == MethodKind::Set && (param_count != 1 || params.back()->kind == NodeKind::RestElement))
       return fail("Setter must have exactly one formal parameter", fn->start, fn->end);
     if (bodiless && !semicolon()) return nullptr;
+    if (mods.abstract && !bodiless)
+      return fail("A method marked abstract cannot have an implementation", key->start, key->end);
     if (mods.abstract) {
       auto* m = make<TSAbstractMethodDefinition>(start);
       m->decorators = decorators;
@@ -369,6 +371,20 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
     exit_scope();
     leave_function(saved);
     if (!value) return nullptr;
+  }
+  if (ts()) {
+    if (definite) {
+      if (value) return fail("Declarations with initializers cannot also have definite assignment assertions", key->start, key->end);
+      if (!type_ann) return fail("Declarations with definite assignment assertions must also have type annotations", key->start, key->end);
+      if (is_static || mods.abstract || mods.declare || ts_ambient_)
+        return fail("A definite assignment assertion '!' is not permitted in this context", key->start, key->end);
+    }
+    if (value && mods.abstract) return fail("A property marked abstract cannot have an initializer", value->start, value->end);
+    bool was_ambient = ts_ambient_;
+    ts_ambient_ = ts_ambient_ || mods.declare;
+    bool ok = check_ts_ambient_initializer(value, mods.readonly, type_ann != nullptr);
+    ts_ambient_ = was_ambient;
+    if (!ok) return nullptr;
   }
   if (!semicolon()) return nullptr;
   // The three field kinds share their fields; one filler serves them all.

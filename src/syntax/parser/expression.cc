@@ -142,6 +142,10 @@ Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
   if (!left) return nullptr;
   Op op;
   if (assign_op(kind(), op)) {
+    // TypeScript: "a as B = c" and "<B>a = c" assign to no left-hand side expression; "(a as B) = c" does.
+    if (ts() && (left->kind == NodeKind::TSAsExpression || left->kind == NodeKind::TSSatisfiesExpression ||
+                 left->kind == NodeKind::TSTypeAssertion))
+      return fail("The left-hand side of an assignment expression must be a variable or a property access", left->start, left->end);
     if (op == Op::Assign) {
       Node* inner = left;
       if (inner->kind == NodeKind::ObjectExpression || inner->kind == NodeKind::ArrayExpression) {

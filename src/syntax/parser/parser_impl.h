@@ -353,6 +353,11 @@ class Parser {
   Node* parse_ts_type_arguments_in_chain(Node* callee, uint32_t start, bool optional);
   // At ":" after a binding (identifier or pattern): its type annotation, stored on the binding.
   bool parse_ts_binding_annotation(Node* binding);
+  // TypeScript's grammar rules on a variable declarator ("let x!: T", ambient initializers, typed
+  // for-in/of variables) and on initializers in ambient code (`constant`: a "const" or a
+  // "readonly" field; `typed`: it has a type annotation).
+  bool check_ts_declarator(VariableDeclarator* d, VarKind kind, bool in_for);
+  bool check_ts_ambient_initializer(Node* init, bool constant, bool typed);
 
   // Nesting level of parse_assign, and the level of the consequent of the innermost "?:" being
   // parsed (0 when none): "a ? (b) : c => d" gives no return type to an arrow at that level.

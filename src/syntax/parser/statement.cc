@@ -340,6 +340,10 @@ Node* Parser::parse_variable_declarations(VarKind vkind, uint32_t start, bool no
         return fail("Missing initializer in destructuring declaration", id->start, id->end);
       }
     }
+    if (ts() && !check_ts_declarator(d, vkind, in_for)) {
+      scratch_.resize(mark);
+      return nullptr;
+    }
     d->end = prev_end();
     scratch_.push_back(d);
     if (!eat(Tok::Comma)) break;

@@ -547,6 +547,68 @@ Node* Parser::try_parse_ts_arrow(uint32_t start, bool async, bool no_in) {
 
 // ---- declarations ------------------------------------------------------------------------------
 
+namespace {
+// What an ambient constant or read-only field may be initialized with: a string, number or bigint
+// literal (negated too), a template without substitutions, or an enum member ("E.A", "E['A']").
+bool is_ambient_constant_value(const Node* n) {
+  if (auto* u = n->as<UnaryExpression>()) {
+    if (u->operator_ != Op::Neg && u->operator_ != Op::Pos) return false;
+    n = u->argument;
+    return n->kind == NodeKind::NumericLiteral || n->kind == NodeKind::BigIntLiteral;
+  }
+  switch (n->kind) {
+    case NodeKind::StringLiteral:
+    case NodeKind::NumericLiteral:
+    case NodeKind::BigIntLiteral:
+      return true;
+    case NodeKind::TemplateLiteral:
+      return static_cast<const TemplateLiteral*>(n)->expressions.size() == 0;
+    case NodeKind::MemberExpression: {
+      auto* m = static_cast<const MemberExpression*>(n);
+      const Node* object = m->object;
+      while (auto* inner = object->as<MemberExpression>()) {
+        if (inner->computed) return false;
+        object = inner->object;
+      }
+      return object->kind == NodeKind::Identifier && (!m->computed || m->property->kind == NodeKind::StringLiteral);
+    }
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+bool Parser::check_ts_ambient_initializer(Node* init, bool constant, bool typed) {
+  if (!init || !ts_ambient_) return true;
+  if (!constant || typed) return fail("Initializers are not allowed in ambient contexts", init->start, init->end), false;
+  if (!is_ambient_constant_value(init))
+    return fail("A 'const' initializer in an ambient context must be a string or numeric literal or literal enum reference", init->start, init->end), false;
+  return true;
+}
+
+// TypeScript's rules for one variable declarator: "x!" only on a "let" or "var" statement's
+// identifier with a type and no initializer outside ambient code; ambient initializers only on
+// untyped constants; no type on the variable of a for-in or for-of head.
+bool Parser::check_ts_declarator(VariableDeclarator* d, VarKind kind, bool in_for) {
+  auto* id = d->id->as<Identifier>();
+  Node* type = id ? id->typeAnnotation : nullptr;
+  if (auto* a = d->id->as<ArrayPattern>()) type = a->typeAnnotation;
+  if (auto* o = d->id->as<ObjectPattern>()) type = o->typeAnnotation;
+  if (d->definite) {
+    uint32_t at = id ? id->end : d->id->end;
+    if (d->init) return fail("Declarations with initializers cannot also have definite assignment assertions", d->id->start, at), false;
+    if (!type) return fail("Declarations with definite assignment assertions must also have type annotations", d->id->start, at), false;
+    if (ts_ambient_ || in_for || kind == VarKind::Const || kind == VarKind::Using || kind == VarKind::AwaitUsing)
+      return fail("A definite assignment assertion '!' is not permitted in this context", d->id->start, at), false;
+  }
+  if (in_for && type && !d->init && (at(Tok::In) || at_contextual("of")))
+    return fail(at(Tok::In) ? "The left-hand side of a 'for...in' statement cannot use a type annotation"
+                            : "The left-hand side of a 'for...of' statement cannot use a type annotation",
+                type->start, type->end),
+           false;
+  return check_ts_ambient_initializer(d->init, kind == VarKind::Const, type != nullptr);
+}
+
 bool Parser::ts_word_starts_declaration(std::string_view w) {
   Token after = peek();
   if (after.newline_before() && w != "global") return false;
@@ -598,7 +660,11 @@ Node* Parser::parse_ts_declaration(uint32_t start, bool declare, bool& matched) 
     bool was_ambient = ts_ambient_;
     ts_ambient_ = true;
     Node* d = nullptr;
-    if (at(Tok::Var) || at(Tok::Const) || at_contextual("let") || at_contextual("using")) {
+    if (at_contextual("using")) {
+      ts_ambient_ = was_ambient;
+      return fail("'declare' modifier cannot appear on a 'using' declaration", start, tok().end);
+    }
+    if (at(Tok::Var) || at(Tok::Const) || at_contextual("let")) {
       VarKind vk = at(Tok::Var) ? VarKind::Var : at(Tok::Const) ? VarKind::Const : at_contextual("let") ? VarKind::Let : VarKind::Using;
       next();
       d = parse_var_statement(vk, start);

@@ -21,10 +21,28 @@ function typescriptParseErrors(code, lang) {
   return file.parseDiagnostics.map((d) => `${d.start}: ${ts.flattenDiagnosticMessageText(d.messageText, ' ')}`);
 }
 
-// The reference's verdict and tree: {ok, tree, error}.
+// The errors of TypeScript's grammar checks: what its checker reports about the program's form
+// without needing a type (codes 1xxx, and the few form errors numbered 2xxx: a type annotation on a
+// for-of or for-in variable, an export of an undeclared name, a redeclared name). The program has
+// no library, so the type errors that this brings (2xxx) are left out.
+const FORM_ERRORS_2XXX = new Set([2300, 2451, 2483, 2404, 2661]);
+function typescriptGrammarErrors(code, lang) {
+  const name = `/case${EXTENSIONS[lang]}`;
+  const host = ts.createCompilerHost({});
+  const file = ts.createSourceFile(name, code, ts.ScriptTarget.Latest, true, SCRIPT_KINDS[lang]);
+  host.getSourceFile = (n) => (n === name ? file : undefined);
+  host.fileExists = (n) => n === name;
+  const program = ts.createProgram([name], { noLib: true, noResolve: true, types: [], target: ts.ScriptTarget.Latest, jsx: ts.JsxEmit.Preserve }, host);
+  return [...program.getSyntacticDiagnostics(file), ...program.getSemanticDiagnostics(file)]
+    .filter((d) => d.code < 2000 || FORM_ERRORS_2XXX.has(d.code))
+    .map((d) => `TS${d.code} at ${d.start}: ${ts.flattenDiagnosticMessageText(d.messageText, ' ')}`);
+}
+
+// The reference's verdict and tree: {ok, tree, error}. With `grammar`, TypeScript's grammar checks
+// count as well as its parse errors.
 function reference(c) {
   if (c.lang in SCRIPT_KINDS) {
-    const errors = typescriptParseErrors(c.code, c.lang);
+    const errors = c.grammar ? typescriptGrammarErrors(c.code, c.lang) : typescriptParseErrors(c.code, c.lang);
     if (errors.length) return { ok: false, error: errors[0] };
     return { ok: true, tree: parseTypeScriptReference(c.code, `case${EXTENSIONS[c.lang]}`) };
   }
@@ -80,4 +98,4 @@ async function checkCases(cases) {
 const accept = (lang, code, extra) => ({ lang, code, ok: true, ...extra });
 const refuse = (lang, code, extra) => ({ lang, code, ok: false, ...extra });
 
-module.exports = { checkCases, accept, refuse, typescriptParseErrors };
+module.exports = { checkCases, accept, refuse, typescriptParseErrors, typescriptGrammarErrors };
