@@ -275,6 +275,273 @@ class MemberReferences : public MutableVisitor<MemberReferences> {
   const EnumScope& scope_;
 };
 
+// ---- exported variables of a namespace ----------------------------------------------------------
+
+// The `var` declarations of a statement and the statements nested in it (not in nested functions).
+template <class F>
+void for_each_var_name(Node* s, F&& f, uint32_t depth) {
+  if (!s || depth > kMaxWalkDepth) return;
+  switch (s->kind) {
+    case NodeKind::VariableDeclaration: {
+      auto* v = static_cast<VariableDeclaration*>(s);
+      if (v->var_kind == VarKind::Var)
+        for (Node* d : v->declarations) for_each_bound_name(static_cast<VariableDeclarator*>(d)->id, f);
+      break;
+    }
+    case NodeKind::BlockStatement:
+      for (Node* inner : static_cast<BlockStatement*>(s)->body) for_each_var_name(inner, f, depth + 1);
+      break;
+    case NodeKind::IfStatement:
+      for_each_var_name(static_cast<IfStatement*>(s)->consequent, f, depth + 1);
+      for_each_var_name(static_cast<IfStatement*>(s)->alternate, f, depth + 1);
+      break;
+    case NodeKind::ForStatement:
+      for_each_var_name(static_cast<ForStatement*>(s)->init, f, depth + 1);
+      for_each_var_name(static_cast<ForStatement*>(s)->body, f, depth + 1);
+      break;
+    case NodeKind::ForInStatement:
+      for_each_var_name(static_cast<ForInStatement*>(s)->left, f, depth + 1);
+      for_each_var_name(static_cast<ForInStatement*>(s)->body, f, depth + 1);
+      break;
+    case NodeKind::ForOfStatement:
+      for_each_var_name(static_cast<ForOfStatement*>(s)->left, f, depth + 1);
+      for_each_var_name(static_cast<ForOfStatement*>(s)->body, f, depth + 1);
+      break;
+    case NodeKind::WhileStatement: for_each_var_name(static_cast<WhileStatement*>(s)->body, f, depth + 1); break;
+    case NodeKind::DoWhileStatement: for_each_var_name(static_cast<DoWhileStatement*>(s)->body, f, depth + 1); break;
+    case NodeKind::LabeledStatement: for_each_var_name(static_cast<LabeledStatement*>(s)->body, f, depth + 1); break;
+    case NodeKind::TryStatement: {
+      auto* t = static_cast<TryStatement*>(s);
+      for_each_var_name(t->block, f, depth + 1);
+      if (t->handler) for_each_var_name(static_cast<CatchClause*>(t->handler)->body, f, depth + 1);
+      for_each_var_name(t->finalizer, f, depth + 1);
+      break;
+    }
+    case NodeKind::SwitchStatement:
+      for (Node* c : static_cast<SwitchStatement*>(s)->cases)
+        for (Node* inner : static_cast<SwitchCase*>(c)->consequent) for_each_var_name(inner, f, depth + 1);
+      break;
+    default:
+      break;
+  }
+}
+
+// Calls `f` with every name a statement list declares in its own scope: let, const, class and
+// function declarations, and with `vars` (a function body) also the `var` declarations nested in it.
+template <class F>
+void for_each_declared_name(const NodeList& list, bool vars, F&& f, uint32_t depth = 0) {
+  for (Node* s : list) {
+    Node* d = s;
+    if (auto* e = s->as<ExportNamedDeclaration>(); e && e->declaration) d = e->declaration;
+    if (auto* v = d->as<VariableDeclaration>(); v && v->var_kind != VarKind::Var) {
+      for (Node* decl : v->declarations) for_each_bound_name(static_cast<VariableDeclarator*>(decl)->id, f);
+    } else if (auto* fn = d->as<FunctionDeclaration>(); fn && fn->id) {
+      f(static_cast<Identifier*>(fn->id));
+    } else if (auto* c = d->as<ClassDeclaration>(); c && c->id) {
+      f(static_cast<Identifier*>(c->id));
+    } else if (vars) {
+      for_each_var_name(d, f, depth + 1);
+    }
+  }
+}
+
+// Inside a namespace, a read or write of an exported variable is `NS.name`, except where an inner
+// scope declares the same name.
+class NamespaceReads : public MutableVisitor<NamespaceReads> {
+ public:
+  NamespaceReads(Arena& arena, std::string_view ns, const NameSet& names) : arena_(arena), ns_(ns), names_(names) {}
+
+  void visit_body(NodeList& body) { visit_list(body); }
+
+  void visit_expression(Node*& slot) {
+    switch (slot->kind) {
+      case NodeKind::Identifier: {
+        auto* id = static_cast<Identifier*>(slot);
+        if (reads(id->name)) {
+          Make mk{arena_, id->start, id->end};
+          slot = mk.member(mk.id(ns_), id->name);
+        }
+        return;
+      }
+      case NodeKind::MemberExpression: {
+        auto* m = static_cast<MemberExpression*>(slot);
+        visit(m->object);
+        if (m->computed) visit(m->property);
+        return;
+      }
+      case NodeKind::FunctionExpression: {
+        auto* f = static_cast<FunctionExpression*>(slot);
+        return in_function(f->id, f->params, f->body, slot);
+      }
+      case NodeKind::ArrowFunctionExpression: {
+        auto* f = static_cast<ArrowFunctionExpression*>(slot);
+        return in_function(nullptr, f->params, f->body, slot);
+      }
+      case NodeKind::ClassExpression: {
+        auto* c = static_cast<ClassExpression*>(slot);
+        Scope scope(this);
+        if (c->id) scope.add(name_of(c->id));
+        Node* id = c->id;
+        c->id = nullptr;
+        walk_children(slot);
+        c->id = id;
+        return;
+      }
+      default:
+        walk_children(slot);
+    }
+  }
+
+  void visit_class_element(Node*& slot) {
+    Node** key = nullptr;
+    bool computed = false;
+    if (auto* m = slot->as<MethodDefinition>()) key = &m->key, computed = m->computed;
+    if (auto* m = slot->as<PropertyDefinition>()) key = &m->key, computed = m->computed;
+    if (auto* m = slot->as<AccessorProperty>()) key = &m->key, computed = m->computed;
+    if (!key || computed) return walk_children(slot);
+    Node* saved = *key;
+    *key = nullptr;
+    walk_children(slot);
+    *key = saved;
+  }
+
+  void visit_other(Node*& slot) {
+    switch (slot->kind) {
+      case NodeKind::Property: {
+        auto* p = static_cast<Property*>(slot);
+        if (p->computed) visit(p->key);
+        if (p->shorthand) {
+          Node* target = p->value;
+          if (auto* ap = target->as<AssignmentPattern>()) target = ap->left;
+          if (auto* id = target->as<Identifier>(); id && reads(id->name)) p->shorthand = false;
+        }
+        visit(p->value);
+        return;
+      }
+      case NodeKind::FunctionDeclaration: {
+        auto* f = static_cast<FunctionDeclaration*>(slot);
+        return in_function(nullptr, f->params, f->body, slot);
+      }
+      case NodeKind::ClassDeclaration: {
+        auto* c = static_cast<ClassDeclaration*>(slot);
+        Node* id = c->id;
+        c->id = nullptr;
+        walk_children(slot);
+        c->id = id;
+        return;
+      }
+      case NodeKind::BlockStatement: {
+        Scope scope(this);
+        for_each_declared_name(static_cast<BlockStatement*>(slot)->body, false, [&](Identifier* id) { scope.add(id->name); });
+        return walk_children(slot);
+      }
+      case NodeKind::SwitchStatement: {
+        Scope scope(this);
+        for (Node* c : static_cast<SwitchStatement*>(slot)->cases)
+          for_each_declared_name(static_cast<SwitchCase*>(c)->consequent, false, [&](Identifier* id) { scope.add(id->name); });
+        return walk_children(slot);
+      }
+      case NodeKind::ForStatement:
+      case NodeKind::ForInStatement:
+      case NodeKind::ForOfStatement: {
+        Scope scope(this);
+        Node* head = slot->is<ForStatement>() ? static_cast<ForStatement*>(slot)->init
+                     : slot->is<ForInStatement>() ? static_cast<ForInStatement*>(slot)->left
+                                                   : static_cast<ForOfStatement*>(slot)->left;
+        if (auto* v = head ? head->as<VariableDeclaration>() : nullptr; v && v->var_kind != VarKind::Var)
+          for (Node* d : v->declarations) for_each_bound_name(static_cast<VariableDeclarator*>(d)->id, [&](Identifier* id) { scope.add(id->name); });
+        return walk_children(slot);
+      }
+      case NodeKind::CatchClause: {
+        Scope scope(this);
+        for_each_bound_name(static_cast<CatchClause*>(slot)->param, [&](Identifier* id) { scope.add(id->name); });
+        return walk_children(slot);
+      }
+      case NodeKind::LabeledStatement:
+        return visit(static_cast<LabeledStatement*>(slot)->body);
+      case NodeKind::BreakStatement:
+      case NodeKind::ContinueStatement:
+      case NodeKind::MetaProperty:
+        return;
+      case NodeKind::JSXOpeningElement:
+        jsx_name(static_cast<JSXOpeningElement*>(slot)->name);
+        return visit_list(static_cast<JSXOpeningElement*>(slot)->attributes);
+      case NodeKind::JSXClosingElement:
+        return jsx_name(static_cast<JSXClosingElement*>(slot)->name);
+      case NodeKind::JSXAttribute:
+        return visit(static_cast<JSXAttribute*>(slot)->value);
+      default:
+        walk_children(slot);
+    }
+  }
+
+ private:
+  // Names an inner scope declares, taken back when it ends.
+  struct Scope {
+    NamespaceReads* self;
+    std::vector<std::string_view> added;
+    explicit Scope(NamespaceReads* s) : self(s) {}
+    void add(std::string_view name) {
+      if (!self->names_.count(name)) return;
+      ++self->shadowed_[name];
+      added.push_back(name);
+    }
+    ~Scope() {
+      for (std::string_view name : added) --self->shadowed_[name];
+    }
+  };
+
+  bool reads(std::string_view name) const {
+    if (!names_.count(name)) return false;
+    auto it = shadowed_.find(name);
+    return it == shadowed_.end() || it->second == 0;
+  }
+
+  void in_function(Node* id, NodeList& params, Node* body, Node* slot) {
+    Scope scope(this);
+    if (id) scope.add(name_of(id));
+    for (Node* p : params) for_each_bound_name(p, [&](Identifier* i) { scope.add(i->name); });
+    if (auto* b = body ? body->as<BlockStatement>() : nullptr)
+      for_each_declared_name(b->body, true, [&](Identifier* i) { scope.add(i->name); });
+    if (auto* f = slot->as<FunctionExpression>()) {
+      // The name of a function expression is its own binding, not a read.
+      Node* saved = f->id;
+      f->id = nullptr;
+      walk_children(slot);
+      f->id = saved;
+      return;
+    }
+    if (auto* f = slot->as<FunctionDeclaration>()) {
+      Node* saved = f->id;
+      f->id = nullptr;
+      walk_children(slot);
+      f->id = saved;
+      return;
+    }
+    walk_children(slot);
+  }
+
+  // `<Item/>` of an exported `const Item = ...` reads `<NS.Item/>`.
+  void jsx_name(Node*& name) {
+    Node** leftmost = &name;
+    while (auto* m = (*leftmost)->as<JSXMemberExpression>()) leftmost = &m->object;
+    auto* id = (*leftmost)->as<JSXIdentifier>();
+    // A tag that starts with a lower-case letter is a native element whatever is in scope.
+    if (!id || id->name.empty() || (leftmost == &name && id->name[0] >= 'a' && id->name[0] <= 'z') || !reads(id->name)) return;
+    auto* member = make_node<JSXMemberExpression>(arena_, id->start, id->end);
+    auto* object = make_node<JSXIdentifier>(arena_, id->start, id->end);
+    object->name = ns_;
+    member->object = object;
+    member->property = id;
+    *leftmost = member;
+  }
+
+  Arena& arena_;
+  std::string_view ns_;
+  const NameSet& names_;
+  std::unordered_map<std::string_view, uint32_t> shadowed_;
+};
+
 // ---- the pass ------------------------------------------------------------------------------------
 
 // Where a statement list sits: the program, a block or function body, or a namespace body (whose
@@ -283,6 +550,7 @@ struct ListContext {
   bool top_level = false;
   std::string_view ns;     // the namespace's parameter name, empty outside namespaces
   NameSet* declared = nullptr;  // names a `var` for an enum or namespace must not declare again
+  NameSet* ns_variables = nullptr;  // exported variables of the namespace, read as `NS.name`
 };
 
 class Stripper : public MutableVisitor<Stripper> {
@@ -736,6 +1004,27 @@ class Stripper : public MutableVisitor<Stripper> {
       out.push_back(arena_, e);
       return;
     }
+    if (auto* v = d->as<VariableDeclaration>(); v && ctx.ns_variables && simple_declarators(v)) {
+      // `export let a = 1, b;` is `NS.a = 1;`: the namespace object holds the variable.
+      NodeList assignments;
+      for (Node* decl : v->declarations) {
+        auto* vd = static_cast<VariableDeclarator*>(decl);
+        auto* id = static_cast<Identifier*>(vd->id);
+        ctx.ns_variables->insert(id->name);
+        Make mk{arena_, vd->start, vd->end};
+        if (vd->init) assignments.push_back(arena_, mk.assign(mk.member(Make{arena_, id->start, id->end}.id(ctx.ns), id->name), vd->init));
+      }
+      if (assignments.empty()) return;
+      Make mk{arena_, v->start, v->end};
+      Node* expression = assignments[0];
+      if (assignments.size() > 1) {
+        auto* seq = mk.node<SequenceExpression>();
+        seq->expressions = assignments;
+        expression = seq;
+      }
+      out.push_back(arena_, mk.stmt(expression));
+      return;
+    }
     out.push_back(arena_, d);
     if (auto* v = d->as<VariableDeclaration>()) {
       for (Node* decl : v->declarations)
@@ -745,6 +1034,12 @@ class Stripper : public MutableVisitor<Stripper> {
     } else if (auto* c = d->as<ClassDeclaration>(); c && c->id) {
       export_to_namespace(ctx, static_cast<Identifier*>(c->id), out);
     }
+  }
+
+  static bool simple_declarators(const VariableDeclaration* v) {
+    for (const Node* decl : v->declarations)
+      if (!static_cast<const VariableDeclarator*>(decl)->id->is<Identifier>()) return false;
+    return true;
   }
 
   // `var NAME;` (exported when the declaration was), unless the list declares NAME already.
@@ -871,7 +1166,8 @@ class Stripper : public MutableVisitor<Stripper> {
     Identifier* id = names[level];
     declare_object(id, d, out, ctx, exported);
     NameSet declared;
-    ListContext inner{false, id->name, &declared};
+    NameSet variables;
+    ListContext inner{false, id->name, &declared, &variables};
     NodeList body;
     if (level > 0) {
       lower_namespace_level(d, names, level - 1, body, inner, true);
@@ -879,6 +1175,11 @@ class Stripper : public MutableVisitor<Stripper> {
       NodeList& statements = static_cast<TSModuleBlock*>(d->body)->body;
       lower_list(statements, inner);
       body = statements;
+      if (!variables.empty()) {
+        NamespaceReads reads(arena_, id->name, variables);
+        reads.visit_body(body);
+        if (reads.too_deep()) return fail("too deeply nested", d);
+      }
     }
     if (!result.ok) return;
     out.push_back(arena_, filler_call(id, d, body, ctx, exported));

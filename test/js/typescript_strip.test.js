@@ -81,6 +81,22 @@ const PROGRAMS = [
      const pick = <T,>({ a, b = 2 }: { a: T; b?: number }, [c]: [number]): [T, number, number] => [a, b, c];
      let late!: number; late = 4;
      var result = [who.call({ n: 'x' }), pick({ a: 1 }, [3]), late];`],
+  ['exported variables of a namespace live on the namespace object, inner declarations shadow them',
+    `namespace Counter {
+       export let count = 0, step: number = 2;
+       export let unset: string;
+       export function bump() { count += step; return count; }
+       export function shadowed(count: number) { return count * 10; }
+       export const read = () => { let step = 100; return [count, step]; };
+       export function blocks() { { const count = 'inner'; var seen = count; } return [seen, count]; }
+       export const obj = () => ({ count, step });
+       export class Box { count = count; static make() { return new Box(); } }
+       export function destructure() { [count] = [40]; ({ step } = { step: 5 }); return count; }
+     }
+     const first = Counter.bump();
+     Counter.count = 10;
+     var result = [first, Counter.bump(), Counter.shadowed(3), Counter.read(), Counter.blocks(), Counter.obj(),
+                   Counter.Box.make().count, Counter.destructure(), Counter.step, 'unset' in Counter];`],
   ['import aliases and accessors',
     `namespace Lib { export const value = 42; export namespace Sub { export const deeper = 'd'; } }
      import V = Lib.value; import D = Lib.Sub.deeper;
