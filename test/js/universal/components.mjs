@@ -3,6 +3,8 @@
 // expected text is written by hand from the JSX: elements as `<tag name="value">...</tag>` with the
 // props in the order the JSX sets them (a prop of value `true` bare, a function as `{fn}`), text
 // escaped as HTML escapes it, DOM-handled elements as their HTML.
+import assert from 'node:assert/strict';
+
 export const components = [
   {
     name: 'attributes of every kind',
@@ -150,5 +152,23 @@ export const components = [
     dynamic: true,
     source: 'function App() { return <div id="top">{[1, 2].map((i) => <b>{i}</b>)}</div>; }',
     text: '<div id="top"><b>1</b><b>2</b></div>',
+  },
+  {
+    name: 'a use: directive, namespaced props, fragments among children and an element as a value',
+    source:
+      'export const seen = []; function mark(node, value) { seen.push(node.tag + " " + node.props.get("id") + " " + value()); }' +
+      'function Card(props) { return <card>{props.icon}</card>; }' +
+      'function App() { return <box id="a" use:mark={"v"} xlink:href="#i" on:tap={mark}><>t<><leaf/></></>{"!"}<Card icon=<i/>/></box>; }',
+    text: '<box id="a" xlink:href="#i" on:tap={fn}>t<leaf></leaf>!<card><i></i></card></box>',
+    check: (module) => assert.deepEqual(module.seen, ['box a v']),
+  },
+  {
+    name: 'the DOM forms on a DOM element inside a universal one',
+    dynamic: true,
+    source:
+      'export const seen = []; function mark(node, value) { seen.push(node.tagName + " " + value()); } const flag = true;' +
+      'function App() { return <view><div bool:hidden={false} bool:x={flag} use:mark>a<>b<span>c</span></></div></view>; }',
+    text: '<view><div x="">ab<span>c</span></div></view>',
+    check: (module) => assert.deepEqual(module.seen, ['DIV true']),
   },
 ];

@@ -211,6 +211,12 @@ export function setAttribute(node, name, value) {
   else node.setAttribute(name, value === true ? '' : String(value));
 }
 
+// `bool:name`: present (with an empty value) exactly when the value is truthy.
+export function setBoolAttribute(node, name, value) {
+  if (value) node.setAttribute(name, '');
+  else node.removeAttribute(name);
+}
+
 export function setAttributeNS(node, namespace, name, value) {
   if (value == null) node.removeAttributeNS(namespace, name.slice(name.indexOf(':') + 1));
   else node.setAttributeNS(namespace, name, String(value));
@@ -371,4 +377,10 @@ export function ref(read, node) {
 
 export function applyRef(value, node) {
   callRef(value, node);
+}
+
+// `use:name={value}`: the directive is called once, untracked, with the node and a function that
+// reads the current value (reading it in an effect makes the directive react to it).
+export function use(directive, node, value) {
+  untrack(() => directive(node, value));
 }

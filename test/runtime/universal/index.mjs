@@ -37,6 +37,13 @@ export function setProp(node, name, value) {
   node.props.set(name, value);
 }
 
+// `use:name={value}`: the directive is called once with the node and a function that reads the value.
+export function use(directive, node, value) {
+  checkParent(node, 'use');
+  if (typeof value !== 'function') throw new Error('use: the value must come as a function');
+  directive(node, value);
+}
+
 export function insertNode(parent, node) {
   checkParent(parent, 'insertNode');
   if (!isTreeNode(node) && !isDomNode(node)) throw new Error(`insertNode: not a node: ${JSON.stringify(node)}`);
