@@ -24,7 +24,9 @@ if (!/_\\$template\\(\`<p>\`\\)/.test(out.code) || / as number/.test(out.code)) 
 console.log('ok');
 `;
 
-test('packed, installed without scripts, loaded; without the prebuilt, rebuilt from source', () => {
+const unsupported = process.platform === 'linux' && process.arch === 'x64' ? false : 'prebuilt add-ons are packed for linux-x64 only';
+
+test('packed, installed without scripts, loaded; without the prebuilt, rebuilt from source', { skip: unsupported }, () => {
   const packed = JSON.parse(execFileSync(npm, ['pack', '--json', '--pack-destination', scratch], { ...quiet, cwd: root }))[0];
   const files = packed.files.map((f) => f.path);
   assert.ok(files.includes('prebuilds/linux-x64/jsxc.node'), 'the prebuilt add-on is packed');

@@ -11,6 +11,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { rollup } from 'rollup';
+import { createServer as createViteServer } from 'vite';
 import { TraceMap, originalPositionFor } from '@jridgewell/trace-mapping';
 import { jsxCompiler } from '@korvane/jsx-compiler/vite';
 import { browserUnavailable, openBrowser } from '../lib/browser.mjs';
@@ -105,6 +106,24 @@ test('vite build --ssr: the same app renders to HTML on the server', async () =>
       '<li class="todo">first</li><li class="todo">second</li></ul><button type="button" class="add">Add</button>' +
       '<p class="total">2 to do, 0 done</p></section></main>',
   );
+});
+
+test('vite dev server: server-side transforms get "ssr", browser ones "dom" with dev checks', async () => {
+  const server = await createViteServer({
+    configFile: join(app, 'vite.config.mjs'),
+    logLevel: 'silent',
+    server: { middlewareMode: true, hmr: false, ws: false },
+    appType: 'custom',
+  });
+  try {
+    const { renderPage } = await server.ssrLoadModule('/src/entry-server.tsx');
+    assert.match(renderPage(), /^<main><h1>Example<\/h1><button type="button" class="counter">Clicks: 0<\/button>/);
+    const client = await server.transformRequest('/src/App.tsx');
+    assert.match(client.code, /_\$template/);
+    assert.doesNotMatch(client.code, /_\$ssr\b|\binterface\b|: CounterProps/);
+  } finally {
+    await server.close();
+  }
 });
 
 test('rollup: a typed .tsx file bundles and runs; a syntax error carries id, 0-based loc and frame', async () => {
