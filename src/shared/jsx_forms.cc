@@ -1,6 +1,7 @@
 #include "shared/jsx_forms.h"
 
-#include <vector>
+#include "shared/utils.h"
+#include "syntax/token.h"
 
 namespace jsxc::shared {
 
@@ -22,18 +23,19 @@ void wrap_attribute_values(Arena& arena, JSXOpeningElement* opening) {
 }
 
 // The children with every fragment among them replaced by its children, depth first, without
-// recursion (fragments may nest as deep as the parser allows).
+// recursion (fragments may nest as deep as the parser allows); the walk's stack lives in the arena.
 void splice_fragments(Arena& arena, NodeList& children) {
   bool any = false;
   for (const Node* child : children) any = any || child->is<JSXFragment>();
   if (!any) return;
-  NodeList flat;
-  flat.reserve(arena, children.size());
   struct Cursor {
     const NodeList* list;
     uint32_t next;
   };
-  std::vector<Cursor> stack{{&children, 0}};
+  NodeList flat;
+  flat.reserve(arena, children.size());
+  ArenaVec<Cursor> stack;
+  stack.push_back(arena, Cursor{&children, 0});
   while (!stack.empty()) {
     Cursor& top = stack.back();
     if (top.next == top.list->size()) {
@@ -42,7 +44,7 @@ void splice_fragments(Arena& arena, NodeList& children) {
     }
     Node* child = (*top.list)[top.next++];
     if (auto* fragment = child->as<JSXFragment>())
-      stack.push_back({&fragment->children, 0});
+      stack.push_back(arena, Cursor{&fragment->children, 0});
     else
       flat.push_back(arena, child);
   }
@@ -71,6 +73,14 @@ AttributeName attribute_name(const JSXAttribute* attribute) {
   else if (prefix == "attr") form = AttributeForm::Attr;
   else if (prefix == "bool") form = AttributeForm::Bool;
   return {form, prefix, local};
+}
+
+bool is_directive_name(std::string_view name) {
+  if (!is_identifier_key(name) || syntax::keyword_token(name) != syntax::Tok::Identifier) return false;
+  // Reserved in strict code, which modules are.
+  for (std::string_view word : {"let", "static", "yield", "await", "implements", "interface", "package", "private", "protected", "public"})
+    if (name == word) return false;
+  return true;
 }
 
 std::string_view qualified_attribute_name(Arena& arena, const AttributeName& name) {

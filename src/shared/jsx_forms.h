@@ -51,6 +51,9 @@ std::string_view qualified_attribute_name(syntax::Arena& arena, const AttributeN
 // none for anything else. An attribute without a value is true.
 std::optional<bool> static_truthiness(const syntax::Node* value);
 
+// Whether `use:NAME` can call NAME: an identifier reference in module code (no reserved word, no
+// "-" as in `use:my-tip`).
+bool is_directive_name(std::string_view name);
 // `use:NAME` calls the function NAME, so NAME must be an identifier.
 inline constexpr std::string_view kUseDirectiveName = "A use: directive is named by an identifier, as in use:tooltip";
 // A listener is a function; `on:click="go()"` has no meaning.

@@ -102,7 +102,7 @@ Expected<SsrAttribute> ssr_attribute(Arena& arena, const JSXAttribute* attribute
       if (!attribute->value || !attribute->value->is<JSXExpressionContainer>()) return shared::fail(shared::kListenerValue);
       return SsrAttribute{SsrAttribute::Kind::Drop, {}};
     case shared::AttributeForm::Use:
-      if (!shared::is_identifier_key(parts.local)) return shared::fail(shared::kUseDirectiveName);
+      if (!shared::is_directive_name(parts.local)) return shared::fail(shared::kUseDirectiveName);
       return SsrAttribute{SsrAttribute::Kind::Drop, {}};
     case shared::AttributeForm::Prop:
       return SsrAttribute{SsrAttribute::Kind::Drop, {}};

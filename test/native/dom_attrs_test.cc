@@ -177,6 +177,8 @@ TEST(DomAttributes, ElementValues) {
 TEST(DomAttributes, Failures) {
   expect_failures({
       {"const v = <div use:my-tip={t}/>;", "A use: directive is named by an identifier, as in use:tooltip"},
+      {"const v = <div use:class={t}/>;", "A use: directive is named by an identifier, as in use:tooltip"},
+      {"const v = <div use:await/>;", "A use: directive is named by an identifier, as in use:tooltip"},
       {"const v = <div on:click=\"go()\"/>;", "An on: or oncapture: listener takes an expression, as in on:click={handler}"},
       {"const v = <div oncapture:click/>;", "An on: or oncapture: listener takes an expression, as in on:click={handler}"},
   });

@@ -107,6 +107,30 @@ export const components = [
   },
   { name: 'prop injection', source: 'function T(props) { return <p title={props.t}>{props.t}</p>; } function App() { return <T t={evil}/>; }', html: `<p title="${evilAttribute}">${evilText}</p>`, inject: true },
   { name: 'children injection', source: 'function App() { return <Box>{evil}{[evil]}</Box>; }', html: `<div class="box">${evilText}${evilText}</div>`, inject: true },
+  {
+    name: 'an SVG sprite through xlink:href',
+    source: 'function App() { return <svg xmlns:xlink="http://www.w3.org/1999/xlink"><use xlink:href="#i"/><use xlink:href={"#" + who()}/></svg>; }',
+    html: '<svg xmlns:xlink="http://www.w3.org/1999/xlink"><use xlink:href="#i"></use><use xlink:href="#Ann"></use></svg>',
+  },
+  {
+    name: 'listeners, directives and properties stay on the client; attr: and bool: render',
+    source:
+      'function App() { return <button on:click={() => 1} oncapture:focus={() => 2} use:tip={x()} prop:value={1} attr:title={who()} ' +
+      'bool:disabled={ok()} bool:hidden={!ok()} bool:required>b</button>; }',
+    html: '<button title="Ann" disabled required>b</button>',
+  },
+  {
+    name: 'fragments among the children of elements and components, elements as attribute values',
+    source:
+      'function Card(props) { return <section>{props.icon}{props.children}</section>; }' +
+      'function App() { return <div>a<><b>b</b>{x()}</>c<><>d</></><Card icon=<b>i</b>><>t<i>u</i></></Card></div>; }',
+    html: '<div>a<b>b</b>Xcd<section><b>i</b>t<i>u</i></section></div>',
+  },
+  {
+    name: 'the shorthand forms on an element with a spread',
+    source: 'function App() { return <div {...attrs2()} bool:x={ok()} bool:y={!ok()} on:click={() => 1} use:tip xlink:href="#a">z</div>; }',
+    html: '<div id="c" x xlink:href="#a">z</div>',
+  },
 ];
 
 // A small application: a list with added, toggled and removed items, and a counter component. The
