@@ -282,7 +282,7 @@ async function build(command, reporter, previous, reported) {
 
   // With an out dir: each output has one input, is no input, and stays inside the out dir.
   if (outDir !== undefined) {
-    const inputReals = new Set(inputs.map((input) => files.realpathOrNull(input.file)).filter(Boolean));
+    const inputReals = files.inputIdentities(inputs);
     const byTarget = new Map();
     for (const input of inputs) {
       input.target = files.outputName(input.relative, typed && isTypeScript(input.file));

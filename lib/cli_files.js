@@ -132,8 +132,27 @@ function refusal(outDir, outReal, relative, inputs) {
     stat = fs.lstatSync(target);
   } catch {}
   if (stat && stat.isDirectory()) return `${target} is a folder`;
-  if (inputs.has(path.join(outReal, relative))) return `${target} is an input; it is not written over`;
+  // The same file by identity, not by name: a file system that folds case, or a second name of
+  // an input, is caught too.
+  if (inputs.has(path.join(outReal, relative)) || (stat && !stat.isSymbolicLink() && inputs.has(identity(stat)))) {
+    return `${target} is an input; it is not written over`;
+  }
   return null;
+}
+
+const identity = (stat) => `${stat.dev}:${stat.ino}`;
+
+// What `refusal` compares outputs with: each input's real path and file identity.
+function inputIdentities(inputs) {
+  const set = new Set();
+  for (const { file } of inputs) {
+    const real = realpathOrNull(file);
+    if (real) set.add(real);
+    try {
+      set.add(identity(fs.statSync(file)));
+    } catch {}
+  }
+  return set;
 }
 
 // Temporary files still to be renamed or removed, for a clean exit on an interrupt.
@@ -167,4 +186,4 @@ function removePending() {
   pending.clear();
 }
 
-module.exports = { collectInputs, outputName, refusal, writeAtomic, removePending, realpathOrNull, describe };
+module.exports = { collectInputs, outputName, refusal, inputIdentities, writeAtomic, removePending, describe };

@@ -161,6 +161,16 @@ test('writes: inputs, collisions, relative paths, links', async (t) => {
     assert.match(r.stderr, /^src\/a\.js: not written: src\/a\.js is an input; it is not written over\n1 file compiled, 1 failed in \d+ ms\n$/);
   });
 
+  await t.test('a second name of an input in the out dir is an input too', () => {
+    const dir = tempTree({ 'src/x.js': 'export const x = 1;\n' });
+    fs.mkdirSync(path.join(dir, 'out'));
+    fs.linkSync(path.join(dir, 'src/x.js'), path.join(dir, 'out/x.js'));
+    const r = run(['src', '-o', 'out', '--module-name', 'r'], dir);
+    assert.equal(r.status, 1);
+    assert.match(r.stderr, /^src\/x\.js: not written: out\/x\.js is an input; it is not written over\n/);
+    assert.equal(read(dir, 'src/x.js'), 'export const x = 1;\n');
+  });
+
   await t.test('four inputs, one output: none is written, all are named', () => {
     const dir = tempTree({ 'a.js': 'a;\n', 'a.jsx': 'a;\n', 'a.ts': 'a;\n', 'a.tsx': 'a;\n', 'b.jsx': 'export const b = <b />;\n' });
     const r = run(['.', '-o', 'out', '--module-name', 'r'], dir);
