@@ -110,6 +110,26 @@ TEST(TransformPipeline, SyntaxErrorLocation) {
   EXPECT_EQ(*result.error().location, (jsxc::SourceLocation{3, 10}));
 }
 
+// A lowering failure is placed at the innermost JSX it is about, in every mode, with the file name
+// and a frame; a byte order mark is no column.
+TEST(TransformPipeline, LoweringFailureLocation) {
+  for (const char* mode : {"dom", "ssr", "universal", "dynamic"}) {
+    TransformOptions options = with_module(mode);
+    options.filename = "src/App.jsx";
+    auto result = jsxc::transform("\xEF\xBB\xBFlet a = <div>\n  <in.c />\n</div>;\n", options);
+    ASSERT_FALSE(result.ok()) << mode;
+    EXPECT_EQ(result.error().message, "GenericFailure, The object of a JSX member expression must be a valid identifier") << mode;
+    ASSERT_TRUE(result.error().location.has_value()) << mode;
+    EXPECT_EQ(*result.error().location, (jsxc::SourceLocation{2, 3})) << mode;
+    EXPECT_EQ(result.error().filename, std::optional<std::string>("src/App.jsx")) << mode;
+    EXPECT_EQ(result.error().frame, "  1 | let a = <div>\n> 2 |   <in.c />\n    |   ^\n  3 | </div>;") << mode;
+  }
+  auto at_start = jsxc::transform("\xEF\xBB\xBF<in.c />;", with_module());
+  ASSERT_FALSE(at_start.ok());
+  EXPECT_EQ(*at_start.error().location, (jsxc::SourceLocation{1, 1}));
+  EXPECT_FALSE(at_start.error().filename.has_value());
+}
+
 TEST(TransformPipeline, CleanRunsPrintTheProgram) {
   auto empty = jsxc::transform("", with_module());
   ASSERT_TRUE(empty.ok());
