@@ -82,4 +82,17 @@ export const surface = [
       'function App() { return <div><Card icon=<b>i</b>><>a<em>b</em></>{x()}</Card><img alt=<>t</>/></div>; }',
     html: '<div><section><b>i</b><p>a<em>b</em>X</p></section><img alt="t"></div>',
   },
+  {
+    name: 'the shorthand forms next to a spread',
+    source:
+      'export const log = []; export const [on, setOn] = createSignal(false); const props = { id: "s" };' +
+      'function mark(el, value) { log.push(el.id + " " + value()); }' +
+      'function App() { return <svg><use {...props} xlink:href="#i" bool:hidden={on()} on:click={() => log.push("click")} use:mark={"m"}/></svg>; }',
+    html: '<svg><use id="s" xlink:href="#i"></use></svg>',
+    check: inPage((m, box, XLINK) => assert.equal(box.querySelector('use').getAttributeNS(XLINK, 'href'), '#i'), XLINK),
+    steps: [
+      { run: (m) => m.setOn(true), html: '<svg><use id="s" xlink:href="#i" hidden=""></use></svg>', log: ['s m'] },
+      { run: dispatch('use', 'click'), html: '<svg><use id="s" xlink:href="#i" hidden=""></use></svg>', log: ['s m', 'click'] },
+    ],
+  },
 ];

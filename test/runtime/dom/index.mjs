@@ -337,8 +337,17 @@ function applyProp(node, key, value, previous) {
     node[key] = value;
     return;
   }
+  const uri = NAMESPACES[key.slice(0, key.indexOf(':'))];
+  if (uri) return setAttributeNS(node, uri, key, value);
   setAttribute(node, key, value);
 }
+
+// `xlink:href` and its kind next to a spread come as keys named as written.
+const NAMESPACES = {
+  xlink: 'http://www.w3.org/1999/xlink',
+  xml: 'http://www.w3.org/XML/1998/namespace',
+  xmlns: 'http://www.w3.org/2000/xmlns/',
+};
 
 // Each key of `props` is applied by its own effect; events are attached once, `ref` is called with
 // the node, and `children` are inserted when the element has none of its own.
