@@ -52,12 +52,12 @@ test('the map goes to --map-out', () => {
   assert.equal(fs.readFileSync(mapFile, 'utf8'), transform('const a = 1;\n', { moduleName: 'r-dom', filename: file, sourceMap: true }).map);
 });
 
-test('refusals: the same messages, with the position of a syntax error', () => {
+test('refusals: the same messages, with the position and frame of a syntax error', () => {
   const bad = write('bad.jsx', 'const a = 1;\nconst b = (;\n');
   const r = run([bad, '--options', '{"moduleName":"r-dom"}']);
   const { error } = outcome(fs.readFileSync(bad, 'utf8'), { moduleName: 'r-dom', filename: bad });
   assert.equal(r.status, 1);
-  assert.equal(r.stderr, `${bad}:${error.loc.line}:${error.loc.column}: ${error.message}\n`);
+  assert.equal(r.stderr, `${bad}:${error.loc.line}:${error.loc.column}: ${error.message}\n${error.frame}\n`);
 
   const good = write('good.jsx', 'const a = 1;\n');
   const rows = [

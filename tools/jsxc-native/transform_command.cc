@@ -327,6 +327,7 @@ int run_transform(ArgList& args) {
     std::string line(path);
     if (e.location) line.append(":").append(std::to_string(e.location->line)).append(":").append(std::to_string(e.location->column));
     line.append(": ").append(e.message).append("\n");
+    if (!e.frame.empty()) line.append(e.frame).append("\n");
     write_stderr(line);
     return kExitSyntaxError;
   }
