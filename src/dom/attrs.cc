@@ -112,7 +112,7 @@ Expected<Node*> attribute_directive_statement(AstDomTransform& t, const JSXAttri
 // `use:tip={v}` -> `_$use(tip, el, () => { return v; });` (`() => true` without a value).
 Expected<Node*> use_directive_statement(AstDomTransform& t, const JSXAttribute* attribute, const shared::AttributeName& parts,
                                         std::string_view local) {
-  if (!shared::is_directive_name(parts.local)) return shared::fail(shared::kUseDirectiveName);
+  if (!shared::is_directive_name(parts.local)) return Failure(shared::fail(shared::kUseDirectiveName)).locate(attribute->span());
   bool known = false;
   auto value = attribute_directive_value(t, attribute, known);
   if (!value) return value;

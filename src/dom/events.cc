@@ -152,7 +152,7 @@ Expected<Node*> event_statement(AstDomTransform& t, const JSXAttribute* attribut
 
 Expected<Node*> listener_statement(AstDomTransform& t, const JSXAttribute* attribute, std::string_view local, bool capture) {
   const auto* container = attribute->value ? attribute->value->as<JSXExpressionContainer>() : nullptr;
-  if (!container) return shared::fail(shared::kListenerValue);
+  if (!container) return Failure(shared::fail(shared::kListenerValue)).locate(attribute->span());
   auto handler = attribute_expression(t, container);
   if (!handler) return handler;
   std::string_view event = attribute->name->as<JSXNamespacedName>()->name->as<JSXIdentifier>()->name;

@@ -99,10 +99,10 @@ Expected<SsrAttribute> ssr_attribute(Arena& arena, const JSXAttribute* attribute
     case shared::AttributeForm::On:
     case shared::AttributeForm::OnCapture:
       // Refused as in the client modes, so that one source means one thing everywhere.
-      if (!attribute->value || !attribute->value->is<JSXExpressionContainer>()) return shared::fail(shared::kListenerValue);
+      if (!attribute->value || !attribute->value->is<JSXExpressionContainer>()) return Failure(shared::fail(shared::kListenerValue)).locate(attribute->span());
       return SsrAttribute{SsrAttribute::Kind::Drop, {}};
     case shared::AttributeForm::Use:
-      if (!shared::is_directive_name(parts.local)) return shared::fail(shared::kUseDirectiveName);
+      if (!shared::is_directive_name(parts.local)) return Failure(shared::fail(shared::kUseDirectiveName)).locate(attribute->span());
       return SsrAttribute{SsrAttribute::Kind::Drop, {}};
     case shared::AttributeForm::Prop:
       return SsrAttribute{SsrAttribute::Kind::Drop, {}};

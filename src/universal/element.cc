@@ -134,7 +134,7 @@ shared::Status AstUniversalTransform::lower_directives(const JSXElement* element
     if (!attribute) continue;
     const shared::AttributeName parts = shared::attribute_name(attribute);
     if (parts.form != shared::AttributeForm::Use) continue;
-    if (!shared::is_directive_name(parts.local)) return shared::fail(shared::kUseDirectiveName);
+    if (!shared::is_directive_name(parts.local)) return Failure(shared::fail(shared::kUseDirectiveName)).locate(attribute->span());
     Node* value = nullptr;
     if (!attribute->value || !attribute->value->is<JSXExpressionContainer>()) {
       auto known = attribute_value(attribute);  // `true`, or the decoded string

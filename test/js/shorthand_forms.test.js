@@ -34,3 +34,22 @@ for (const [mode, options] of Object.entries(modes)) {
     }
   });
 }
+
+// What has no meaning is refused at the attribute it is about.
+test('refusals of the shorthand forms point at their attribute', () => {
+  const source = 'const v = <div>\n  <p title="x" use:my-tip={t} on:click="go()"/>\n</div>;\n';
+  for (const [mode, options] of Object.entries(modes)) {
+    assert.throws(() => transform(source, { ...options, filename: 'a.jsx' }), (e) => {
+      assert.equal(e.message.split('\n')[0], 'GenericFailure, A use: directive is named by an identifier, as in use:tooltip', mode);
+      assert.deepEqual(e.loc, { line: 2, column: 16 }, mode);
+      return true;
+    });
+  }
+  for (const mode of ['dom', 'ssr']) {
+    assert.throws(() => transform('const v = <b on:click="go()"/>;\n', modes[mode]), (e) => {
+      assert.equal(e.message.split('\n')[0], 'GenericFailure, An on: or oncapture: listener takes an expression, as in on:click={handler}', mode);
+      assert.deepEqual(e.loc, { line: 1, column: 14 }, mode);
+      return true;
+    });
+  }
+});
