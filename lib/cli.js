@@ -388,11 +388,13 @@ function watchInputs(command, reporter, previous, reported) {
     }
     running = true;
     const started = performance.now();
-    const { compiled, failed, seen, changed } = await build(command, reporter, previous, told);
-    const news = [...seen].some((key) => !told.has(key));
-    told = seen;
-    if ((changed > 0 || news) && !command.quiet) {
-      reporter.summary(compiled, failed, performance.now() - started);
+    try {
+      const { compiled, failed, seen, changed } = await build(command, reporter, previous, told);
+      const news = [...seen].some((key) => !told.has(key));
+      told = seen;
+      if ((changed > 0 || news) && !command.quiet) reporter.summary(compiled, failed, performance.now() - started);
+    } catch (e) {
+      reporter.problem('jsxc', String(e && e.stack ? e.stack : e));  // reported; the watch goes on
     }
     running = false;
     if (again) {
@@ -412,8 +414,11 @@ function watchInputs(command, reporter, previous, reported) {
       continue;
     }
     try {
-      if (stat.isDirectory()) fs.watch(input, { recursive: true }, schedule);
-      else fs.watch(path.dirname(input), (event, name) => (name === null || name === path.basename(input)) && schedule());
+      const watcher = stat.isDirectory()
+        ? fs.watch(input, { recursive: true }, schedule)
+        : fs.watch(path.dirname(input), (event, name) => (name === null || name === path.basename(input)) && schedule());
+      // A watch can fail later (the folder removed, the system's limit of watches reached).
+      watcher.on('error', (e) => reporter.problem(input, `cannot watch: ${files.describe(e)}`));
     } catch (e) {
       reporter.problem(input, `cannot watch: ${files.describe(e)}`);
     }
