@@ -1297,7 +1297,9 @@ class ValueUses : public MutableVisitor<ValueUses> {
 };
 
 void elide_imports(Program& program, Stripper& stripper, const NameSet& used) {
-  NameSet aliases_removed;
+  std::unordered_set<const Node*> unused_aliases;
+  for (const auto& alias : stripper.import_aliases)
+    if (!used.count(alias.name)) unused_aliases.insert(alias.statement);
   uint32_t kept = 0;
   for (uint32_t i = 0; i < program.body.size(); ++i) {
     Node* s = program.body[i];
@@ -1317,10 +1319,7 @@ void elide_imports(Program& program, Stripper& stripper, const NameSet& used) {
       d->specifiers.size_ = n;
       if (!n) continue;
     }
-    bool alias_unused = false;
-    for (const auto& alias : stripper.import_aliases)
-      if (alias.statement == s && !used.count(alias.name)) alias_unused = true;
-    if (alias_unused) continue;
+    if (unused_aliases.count(s)) continue;
     // `export { T }` of a name that is only a type.
     if (auto* e = s->as<ExportNamedDeclaration>(); e && !e->declaration && !e->source && !e->specifiers.empty()) {
       uint32_t n = 0;
@@ -1352,17 +1351,6 @@ StripResult strip_types(Arena& arena, Program& program) {
   ValueUses uses;
   for (uint32_t i = 0; i < program.body.size(); ++i) uses.visit(program.body[i]);
   if (uses.too_deep()) return {false, "too deeply nested", program.start, program.end};
-  if (stripper.import_aliases.size() > 64) {
-    // Each statement is matched against the aliases below; keep that linear.
-    std::unordered_set<const Node*> unused;
-    for (const auto& alias : stripper.import_aliases)
-      if (!uses.used.count(alias.name)) unused.insert(alias.statement);
-    uint32_t kept = 0;
-    for (Node* s : program.body)
-      if (!unused.count(s)) program.body[kept++] = s;
-    program.body.size_ = kept;
-    stripper.import_aliases.clear();
-  }
   elide_imports(program, stripper, uses.used);
   return {};
 }

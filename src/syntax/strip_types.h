@@ -9,8 +9,9 @@
 //
 // Lowers what has run-time meaning: `enum` and `const enum` to an object built by a function
 // (members with a constant value get it folded, numeric members get the reverse mapping),
-// namespaces that hold values to a function that fills the namespace object, parameter properties
-// to assignments at the start of the constructor (after `super(...)`), `import x = require("m")` to
+// namespaces that hold values to a function that fills the namespace object (an exported variable
+// lives on the object and is read and written there), parameter properties to fields and
+// assignments at the start of the constructor (after `super(...)`), `import x = require("m")` to
 // `const x = require("m")`, `import x = A.B` to `var x = A.B`, `export = x` to
 // `module.exports = x`.
 //
