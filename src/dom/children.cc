@@ -14,7 +14,7 @@ namespace {
 
 bool is_empty_container(const Node* child) {
   auto* container = child->as<JSXExpressionContainer>();
-  return container && container->expression->is<JSXEmptyExpression>();
+  return container && renders_nothing(container->expression);
 }
 
 bool is_nonempty_text(const Node* child) {
@@ -25,7 +25,7 @@ bool is_nonempty_text(const Node* child) {
 // A container whose value is a literal (no bindings consulted).
 bool is_literal_container(const Node* child) {
   auto* container = child->as<JSXExpressionContainer>();
-  return container && !container->expression->is<JSXEmptyExpression>() &&
+  return container && !renders_nothing(container->expression) &&
          shared::static_jsx_expression(container->expression, StaticValueTable::none()).has_value();
 }
 
@@ -196,15 +196,15 @@ Status ChildrenPass::run() {
     Node* child = children_[i];
     switch (child->kind) {
       case NodeKind::JSXText: {
-        std::string text = shared::trim_jsx_text(child->as<JSXText>()->raw);
+        std::string text = decode_jsx_text(shared::trim_jsx_text(child->as<JSXText>()->raw));
         if (Status kept = check_template_text(t_, &self_, text, child->span()); !kept) return kept;
-        append_text(escape_markup_text(std::move(text)));
+        append_text(escape_markup_value(std::move(text)));
         ++i;
         break;
       }
       case NodeKind::JSXExpressionContainer: {
         const Node* expression = child->as<JSXExpressionContainer>()->expression;
-        if (expression->is<JSXEmptyExpression>()) {
+        if (renders_nothing(expression)) {
           ++i;
           break;
         }

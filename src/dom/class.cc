@@ -124,11 +124,9 @@ Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array,
     }
   }
   Arena& arena = t.arena();
-  // Names are JavaScript strings, escaped as for any other computed attribute text: the class
-  // `["a&amp;b"]` sets at run time is the eight characters a&amp;b, which the markup must write as
-  // `a&amp;amp;b` (the HTML parser would otherwise read a&b).
-  if (!names.empty())
-    append_static_attribute_value(markup, "class", escape_markup_value(names), t.flags().omit_quotes, t.flags().omit_attribute_spacing);
+  // Names are JavaScript strings, written as the text they are: the class `["a&amp;b"]` sets at run
+  // time is the eight characters a&amp;b, which the markup writes as `a&amp;amp;b`.
+  if (!names.empty()) append_static_attribute_value(markup, "class", names, t.flags().omit_quotes, t.flags().omit_attribute_spacing);
   for (const Toggle& toggle : toggles) {
     Node* value = clone_tree(arena, toggle.value);
     t.visit_expression(value);

@@ -6,6 +6,7 @@
 #include "shared/constants.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
+#include "syntax/lexer.h"
 
 namespace jsxc::dom {
 
@@ -90,6 +91,11 @@ std::string collapse_whitespace(std::string_view value) {
   return out;
 }
 
+bool false_is_a_value(std::string_view name) {
+  return name.substr(0, 5) == "aria-" || name.substr(0, 5) == "data-" || name == "contenteditable" || name == "contentEditable" ||
+         name == "draggable" || name == "spellcheck" || name == "writingsuggestions";
+}
+
 }  // namespace
 
 std::string_view attribute_string_text(const StringLiteral* literal) {
@@ -119,15 +125,44 @@ StyleValueKind static_style_value(const Node* value, std::string& text) {
   return StyleValueKind::Dynamic;
 }
 
-std::string escape_markup_text(std::string text) {
-  shared::replace_all(text, "<", "&lt;");
-  return text;
+std::string decode_jsx_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  syntax::append_jsx_decoded(out, text, false);
+  return out;
+}
+
+bool renders_nothing(const Node* expression) {
+  return expression->is<JSXEmptyExpression>() || expression->is<BooleanLiteral>() || expression->is<NullLiteral>();
 }
 
 std::string escape_markup_value(std::string text) {
   shared::replace_all(text, "&", "&amp;");
   shared::replace_all(text, "<", "&lt;");
   return text;
+}
+
+std::string attribute_markup(std::string_view value, bool omit_quotes) {
+  // An unquoted value ends at HTML whitespace and breaks at quotes, "=", "<", ">" and "`"; vertical
+  // tabs and no-break spaces are quoted too, since some parsers end the value there.
+  bool unquoted = omit_quotes && !value.empty() && value.find_first_of("\t\n\v\f\r \"'=<>`") == std::string_view::npos &&
+                  value.find("\xC2\xA0") == std::string_view::npos;
+  std::string out;
+  out.reserve(value.size() + 2);
+  if (!unquoted) out += '"';
+  for (size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    char next = i + 1 < value.size() ? value[i + 1] : '\0';
+    bool reference = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') || next == '#';
+    if (c == '&' && reference)
+      out += "&amp;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
+  }
+  if (!unquoted) out += '"';
+  return out;
 }
 
 void append_static_attribute_value(std::string& markup, std::string_view name, std::string_view value, bool omit_quotes,
@@ -144,7 +179,7 @@ void append_static_attribute_value(std::string& markup, std::string_view name, s
   // `id="a"title="b"` is valid HTML: with quotes, the blank after a closing quote may go.
   bool joined = !omit_quotes && omit_attribute_spacing && !markup.empty() && markup.back() == '"';
   if (!joined) markup += ' ';
-  markup.append(name).append("=").append(shared::format_attribute_value_with_quotes(value, omit_quotes));
+  markup.append(name).append("=").append(attribute_markup(value, omit_quotes));
 }
 
 std::optional<std::string> static_style_object_value(const Node* expression) {
@@ -203,7 +238,7 @@ Expected<AttributeStatus> append_static_template_attribute(AstDomTransform& t, c
     return AttributeStatus::Static;
   }
   if (auto* str = value->as<StringLiteral>()) {
-    append_static_attribute_value(markup, name, shared::decode_html_entities(attribute_string_text(str)), omit_quotes, omit_spacing);
+    append_static_attribute_value(markup, name, decode_jsx_text(attribute_string_text(str)), omit_quotes, omit_spacing);
     return AttributeStatus::Static;
   }
   const Node* expression = value->as<JSXExpressionContainer>()->expression;
@@ -213,9 +248,15 @@ Expected<AttributeStatus> append_static_template_attribute(AstDomTransform& t, c
       return AttributeStatus::Static;
     }
   }
+  // `false`, `null` and `undefined` leave the attribute out, as the runtime's setAttribute does;
+  // where "false" is a value of its own (aria-*, data-*, draggable, ...) `false` is written as text.
+  const bool is_false = expression->is<BooleanLiteral>() && !expression->as<BooleanLiteral>()->value;
+  if (expression->is<NullLiteral>() || (expression->is<Identifier>() && expression->as<Identifier>()->name == "undefined") ||
+      (is_false && !false_is_a_value(name)))
+    return AttributeStatus::Static;
   auto known = shared::static_jsx_expression(expression, t.static_values());
   if (!known) return AttributeStatus::Dynamic;
-  append_static_attribute_value(markup, name, escape_markup_value(shared::static_value_text(*known)), omit_quotes, omit_spacing);
+  append_static_attribute_value(markup, name, shared::static_value_text(*known), omit_quotes, omit_spacing);
   return AttributeStatus::Static;
 }
 

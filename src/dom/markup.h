@@ -42,8 +42,15 @@ struct CloseTagContext {
   MarkupNamespace ns = MarkupNamespace::Html;
 };
 
-// Appends ` name=value` (quoted by the omit-quotes rule). "class" and "style" values have their
-// whitespace runs collapsed; "style" also loses the blanks after ";" and ":".
+// `value` (the attribute's text, entities already decoded) as attribute markup that the HTML parser
+// reads back as `value`: "&" escaped where it could begin a character reference, quoted unless
+// `omit_quotes` and nothing in it ends or breaks an unquoted value, with `"` escaped inside quotes.
+// "a&b=c" -> `"a&amp;b=c"`, "a & b" -> `"a & b"`, "x" -> `x`.
+std::string attribute_markup(std::string_view value, bool omit_quotes);
+
+// Appends ` name=value`, the value (decoded text) written by `attribute_markup`. "class" and
+// "style" values have their whitespace runs collapsed; "style" also loses the blanks after ";"
+// and ":".
 void append_static_attribute_value(std::string& markup, std::string_view name, std::string_view value, bool omit_quotes,
                                    bool omit_attribute_spacing);
 
@@ -59,10 +66,16 @@ bool should_close_tag(const AstDomTransform& t, std::string_view tag, const Clos
 const CloseList* child_close_context(const AstDomTransform& t, std::string_view tag, const CloseTagContext& context,
                                      CloseList& link);
 
-// Text as template markup holds it. JSX text keeps its entity references, so only "<" is escaped
-// ("a &amp; b<" -> "a &amp; b&lt;"); a compile-time value is plain text, so "&" is escaped as well.
-std::string escape_markup_text(std::string text);
+// JSX text or an attribute string with its character references decoded once, as JSX reads them
+// ("&amp;lt;" -> "&lt;", "&copy;" -> "©", "&#65;" -> "A"); markup then escapes what it must.
+std::string decode_jsx_text(std::string_view text);
+
+// Text (JSX text with its entities decoded, or a compile-time value) as template markup holds it:
+// "&" and "<" escaped. "a & b<" -> "a &amp; b&lt;".
 std::string escape_markup_value(std::string text);
+
+// A child expression that renders nothing: `{}`, `{/* comment */}`, `{true}`, `{false}`, `{null}`.
+bool renders_nothing(const syntax::Node* expression);
 
 // ---- Static style text ---------------------------------------------------------------------------
 // The text of an object key: an identifier as written, a string's value, a number's decimal text

@@ -57,11 +57,11 @@ Expected<bool> append_static_subtree(AstDomTransform& t, JSXElement* element, co
     for (uint32_t k = 0; k < children.size(); ++k) {
       Node* child = children[k];
       if (auto* text = child->as<JSXText>()) {
-        std::string value = shared::trim_jsx_text(text->raw);
+        std::string value = decode_jsx_text(shared::trim_jsx_text(text->raw));
         if (Status kept = check_template_text(t, &self, value, child->span()); !kept) return kept.error();
-        out += escape_markup_text(std::move(value));
+        out += escape_markup_value(std::move(value));
       } else if (auto* container = child->as<JSXExpressionContainer>()) {
-        if (container->expression->is<JSXEmptyExpression>()) continue;
+        if (renders_nothing(container->expression)) continue;
         auto known = shared::static_jsx_expression(container->expression, t.static_values());
         if (!known) return false;
         std::string value = shared::static_value_text(*known);

@@ -140,6 +140,17 @@ std::string template_literal_raw(std::string_view markup) {
   raw.reserve(markup.size());
   for (size_t i = 0; i < markup.size(); ++i) {
     char c = markup[i];
+    // A lone surrogate (from an escape such as "\uD83D" in a string) is held as its three-byte
+    // generalized UTF-8 form, which no UTF-8 reader keeps: write it as an escape.
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(markup[k]); };
+    if (byte(i) == 0xED && i + 2 < markup.size() && byte(i + 1) >= 0xA0 && byte(i + 1) <= 0xBF && (byte(i + 2) & 0xC0) == 0x80) {
+      unsigned unit = 0xD000 | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      raw += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) raw += kHex[(unit >> shift) & 0xF];
+      i += 2;
+      continue;
+    }
     if (c == '\\' || c == '`' || (c == '$' && i + 1 < markup.size() && markup[i + 1] == '{')) {
       raw += '\\';
       raw += c;

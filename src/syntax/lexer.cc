@@ -1106,13 +1106,14 @@ void Lexer::rescan_greater_than() {
 // Appends JSX text [from, to) with "&name;", "&#N;" and "&#xN;" decoded. A numeric reference is
 // the whole code point ("&#x1F600;" is U+1F600); one past U+10FFFF is no reference and stays as
 // written.
-void Lexer::append_jsx_decoded(std::string& out, uint32_t from, uint32_t to, bool normalize_newlines) {
-  uint32_t i = from;
+void append_jsx_decoded(std::string& out, std::string_view text, bool normalize_newlines) {
+  const uint32_t to = static_cast<uint32_t>(text.size());
+  uint32_t i = 0;
   while (i < to) {
-    char c = p_[i];
+    char c = text[i];
     if (c == '\r' && normalize_newlines) {
       out.push_back('\n');
-      i += (i + 1 < to && p_[i + 1] == '\n') ? 2 : 1;
+      i += (i + 1 < to && text[i + 1] == '\n') ? 2 : 1;
       continue;
     }
     if (c != '&') {
@@ -1123,10 +1124,10 @@ void Lexer::append_jsx_decoded(std::string& out, uint32_t from, uint32_t to, boo
     // Look for ";" within the next ten characters.
     uint32_t j = i + 1;
     uint32_t limit = i + 11 < to ? i + 11 : to;
-    while (j < limit && p_[j] != ';' && static_cast<unsigned char>(p_[j]) < 0x80) ++j;
+    while (j < limit && text[j] != ';' && static_cast<unsigned char>(text[j]) < 0x80) ++j;
     bool done = false;
-    if (j < limit && p_[j] == ';') {
-      std::string_view name = src_.substr(i + 1, j - i - 1);
+    if (j < limit && text[j] == ';') {
+      std::string_view name = text.substr(i + 1, j - i - 1);
       if (!name.empty() && name[0] == '#') {
         bool hex = name.size() > 1 && name[1] == 'x';
         std::string_view digits = name.substr(hex ? 2 : 1);
@@ -1198,7 +1199,7 @@ void Lexer::next_jsx_child() {
     tok_.value = src_.substr(start, pos_ - start);
   } else {
     scratch_.clear();
-    append_jsx_decoded(scratch_, start, pos_, true);
+    append_jsx_decoded(scratch_, src_.substr(start, pos_ - start), true);
     tok_.value = arena_.copy(scratch_);
   }
 }
@@ -1230,7 +1231,7 @@ void Lexer::next_jsx_tag() {
         tok_.value = src_.substr(start + 1, pos_ - start - 2);
       } else {
         scratch_.clear();
-        append_jsx_decoded(scratch_, start + 1, pos_ - 1, false);
+        append_jsx_decoded(scratch_, src_.substr(start + 1, pos_ - 1 - start - 1), false);
         tok_.value = arena_.copy(scratch_);
       }
       return;

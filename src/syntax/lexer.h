@@ -99,7 +99,6 @@ class Lexer {
   bool read_escape(std::string& out, bool& legacy, bool in_template);
   bool read_hex4(uint32_t& cp);
   bool read_code_point_escape(uint32_t& cp);  // after "\u"
-  void append_jsx_decoded(std::string& out, uint32_t from, uint32_t to, bool normalize_newlines);
   uint32_t decode_char(uint32_t at, uint32_t& len) const;  // code point of the (valid) UTF-8 char at `at`
   bool at_line_terminator(uint32_t at, uint32_t& len) const;
   void validate_utf8();
@@ -125,5 +124,9 @@ class Lexer {
 // Appends the code point `cp` as UTF-8 to `out`; a lone surrogate is written as its 3-byte form
 // (WTF-8), and a low surrogate that follows an encoded high surrogate is merged with it.
 void append_wtf8(std::string& out, uint32_t cp);
+
+// Appends JSX text or a JSX attribute string with "&name;", "&#N;" and "&#xN;" decoded (and, with
+// `normalize_newlines`, "\r\n" and "\r" read as "\n"); anything else, "&" included, as it is.
+void append_jsx_decoded(std::string& out, std::string_view text, bool normalize_newlines);
 
 }  // namespace jsxc::syntax

@@ -35,7 +35,7 @@ TEST(DomClass, ListsFoldIntoMarkupAndToggles) {
        ""},
       // Names are JavaScript strings: what the class shows at run time, "&amp;" included, is what the
       // markup must show once parsed.
-      {R"(<div class={["a&amp;b", "<c"]}/>)", "<div class=\"a&amp;amp;b &lt;c\">", "", ""},
+      {R"(<div class={["a&amp;b", "<c"]}/>)", "<div class=\"a&amp;amp;b <c\">", "", ""},
       // Static names of the list join the markup; the markup's blank rules still apply.
       {R"(<div class={["a\tb"]} id="i"/>)", "<div class=\"a b\" id=i>", "", ""},
   });

@@ -14,7 +14,7 @@ import { spawnSync } from 'node:child_process';
 import { components as basics, prelude } from './components.mjs';
 import { components as withComponents } from './component_cases.mjs';
 import { application } from './application.mjs';
-import { templates, wiring } from './wiring_cases.mjs';
+import { attributes, templates, wiring } from './wiring_cases.mjs';
 import { surface } from './surface_cases.mjs';
 import { runnable } from '../lib/runnable.mjs';
 import { browserUnavailable, openBrowser } from '../lib/browser.mjs';
@@ -60,7 +60,7 @@ function shown(box) {
 
 const imports = `import { createSignal } from ${JSON.stringify(runtime)};\n`;
 const skip = jsxUnavailable();
-const components = [...basics, ...withComponents, ...wiring, ...templates, ...surface, application];
+const components = [...basics, ...withComponents, ...wiring, ...templates, ...attributes, ...surface, application];
 components.forEach((component, index) => {
   // `pending.happyDom`: where happy-dom itself parts from browsers (reported as a todo there).
   test(`renders: ${component.name}`, { skip: skip || component.skip, todo: component.pending?.happyDom }, async () => {

@@ -14,7 +14,7 @@ import { parse } from '@typescript-eslint/typescript-estree';
 
 import { components as basics, prelude } from './components.mjs';
 import { components as withComponents } from './component_cases.mjs';
-import { templates as parserCases, wiring } from './wiring_cases.mjs';
+import { attributes, templates as parserCases, wiring } from './wiring_cases.mjs';
 import { application } from './application.mjs';
 
 const require = createRequire(import.meta.url);
@@ -247,7 +247,7 @@ function checkFile(name, source, options = {}) {
 }
 
 const cases = [
-  ...[...basics, ...withComponents, ...wiring, ...parserCases].map((c) => ({
+  ...[...basics, ...withComponents, ...wiring, ...parserCases, ...attributes].map((c) => ({
     name: c.name,
     source: `import { createSignal } from "r-dom";\n${prelude}${c.source}`,
     options: c.options,

@@ -147,3 +147,47 @@ export const templates = [
     ],
   },
 ];
+
+// Static attribute markup: what the page ends up with is what the JSX value means.
+const attribute = (selector, name, value) =>
+  inPage((m, box, selector, name, value) => assert.equal(box.querySelector(selector).getAttribute(name), value), selector, name, value);
+
+export const attributes = [
+  {
+    name: 'entities in attribute strings are decoded once',
+    source: 'function App() { return <p title="&amp;lt;b&amp;gt;" alt="x&amp;copy y" lang="&copy;&#65;" dir="a&quot;b">t</p>; }',
+    html: '<p title="&amp;lt;b&amp;gt;" alt="x&amp;copy y" lang="©A" dir="a&quot;b">t</p>',
+    check: attribute('p', 'title', '&lt;b&gt;'),
+    steps: [{ run: attribute('p', 'alt', 'x&copy y'), html: '<p title="&amp;lt;b&amp;gt;" alt="x&amp;copy y" lang="©A" dir="a&quot;b">t</p>' }],
+  },
+  {
+    name: 'values with form feed, vertical tab and no-break space stay whole',
+    source: 'function App() { return <p title={"a\\fb"} lang={"a\\u000bb"} dir={"a\\u00a0b"} id={"a=b"}/>; }',
+    html: '<p title="a\fb" lang="a\vb" dir="a\u00a0b" id="a=b"></p>',
+    check: attribute('p', 'dir', 'a\u00a0b'),
+  },
+  {
+    name: 'static false, null and undefined leave the attribute out',
+    source:
+      'export const log = []; function App() { return <div hidden={null} x={undefined} aria-hidden={false} data-on={false}>' +
+      '<button disabled={false} onClick={() => log.push("pay")}>Pay</button><input checked={false} type="checkbox"/></div>; }',
+    html: '<div aria-hidden="false" data-on="false"><button>Pay</button><input type="checkbox"></div>',
+    check: inPage((m, box) => assert.equal(box.querySelector('input').checked, false)),
+    steps: [{ run: click('button'), html: '<div aria-hidden="false" data-on="false"><button>Pay</button><input type="checkbox"></div>', log: ['pay'] }],
+  },
+  {
+    name: 'a lone surrogate escape reaches the page as that code unit',
+    source: 'function App() { return <p title={"s\\uD83Dt"}>{"s\\uD83Dt"}</p>; }',
+    html: '<p title="s\uD83Dt">s\uD83Dt</p>',
+    check: inPage((m, box) => {
+      const p = box.querySelector('p');
+      assert.deepEqual([...p.title].map((c) => c.charCodeAt(0)), [0x73, 0xd83d, 0x74]);
+      assert.deepEqual([...p.textContent].map((c) => c.charCodeAt(0)), [0x73, 0xd83d, 0x74]);
+    }),
+  },
+  {
+    name: 'JSX text and static children mean what JSX reads',
+    source: 'function App() { return <p>&copy 2024 AT&T &amp;lt; &copy;{false}{null}{true}<b>{false}</b></p>; }',
+    html: '<p>&amp;copy 2024 AT&amp;T &amp;lt; ©<b></b></p>',
+  },
+];
