@@ -211,12 +211,7 @@ const isTypeScript = (file) => /\.[cm]?tsx?$/.test(file);
 
 // The compiled result for each of `sources` ([{ code, filename }]), in order: a result or an Error.
 async function compileAll(sources, options) {
-  if (sources.length > 1 && typeof api.transformFiles === 'function') {
-    const out = [];
-    const CHUNK = 256;  // bounds the memory held at once; an interrupt is handled between chunks
-    for (let i = 0; i < sources.length; i += CHUNK) out.push(...(await api.transformFiles(sources.slice(i, i + CHUNK), options)));
-    return out;
-  }
+  if (sources.length > 1 && typeof api.transformFiles === 'function') return api.transformFiles(sources, options);
   return sources.map(({ code, filename }) => {
     try {
       return api.transform(code, { ...options, filename });
@@ -226,11 +221,15 @@ async function compileAll(sources, options) {
   });
 }
 
+// Files are read, compiled and written this many at a time: it bounds the memory held at once.
+const CHUNK = 256;
+
 // One pass over the inputs: what it compiled, how many failed, and the problems it met. In watch
-// mode `previous` holds each input's signature from the last pass, and only the inputs whose
-// signature changed are compiled again; a problem that the last pass told (`reported`) is not told
+// mode `state` holds each input's signature from the last pass and the inputs the last pass could
+// not take (a collision, a refused write, an unreadable file); only the inputs whose signature
+// changed, and those, are compiled. A problem that the last pass told (`reported`) is not told
 // again while it lasts.
-async function build(command, reporter, previous, reported) {
+async function build(command, reporter, state, reported) {
   const { options, outDir } = command;
   const transformOptions = { ...options, typescript: options.typescript ?? 'strip' };
   const typed = transformOptions.typescript === 'preserve';
@@ -262,27 +261,26 @@ async function build(command, reporter, previous, reported) {
 
   // Which inputs changed since the last pass (all of them on the first).
   const signatures = new Map();
+  let changed = 0;
+  const retry = state ? state.retry : new Set();
   let todo = inputs.filter((input) => {
-    let stat;
+    input.key = path.resolve(input.file);
+    let signature = null;
     try {
-      stat = fs.statSync(input.file);
-    } catch {
-      return true;  // reported when it is read
-    }
-    const signature = `${stat.ino}:${stat.size}:${stat.mtimeMs}`;
-    const key = path.resolve(input.file);
-    signatures.set(key, signature);
-    return !previous || previous.get(key) !== signature;
+      const stat = fs.statSync(input.file);
+      signature = `${stat.ino}:${stat.size}:${stat.mtimeMs}`;
+    } catch {}
+    signatures.set(input.key, signature);
+    const isNew = !state || state.signatures.get(input.key) !== signature;
+    if (isNew) changed++;
+    return isNew || retry.has(input.key);
   });
-  const changed = todo.length;
-  if (previous) {
-    previous.clear();
-    for (const [k, v] of signatures) previous.set(k, v);
-  }
+  const untaken = new Set();  // to be tried again on the next pass
+  const todoSet = new Set(todo);
 
   // With an out dir: each output has one input, is no input, and stays inside the out dir.
   if (outDir !== undefined) {
-    const inputReals = files.inputIdentities(inputs);
+    const inputIds = files.inputIdentities(inputs);
     const byTarget = new Map();
     for (const input of inputs) {
       input.target = files.outputName(input.relative, typed && isTypeScript(input.file));
@@ -293,59 +291,74 @@ async function build(command, reporter, previous, reported) {
     const skip = new Set();
     for (const [target, list] of byTarget) {
       if (list.length < 2) continue;
-      for (const input of list) skip.add(input);
-      if (!list.some((input) => todo.includes(input))) continue;
+      for (const input of list) {
+        skip.add(input);
+        untaken.add(input.key);
+      }
+      if (!list.some((input) => todoSet.has(input))) continue;
       const names = list.map((input) => input.file);
-      const all = names.length === 2 ? `${names[0]} and ${names[1]}` : `${names.slice(0, -1).join(', ')} and ${names[names.length - 1]}`;
-      problem(path.join(outDir, target), `${all} would all be written here; none of them is`);
+      const text = names.length === 2
+        ? `${names[0]} and ${names[1]} would both be written here; neither is`
+        : `${names.slice(0, -1).join(', ')} and ${names[names.length - 1]} would all be written here; none of them is`;
+      problem(path.join(outDir, target), text);
       failed += list.length - 1;
     }
     todo = todo.filter((input) => {
       if (skip.has(input)) return false;
-      const why = files.refusal(outDir, outReal, input.target, inputReals) ?? files.refusal(outDir, outReal, `${input.target}.map`, inputReals);
-      if (why) problem(input.file, `not written: ${why}`);
+      const why = files.refusal(outDir, outReal, input.target, inputIds) ?? files.refusal(outDir, outReal, `${input.target}.map`, inputIds);
+      if (why) {
+        problem(input.file, `not written: ${why}`);
+        untaken.add(input.key);
+      }
       return !why;
     });
   }
 
-  const sources = [];
-  for (const input of todo) {
-    try {
-      sources.push({ input, code: fs.readFileSync(input.file, 'utf8'), filename: input.file });
-    } catch (e) {
-      problem(input.file, files.describe(e));
+  for (let start = 0; start < todo.length; start += CHUNK) {
+    const sources = [];
+    for (const input of todo.slice(start, start + CHUNK)) {
+      try {
+        sources.push({ input, code: fs.readFileSync(input.file, 'utf8') });
+      } catch (e) {
+        problem(input.file, files.describe(e));
+        untaken.add(input.key);
+      }
+    }
+    const results = await compileAll(sources.map(({ input, code }) => ({ code, filename: input.file })), transformOptions);
+    for (let i = 0; i < sources.length; i++) {
+      if (i % 16 === 15) await new Promise(setImmediate);  // lets an interrupt in between two files
+      const { input } = sources[i];
+      const result = results[i];
+      if (result instanceof Error) {
+        reporter.compileError(input.file, result);
+        failed++;
+        continue;
+      }
+      const keepTypes = typed && isTypeScript(input.file);
+      let code = dropMapComment(result.code, keepTypes, options.moduleName);
+      if (outDir === undefined) {
+        if (result.map) code = withMapComment(code, `data:application/json;charset=utf-8;base64,${Buffer.from(result.map).toString('base64')}`);
+        process.stdout.write(code);
+        compiled++;
+        continue;
+      }
+      const target = path.join(outDir, input.target);
+      try {
+        fs.mkdirSync(path.dirname(target), { recursive: true });
+        const mapFile = `${target}.map`;
+        if (result.map) code = withMapComment(code, encodeURIComponent(path.basename(mapFile)));
+        files.writeAtomic(target, code);
+        if (result.map) files.writeAtomic(mapFile, relinkMap(result.map, input.file, mapFile));
+        compiled++;
+      } catch (e) {
+        problem(input.file, `cannot write ${target}: ${files.describe(e)}`);
+        untaken.add(input.key);
+      }
     }
   }
-  const results = await compileAll(sources.map(({ code, filename }) => ({ code, filename })), transformOptions);
-
-  for (let i = 0; i < sources.length; i++) {
-    if (i % 16 === 15) await new Promise(setImmediate);  // lets an interrupt in between two files
-    const { input } = sources[i];
-    const result = results[i];
-    if (result instanceof Error) {
-      reporter.compileError(input.file, result);
-      failed++;
-      continue;
-    }
-    const keepTypes = typed && isTypeScript(input.file);
-    let code = dropMapComment(result.code, keepTypes, options.moduleName);
-    if (outDir === undefined) {
-      if (result.map) code = withMapComment(code, `data:application/json;charset=utf-8;base64,${Buffer.from(result.map).toString('base64')}`);
-      process.stdout.write(code);
-      compiled++;
-      continue;
-    }
-    const target = path.join(outDir, input.target);
-    try {
-      fs.mkdirSync(path.dirname(target), { recursive: true });
-      const mapFile = `${target}.map`;
-      if (result.map) code = withMapComment(code, encodeURIComponent(path.basename(mapFile)));
-      files.writeAtomic(target, code);
-      if (result.map) files.writeAtomic(mapFile, relinkMap(result.map, input.file, mapFile));
-      compiled++;
-    } catch (e) {
-      problem(input.file, `cannot write ${target}: ${files.describe(e)}`);
-    }
+  if (state) {
+    state.signatures = signatures;
+    state.retry = untaken;
   }
   return { compiled, failed, seen, changed };
 }
@@ -376,7 +389,7 @@ async function compileStdin(command, reporter) {
 }
 
 // Watches every input (folders recursively) and builds again, a moment after the last change.
-function watchInputs(command, reporter, previous, reported) {
+function watchInputs(command, reporter, state, reported) {
   let told = reported;
   let timer = null;
   let running = false;
@@ -389,10 +402,10 @@ function watchInputs(command, reporter, previous, reported) {
     running = true;
     const started = performance.now();
     try {
-      const { compiled, failed, seen, changed } = await build(command, reporter, previous, told);
+      const { compiled, failed, seen, changed } = await build(command, reporter, state, told);
       const news = [...seen].some((key) => !told.has(key));
       told = seen;
-      if ((changed > 0 || news) && !command.quiet) reporter.summary(compiled, failed, performance.now() - started);
+      if ((changed > 0 || compiled > 0 || news) && !command.quiet) reporter.summary(compiled, failed, performance.now() - started);
     } catch (e) {
       reporter.problem('jsxc', String(e && e.stack ? e.stack : e));  // reported; the watch goes on
     }
@@ -465,11 +478,11 @@ async function main(argv, env = process.env) {
     if (!command.quiet) reporter.summary(compiled, failed, performance.now() - started);
     return failed ? 1 : 0;
   }
-  const previous = command.watch ? new Map() : null;
-  const { compiled, failed, seen } = await build(command, reporter, previous, null);
+  const state = command.watch ? { signatures: new Map(), retry: new Set() } : null;
+  const { compiled, failed, seen } = await build(command, reporter, state, null);
   if (!command.quiet) reporter.summary(compiled, failed, performance.now() - started);
   if (command.watch) {
-    watchInputs(command, reporter, previous, seen);
+    watchInputs(command, reporter, state, seen);
     return new Promise(() => {});  // until interrupted
   }
   return failed ? 1 : 0;

@@ -423,6 +423,13 @@ test('--watch compiles changed files again and reports errors without exiting', 
     await waitFor(/2 files compiled in \d+ ms\n$/);
     assert.equal(read(dir, 'out/App.js'), compiled('export const A = <i />;\n', 'src/App.jsx'));
     assert.equal(read(dir, 'out/New.js'), compiled('export const N = <n />;\n', 'src/New.jsx'));
+    // A collision stops both files; once it is gone, the file that did not change is written again.
+    fs.writeFileSync(path.join(dir, 'src/New.js'), 'export const n = 1;\n');
+    assert.match(await waitFor(/failed in \d+ ms\n$/), /^out\/New\.js: src\/New\.js and src\/New\.jsx would both be written here; neither is\n/);
+    fs.rmSync(path.join(dir, 'out/New.js'));
+    fs.rmSync(path.join(dir, 'src/New.js'));
+    await waitFor(/1 file compiled in \d+ ms\n$/);
+    assert.equal(read(dir, 'out/New.js'), compiled('export const N = <n />;\n', 'src/New.jsx'));
     assert.equal(child.exitCode, null, 'still running');
   } finally {
     child.kill('SIGINT');
