@@ -55,6 +55,8 @@ function collect() {
 // Each tool: one call on one file, with or without a map.
 const TOOLS = {
   jsxc: (f, map) => transform(f.code, { filename: f.name, moduleName: 'r-dom', sourceMap: map }),
+  // The same work as the peers: TypeScript stripped in the same pass.
+  'jsxc stripped': (f, map) => transform(f.code, { filename: f.name, moduleName: 'r-dom', sourceMap: map, typescript: 'strip' }),
   'oxc-transform': (f, map) => {
     const r = oxc.transformSync(f.name, f.code, { jsx: { runtime: 'automatic' }, sourcemap: map });
     if (r.errors.length) throw new Error(r.errors[0].message);
