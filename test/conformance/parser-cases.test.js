@@ -145,6 +145,48 @@ const GRAMMAR = {
     gRefuse('abstract class C { abstract m() {} }'),
     gRefuse('abstract class C { abstract x = 1; }'),
   ],
+  'modifiers on type members and index signatures': [
+    gAccept('interface I { readonly x: number; readonly [k: string]: any; m(): void; }'),
+    gAccept('class C { static [k: string]: any; readonly [n: number]: string; }'),
+    gAccept('type T = { readonly x: number; readonly [k: string]: any };'),
+    gAccept('interface I { private: number; static(): void; readonly: string; public?: 1 }'),
+    gRefuse('interface I { private m(): void }'),
+    gRefuse('interface I { public x: number }'),
+    gRefuse('interface I { static x: number }'),
+    gRefuse('type T = { protected x: number };'),
+    gRefuse('interface I { readonly m(): void }'),
+    gRefuse('interface I { readonly get x(): number }'),
+    gRefuse('interface I { public [k: string]: any }'),
+    gRefuse('class C { private [k: string]: any }'),
+  ],
+  'parameter properties': [
+    gAccept('class C { constructor(private a: number, public readonly b = 1, override c?: string) {} }'),
+    gRefuse('class C { constructor(private ...r: any[]) {} }'),
+    gRefuse('class C { constructor(private [a]: any) {} }'),
+    gRefuse('class C { constructor(readonly { b }: any = {}) {} }'),
+  ],
+  'ambient functions and overloads': [
+    gAccept('declare function f(): void; async function g(): Promise<void>; async function g() {}'),
+    gAccept('declare namespace N { function f(): void; }'),
+    gRefuse('declare async function f(): Promise<void>;'),
+    gRefuse('declare function* g(): any;'),
+    gRefuse('declare namespace N { function* g(): any; }'),
+    gRefuse('declare function f() {}'),
+    gRefuse('function* g(): any; function* g() {}'),
+  ],
+  'enum member names': [
+    gAccept('enum E { A, "b c" = 1 }'),
+    gRefuse('enum E { ["d"] = 2 }'),
+    gRefuse('enum E { [`e`] = 3 }'),
+    gRefuse('enum E { [x] = 1 }'),
+    gRefuse('enum E { [`a${b}`] = 1 }'),
+    gRefuse('enum E { ["a" + "b"] = 1 }'),
+  ],
+  'import aliases': [
+    gAccept('import type F = require("m"); import G = N.T;'),
+    gRefuse('import type F = T;'),
+    gRefuse('import type F = N.T;'),
+  ],
   'form errors': [
     gRefuse('for (const x: T of y);'),
     gRefuse('for (let x: T in y);'),
@@ -155,7 +197,25 @@ const GRAMMAR = {
     refuse('ts', 'a as B += c;'),
     refuse('ts', '<B>a = c;'),
   ],
+  // Early errors: TypeScript reports these from its binder.
+  'a lexical declaration of a parameter\'s name': [
+    gAccept('function f(a) { var a; { let a; } } const g = (b: number) => { { const b = 1; } };'),
+    gRefuse('function f(a) { let a = 1; }'),
+    gRefuse('const g = (a: number) => { const a = 1; };'),
+    gRefuse('class C { constructor(private a) { let a; } }'),
+    gRefuse('class C { m({ b }, ...c) { class b {} } }'),
+  ],
 };
+
+// "export { 'a' }" without "from" names no local binding: TypeScript's parser lets it through, and
+// the JavaScript that it leaves is refused by every JavaScript parser (acorn here).
+test('a string export name without "from" is refused, as the JavaScript it would print is', async () => {
+  const problems = await checkCases([refuse('js', 'export { "a" };'), refuse('js', 'const a = 1; export { "a" as b };')]);
+  assert.deepStrictEqual(problems, []);
+  for (const code of ['export { "a" };', 'const a = 1; export { "a" as b };'])
+    assert.throws(() => transform(code, { filename: 'case.ts', generate: 'dom', moduleName: 'r' }), /string export name/, code);
+  assert.doesNotThrow(() => transform('export { "a" } from "m"; const b = 1; export { b as "c" };', { filename: 'case.ts', generate: 'dom', moduleName: 'r' }));
+});
 
 test('valid code that was refused is read as TypeScript and acorn read it', () => assertCases(REFUSED_VALID));
 for (const [family, cases] of Object.entries(GRAMMAR)) {

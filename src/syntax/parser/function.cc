@@ -56,9 +56,12 @@ void collect_bound_names(Node* n, std::vector<Identifier*>& out) {
 }  // namespace
 
 bool Parser::declare_params(NodeList& params) {
+  declaring_params_ = true;
+  bool ok = true;
   for (Node* p : params)
-    if (!check_lval_pattern(p, Bind::Var)) return false;
-  return true;
+    if (!(ok = check_lval_pattern(p, Bind::Var))) break;
+  declaring_params_ = false;
+  return ok;
 }
 
 bool Parser::check_params_after_body(NodeList& params, bool allow_duplicates, bool became_strict, bool simple) {
@@ -247,6 +250,15 @@ Node* Parser::parse_function(uint32_t start, bool statement, bool async, bool al
   TsSignatureParts parts;
   parts.body_optional = statement;
   if (!parse_function_params_and_body(params, body, ctx, id, false, ts() ? &parts : nullptr)) return nullptr;
+  if (ts() && statement) {
+    // Ambient functions have no body and are neither async nor generators; an overload is no
+    // generator either.
+    uint32_t name_end = id ? id->end : start;
+    if (ts_ambient_ && !parts.no_body) return fail("An implementation cannot be declared in ambient contexts", start, name_end);
+    if (ts_ambient_ && async) return fail("'async' modifier cannot be used in an ambient context", start, name_end);
+    if (ts_ambient_ && generator) return fail("Generators are not allowed in an ambient context", start, name_end);
+    if (parts.no_body && generator) return fail("An overload signature cannot be declared as a generator", start, name_end);
+  }
   if (parts.no_body) {
     if (!semicolon()) return nullptr;
     auto* fn = make<TSDeclareFunction>(start);

@@ -344,10 +344,12 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       next();
       decl->source = parse_module_source();
       if (!decl->source || !parse_import_attributes(decl->attributes)) return nullptr;
-    } else if (!ts()) {
-      // Without "from", the local names are references to this module's bindings.
+    } else {
+      // Without "from", the local names are references to this module's bindings (TypeScript's
+      // may also be types, which this parser does not track).
       for (const Token& t : local_toks) {
         if (t.kind == Tok::String) return fail("A string export name needs `from`", t.start, t.end);
+        if (ts()) continue;
         if (t.kind != Tok::Identifier) return fail(format("Unexpected keyword `", token_text(t.kind), "`"), t.start, t.end);
         if (!check_identifier(t.value, t.start, t.end, t.escaped(), false)) return nullptr;
         local_exports_.push_back({t.value, t.start, t.end});

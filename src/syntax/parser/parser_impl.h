@@ -401,6 +401,7 @@ class Parser {
   std::vector<Label> labels_;
   uint32_t loop_depth_ = 0;
   uint32_t switch_depth_ = 0;
+  bool declaring_params_ = false;  // declare_params is running (TypeScript records parameters only)
   bool use_strict_seen_ = false;  // set by a "use strict" directive of the list being parsed
   std::vector<Node*> scratch_;  // list building, reused (each list uses a mark into it)
 

@@ -117,11 +117,24 @@ bool Parser::top_scope_declares(std::string_view name) {
 // ("{ function f(){} function f(){} }" in sloppy mode, Annex B).
 bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint32_t end) {
   if (bind == Bind::None || bind == Bind::Outside) return true;
-  // TypeScript merges declarations ("class A {} interface A {}", overloads, namespaces); its
-  // redeclaration errors come from the type checker, not the parser.
-  if (ts()) return true;
   uint32_t slot = find_slot(name);
   uint32_t cur = static_cast<uint32_t>(scopes_.size() - 1);
+  if (ts()) {
+    // TypeScript merges declarations ("class A {} interface A {}", overloads, namespaces), so
+    // only parameters are recorded, for the one redeclaration that nothing merges: a lexical
+    // declaration of a parameter's name in the function's top-level scope.
+    bool is_param = false;
+    for (uint32_t e = slot_heads_[slot]; e != kNoPos && !is_param; e = entries_[e].older)
+      is_param = entries_[e].scope == cur && entries_[e].bind == Bind::Var;
+    if (bind == Bind::Var && declaring_params_ && !is_param) {
+      entries_.push_back({name, cur, Bind::Var, slot_heads_[slot], slot});
+      slot_heads_[slot] = static_cast<uint32_t>(entries_.size() - 1);
+    } else if (bind == Bind::Lexical && is_param) {
+      fail(format("Identifier `", name, "` has already been declared"), start, end);
+      return false;
+    }
+    return true;
+  }
   auto has_in = [&](uint32_t scope, Bind b) {
     for (uint32_t e = slot_heads_[slot]; e != kNoPos; e = entries_[e].older)
       if (entries_[e].scope == scope && entries_[e].bind == b) return true;

@@ -86,6 +86,7 @@ bool Parser::is_ts_unambiguous_index_signature() {
 }
 
 Node* Parser::parse_ts_index_signature(uint32_t start, bool readonly, bool is_static, Access access) {
+  if (access != Access::None) return fail(format("'", to_text(access), "' modifier cannot appear on an index signature"), start, tok().start);
   next();  // [
   size_t mark = scratch_.size();
   while (!at(Tok::RBracket)) {
@@ -171,6 +172,10 @@ Node* Parser::parse_ts_type_member() {
     if (w != "readonly" && w != "static" && !is_accessibility(w)) break;
     Token after = peek();
     if (!can_follow_modifier(after.kind) || after.newline_before()) break;
+    if (w != "readonly") {
+      if (after.kind == Tok::LBracket) return fail(format("'", w, "' modifier cannot appear on an index signature"), tok().start, tok().end);
+      return fail(format("'", w, "' modifier cannot appear on a type member"), tok().start, tok().end);
+    }
     if (w == "readonly") readonly = true;
     else if (w == "static") is_static = true;
     else access = access_of(w);
@@ -193,6 +198,7 @@ Node* Parser::parse_ts_type_member() {
   if (!key) return nullptr;
   bool optional = eat(Tok::Question);
   if (at(Tok::LParen) || at(Tok::Lt) || mkind != MethodKind::Method) {
+    if (readonly) return fail("'readonly' modifier can only appear on a property declaration or index signature", start, key->end);
     auto* m = make_node<TSMethodSignature>(arena_, start, 0);
     m->key = key;
     m->computed = computed;
@@ -339,13 +345,20 @@ Node* Parser::parse_ts_parameter_modifiers_and_element(bool allow_properties) {
       auto* ap = make<AssignmentPattern>(el_start);
       ap->left = target;
       ap->right = def;
-      if (!any_modifier && target->kind != NodeKind::Identifier && target->kind != NodeKind::ObjectPattern &&
-          target->kind != NodeKind::ArrayPattern)
+      // "m(@d x = 1)": the decorators belong to the parameter, the whole "x = 1".
+      if (!any_modifier) {
         ap->decorators = decorators;
+        if (auto* id = target->as<Identifier>()) id->decorators = NodeList{};
+        if (auto* op = target->as<ObjectPattern>()) op->decorators = NodeList{};
+        if (auto* arr = target->as<ArrayPattern>()) arr->decorators = NodeList{};
+      }
       el = ap;
     }
   }
   if (!any_modifier) return el;
+  if (el->kind == NodeKind::RestElement) return fail("A parameter property cannot be declared using a rest parameter", start, el->end);
+  Node* bound = el->kind == NodeKind::AssignmentPattern ? static_cast<AssignmentPattern*>(el)->left : el;
+  if (bound->kind != NodeKind::Identifier) return fail("A parameter property may not be declared using a binding pattern", start, el->end);
   auto* pp = make<TSParameterProperty>(start);
   pp->decorators = decorators;
   pp->parameter = el;
@@ -841,7 +854,7 @@ Node* Parser::parse_ts_enum(uint32_t start, bool is_const, bool declare) {
     if (at(Tok::String)) {
       m->id = parse_string_literal();
     } else if (at(Tok::LBracket)) {
-      // "[x]" members are an error in TypeScript unless the key is a plain string.
+      // "[x]" members are an error (TypeScript's checker lets '["x"]' through; its ESTree does not).
       next();
       m->id = parse_assign();
       m->computed = true;
@@ -849,6 +862,8 @@ Node* Parser::parse_ts_enum(uint32_t start, bool is_const, bool declare) {
         scratch_.resize(mark);
         return nullptr;
       }
+      scratch_.resize(mark);
+      return fail("Computed property names are not allowed in enums", m->id->start, m->id->end);
     } else if (at(Tok::Identifier) || is_keyword(kind())) {
       m->id = parse_identifier_name();
     } else if (at(Tok::Number)) {
@@ -960,6 +975,8 @@ Node* Parser::parse_ts_import_equals(uint32_t start, Node* id, ValueKind kind) {
     ref->expression = lit;
     decl->moduleReference = ref;
   } else {
+    // "import type F = require('m')" is allowed; a type-only alias of an entity is not.
+    if (kind == ValueKind::Type) return fail("An import alias cannot use 'import type'", start, tok().start);
     decl->moduleReference = parse_ts_entity_name(false);
     if (!decl->moduleReference) return nullptr;
   }

@@ -44,7 +44,13 @@ function reference(c) {
   if (c.lang in SCRIPT_KINDS) {
     const errors = c.grammar ? typescriptGrammarErrors(c.code, c.lang) : typescriptParseErrors(c.code, c.lang);
     if (errors.length) return { ok: false, error: errors[0] };
-    return { ok: true, tree: parseTypeScriptReference(c.code, `case${EXTENSIONS[c.lang]}`) };
+    // typescript-estree refuses a few forms that TypeScript's checks let through ("[`e`]" as an
+    // enum member name); a refusal by either counts.
+    try {
+      return { ok: true, tree: parseTypeScriptReference(c.code, `case${EXTENSIONS[c.lang]}`) };
+    } catch (e) {
+      return { ok: false, error: `typescript-estree: ${e.message}` };
+    }
   }
   try {
     return { ok: true, tree: parseJavaScriptReference(c.code, c.lang, c.sourceType || 'module').ast };
