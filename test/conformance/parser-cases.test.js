@@ -103,6 +103,23 @@ const ROUND_TRIP_FAMILIES = {
   ],
 };
 
+// TypeScript forms: import attributes in the older "assert" form, deferred imports, directive
+// prologues of namespace bodies and static blocks, a parameter's decorators before its default.
+const TYPESCRIPT_FORMS = [
+  accept('ts', 'import x from "./a.json" assert { type: "json" };'),
+  accept('ts', 'export * from "m" assert { type: "json" }; export { a } from "n" assert { type: "json" };'),
+  accept('ts', 'import x from "./a.json" with { type: "json" };'),
+  accept('ts', 'import assert from "m"; assert(1);'),
+  accept('ts', 'import defer * as ns from "m";'),
+  accept('ts', 'import defer from "m"; import { defer as d } from "n";'),
+  accept('ts', 'const m = import.defer("m"); const n = import("n");'),
+  accept('ts', 'namespace N { "use strict"; let x = 1; }'),
+  accept('ts', 'declare module "m" { "use strict"; export const x: number; }'),
+  accept('ts', 'class C { static { "use strict"; f(); } }'),
+  accept('ts', 'class C { m(@d x = 1, @e { y } = {}, @f [z] = []) {} }'),
+  accept('ts', 'class C { constructor(@d private x = 1) {} }'),
+];
+
 // TypeScript's grammar errors, decided by TypeScript's own checks of the program's form (its
 // grammar diagnostics; see lib/cases.js), and its early errors.
 const g = (f) => (code, extra) => f('ts', code, { grammar: true, ...extra });
@@ -218,6 +235,7 @@ test('a string export name without "from" is refused, as the JavaScript it would
 });
 
 test('valid code that was refused is read as TypeScript and acorn read it', () => assertCases(REFUSED_VALID));
+test('TypeScript forms: assert attributes, deferred imports, directives, parameter decorators', () => assertCases(TYPESCRIPT_FORMS));
 for (const [family, cases] of Object.entries(GRAMMAR)) {
   test(`TypeScript grammar: ${family}`, () => assertCases(cases));
 }

@@ -224,7 +224,8 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
       enter_function(saved, kCtxClassField | kCtxStaticBlock | kCtxSuperProperty | kCtxNewTarget);
       enter_scope(kScopeFunction | kScopeStaticBlock);
       auto* block = make_node<StaticBlock>(arena_, start, 0);
-      bool ok = parse_statement_list(block->body, Tok::RBrace, false, false) && expect(Tok::RBrace);
+      // TypeScript reads a directive prologue here too (the class body is strict already).
+      bool ok = parse_statement_list(block->body, Tok::RBrace, ts(), false) && expect(Tok::RBrace);
       exit_scope();
       leave_function(saved);
       if (!ok) return nullptr;

@@ -681,6 +681,19 @@ Node* Parser::parse_import_call_or_meta(uint32_t start) {
     auto* meta = make_node<Identifier>(arena_, start, start + 6);
     meta->name = "import";
     next();
+    if (ts() && at_contextual("defer") && peek().kind == Tok::LParen) {
+      // TypeScript: "import.defer('m')", a deferred dynamic import.
+      next();
+      next();
+      auto* ie = make_node<ImportExpression>(arena_, start, 0);
+      ie->phase = "defer";
+      ie->source = parse_assign();
+      if (!ie->source) return nullptr;
+      eat(Tok::Comma);
+      if (!expect(Tok::RParen)) return nullptr;
+      ie->end = prev_end();
+      return ie;
+    }
     if (!at_contextual("meta")) {
       if (at(Tok::Identifier) && tok().value == "meta") return fail("Keyword must not contain escaped characters", tok().start, tok().end);
       return unexpected();

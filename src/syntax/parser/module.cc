@@ -24,7 +24,8 @@ Node* Parser::parse_module_export_name() {
 }
 
 bool Parser::parse_import_attributes(NodeList& out) {
-  if (!at(Tok::With)) return true;
+  // TypeScript also reads the older "assert { ... }" form, which means the same.
+  if (!at(Tok::With) && !(ts() && at_contextual("assert") && !tok().newline_before() && peek().kind == Tok::LBrace)) return true;
   next();
   if (!expect(Tok::LBrace)) return false;
   size_t mark = scratch_.size();
@@ -87,6 +88,11 @@ Node* Parser::parse_import_declaration(uint32_t start) {
         decl->importKind = ValueKind::Type;
         next();
       }
+    }
+    // TypeScript: "import defer * as ns from 'm'" (only a namespace import is deferred).
+    if (ts() && at_contextual("defer") && peek().kind == Tok::Star) {
+      decl->phase = "defer";
+      next();
     }
     uint32_t bindings_start;  // of "{ B }" or "* as B"
     if (at(Tok::Identifier)) {

@@ -906,7 +906,10 @@ Node* Parser::parse_ts_module_block() {
   if (!expect(Tok::LBrace)) return nullptr;
   auto* block = make_node<TSModuleBlock>(arena_, start, 0);
   enter_scope(0);
-  bool ok = parse_statement_list(block->body, Tok::RBrace, false, true) && expect(Tok::RBrace);
+  // A namespace body has a directive prologue of its own ("use strict" there holds only inside).
+  bool was_strict = strict_;
+  bool ok = parse_statement_list(block->body, Tok::RBrace, true, true) && expect(Tok::RBrace);
+  strict_ = was_strict;
   exit_scope();
   if (!ok) return nullptr;
   block->end = prev_end();
