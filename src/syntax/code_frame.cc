@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
 namespace jsxc::syntax {
 namespace {
@@ -82,8 +81,10 @@ std::pair<int32_t, uint32_t> decode(const unsigned char* p, const unsigned char*
   return {cp, len};
 }
 
-std::vector<Glyph> glyphs_of(std::string_view source, uint32_t begin, uint32_t end) {
-  std::vector<Glyph> glyphs;
+// Calls `visit` with each character of the bytes [begin, end) as shown, in order, until it
+// returns false. Nothing is kept: a frame of a long line costs no memory of its size.
+template <class Visit>
+void for_each_glyph(std::string_view source, uint32_t begin, uint32_t end, Visit visit) {
   auto* base = reinterpret_cast<const unsigned char*>(source.data());
   uint32_t column = 0;
   for (uint32_t at = begin; at < end;) {
@@ -103,11 +104,10 @@ std::vector<Glyph> glyphs_of(std::string_view source, uint32_t begin, uint32_t e
       g.text = source.substr(at, len);
       if (cp >= 0x300) g.width = in(kZeroWidth, static_cast<char32_t>(cp)) ? 0 : in(kWide, static_cast<char32_t>(cp)) ? 2 : 1;
     }
+    if (!visit(g)) return;
     column += g.width;
-    glyphs.push_back(g);
     at += len;
   }
-  return glyphs;
 }
 
 // The bytes of line `line` without its terminator; the first line without a byte order mark.
@@ -122,21 +122,20 @@ std::pair<uint32_t, uint32_t> line_bytes(std::string_view source, const LineTabl
   return {begin, end};
 }
 
-uint32_t width_of(const std::vector<Glyph>& glyphs) { return glyphs.empty() ? 0 : glyphs.back().column + glyphs.back().width; }
-
-// The glyphs that fit in columns [from, from + kWindow), with the cut marks.
-void append_window(std::string& out, const std::vector<Glyph>& glyphs, uint32_t from) {
-  if (from > 0 && width_of(glyphs) > 0) out.append(kCut);
+// The characters of [begin, end) that fit in columns [from, from + kWindow), with the cut marks.
+void append_window(std::string& out, std::string_view source, uint32_t begin, uint32_t end, uint32_t from) {
+  if (from > 0) out.append(kCut);
   bool cut_after = false;
-  for (const Glyph& g : glyphs) {
-    if (g.column < from) continue;
+  for_each_glyph(source, begin, end, [&](const Glyph& g) {
+    if (g.column < from) return true;
     if (g.column + g.width > from + kWindow) {
       cut_after = true;
-      break;
+      return false;
     }
     if (g.text.empty() && g.picture[0]) out.append(g.picture, 3);
     else out.append(g.text);
-  }
+    return true;
+  });
   if (cut_after) out.append(kCut);
 }
 
@@ -153,34 +152,27 @@ std::string code_frame(std::string_view source, const LineTable& lines, uint32_t
   const uint32_t first = line > 0 ? line - 1 : line;
   const uint32_t last = line + 1 < lines.line_count() ? line + 1 : line;
 
-  std::vector<Glyph> shown[3];
+  // The column of the character that holds `offset`, or of the end of the line.
+  auto [line_begin, line_end] = line_bytes(source, lines, line);
   uint32_t caret = 0;
-  for (uint32_t l = first; l <= last; ++l) {
-    auto [begin, end] = line_bytes(source, lines, l);
-    shown[l - first] = glyphs_of(source, begin, end);
-    if (l != line) continue;
-    // The character that holds `offset`, or the end of the line.
-    caret = width_of(shown[l - first]);
-    for (const Glyph& g : shown[l - first]) {
-      if (offset < g.byte + g.size) {
-        caret = g.column;
-        break;
-      }
-    }
-  }
+  for_each_glyph(source, line_begin, line_end, [&](const Glyph& g) {
+    caret = g.column;
+    if (offset < g.byte + g.size) return false;
+    caret += g.width;
+    return true;
+  });
 
-  // The window starts at 0 unless the caret would fall out of it; then it is centred on the caret.
+  // The window starts at 0 unless the caret would fall out of it; then it is centred on the caret,
+  // starting at a character's first column.
   uint32_t from = 0;
   if (caret + 10 > kWindow) {
-    from = caret - kWindow / 2;
-    // Start at a character's first column.
-    const std::vector<Glyph>& glyphs = shown[line - first];
-    for (const Glyph& g : glyphs) {
-      if (g.column >= from) {
-        from = g.column;
-        break;
-      }
-    }
+    const uint32_t wanted = caret - kWindow / 2;
+    from = caret;
+    for_each_glyph(source, line_begin, line_end, [&](const Glyph& g) {
+      if (g.column < wanted) return true;
+      from = g.column;
+      return false;
+    });
   }
 
   const size_t gutter = std::to_string(last + 1).size();
@@ -190,9 +182,10 @@ std::string code_frame(std::string_view source, const LineTable& lines, uint32_t
     out.append(l == line ? "> " : "  ");
     append_number(out, l + 1, gutter);
     out.append(" |");
-    if (!shown[l - first].empty()) {
+    auto [begin, end] = line_bytes(source, lines, l);
+    if (begin < end) {
       out.push_back(' ');
-      append_window(out, shown[l - first], from);
+      append_window(out, source, begin, end, from);
     }
     if (l != line) continue;
     out.append("\n  ").append(gutter, ' ').append(" | ");
