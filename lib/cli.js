@@ -463,6 +463,12 @@ async function main(argv, env = process.env) {
     return 2;
   }
   const reporter = new Reporter(process.stderr, wantsColor(command.color, process.stderr, env));
+  // A reader that stops early (`jsxc src | head`) ends the run quietly, as it does for other tools.
+  process.stdout.on('error', (e) => {
+    if (e.code !== 'EPIPE') throw e;
+    files.removePending();
+    process.exit(0);
+  });
 
   // An interrupt is handled between two files, never in the middle of writing one.
   const onSignal = (signal) => {

@@ -56,6 +56,21 @@ test('compiles the example to stdout, with a summary on stderr', () => {
   assert.equal(quiet.stdout, expected);
 });
 
+test('a reader that stops early ends the run quietly', async () => {
+  const files = {};
+  for (let i = 0; i < 300; i++) files[`m${i}.jsx`] = `export const C = () => <div class="c${i}">{${i}}</div>;\n`;
+  const dir = tempTree(files);
+  const child = spawn(process.execPath, [CLI, '.', '--module-name', 'r'], { cwd: dir, env: ENV });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => {
+    stderr += chunk;
+  });
+  child.stdout.once('data', () => child.stdout.destroy());
+  const status = await new Promise((resolve) => child.on('exit', resolve));
+  assert.equal(status, 0, stderr);
+  assert.doesNotMatch(stderr, /EPIPE|Error/);
+});
+
 test('compiles a folder into --out-dir, with maps', () => {
   const src = tempTree({
     'App.jsx': 'export const App = () => <main />;\n',
