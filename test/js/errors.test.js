@@ -62,13 +62,16 @@ test('syntax errors: line, column and frame', () => {
     ['line numbers of different widths', 'a;\n'.repeat(9) + 'let b = (;\nc;', { line: 10, column: 10 },
       frame('   9 | a;', '> 10 | let b = (;', '     |          ^', '  11 | c;')],
   ];
-  for (const [name, code, loc, expected] of rows) {
-    const e = thrown(code, { moduleName: 'r' });
-    assert.equal(e.code, 'GenericFailure', name);
-    assert.doesNotMatch(e.message, /\n|\d+:\d+/, `${name}: the message is the diagnostic alone`);
-    assert.deepEqual(e.loc, loc, name);
-    assert.equal(e.frame, expected, name);
-    assert.equal('filename' in e, false, name);
+  for (const generate of MODES) {
+    for (const [name, code, loc, expected] of rows) {
+      const where = `${generate}: ${name}`;
+      const e = thrown(code, { moduleName: 'r', generate });
+      assert.equal(e.code, 'GenericFailure', where);
+      assert.doesNotMatch(e.message, /\n|\d+:\d+/, `${where}: the message is the diagnostic alone`);
+      assert.deepEqual(e.loc, loc, where);
+      assert.equal(e.frame, expected, where);
+      assert.equal('filename' in e, false, where);
+    }
   }
 });
 
@@ -115,6 +118,14 @@ test('lowering failures: line, column and frame in every mode', () => {
       assert.equal('filename' in thrown(code, options), false, where);
     }
   }
+});
+
+test('TypeScript stripping refusals are placed like syntax errors', () => {
+  const e = thrown('let x = 1;\nenum E { A = "a", B }\n', { moduleName: 'r', filename: 'a.ts', typescript: 'strip' });
+  assert.equal(e.message, 'Enum member must have initializer.');
+  assert.deepEqual(e.loc, { line: 2, column: 19 });
+  assert.equal(e.filename, 'a.ts');
+  assert.equal(e.frame, frame('  1 | let x = 1;', '> 2 | enum E { A = "a", B }', `    | ${' '.repeat(18)}^`, '  3 |'));
 });
 
 test('errors that are about no place carry no loc, filename or frame', () => {
