@@ -9,12 +9,12 @@
 // order (so no tool always runs warm or cold); the median round counts. Peers transform JSX (to
 // their automatic runtime) and strip types, with and without source maps. Also reported: the
 // cost of one call on a 200-byte component, where the fixed cost of crossing into native code
-// shows.
+// shows, and the throughput of the batch API (transformFiles) on 1, 2, 4 and 8 threads.
 const fs = require('node:fs');
 const path = require('node:path');
 const { performance } = require('node:perf_hooks');
 
-const { transform } = require('../../index.js');
+const { transform, transformFiles } = require('../../index.js');
 const esbuild = require('esbuild');
 const swc = require('@swc/core');
 const oxc = require('oxc-transform');
@@ -98,7 +98,30 @@ function timeCorpus(files, run, map) {
   return performance.now() - start;
 }
 
-function main() {
+// transformFiles over the whole corpus on 1, 2, 4 and 8 threads: median of interleaved rounds.
+async function batchScaling(files, bytes) {
+  const inputs = files.map((f) => ({ code: f.code, filename: f.name }));
+  const counts = [1, 2, 4, 8];
+  const times = Object.fromEntries(counts.map((n) => [n, []]));
+  for (const threads of counts) await transformFiles(inputs, { moduleName: 'r-dom', threads });
+  for (let round = 0; round < ROUNDS; round++) {
+    for (let k = 0; k < counts.length; k++) {
+      const threads = counts[(round + k) % counts.length];
+      const start = performance.now();
+      const results = await transformFiles(inputs, { moduleName: 'r-dom', threads });
+      times[threads].push(performance.now() - start);
+      if (results.some((r) => r instanceof Error)) throw new Error('a file failed in the batch');
+    }
+  }
+  const one = median(times[1]);
+  console.log(`\ntransformFiles, no maps (median of ${ROUNDS} rounds; ${require('node:os').availableParallelism()} cores here)`);
+  for (const threads of counts) {
+    const ms = median(times[threads]);
+    console.log(`  ${String(threads).padStart(2)} threads ${ms.toFixed(1).padStart(8)} ms  ${(bytes / 1e6 / (ms / 1e3)).toFixed(1).padStart(7)} MB/s  ${(one / ms).toFixed(2)}x one thread`);
+  }
+}
+
+async function main() {
   const all = collect();
   const { kept: files, dropped } = usable(all);
   const bytes = files.reduce((n, f) => n + Buffer.byteLength(f.code), 0);
@@ -145,6 +168,8 @@ function main() {
     }
     console.log(`  ${n.padEnd(14)} ${median(runs).toFixed(2).padStart(7)} µs`);
   }
+
+  await batchScaling(files, bytes);
 }
 
 main();

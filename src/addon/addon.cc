@@ -10,6 +10,7 @@
 // workers.
 #include <node_api.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,26 @@
 namespace jsxc::addon {
 namespace {
 
+// True when every byte is below 0x80, eight at a time.
+bool is_ascii(std::string_view text) {
+  const char* p = text.data();
+  const char* e = p + text.size();
+  uint64_t high = 0;
+  for (; e - p >= 8; p += 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    high |= w;
+  }
+  for (; p < e; ++p) high |= static_cast<unsigned char>(*p);
+  return !(high & 0x8080808080808080ull);
+}
+
+// An ASCII text is made as Latin-1, which V8 copies as it is; UTF-8 needs decoding.
 std::optional<ErrorRecord> set_string(napi_env env, napi_value object, const char* key, std::string_view text) {
   napi_value value;
-  if (auto failure = check(env, napi_create_string_utf8(env, text.data(), text.size(), &value))) return failure;
+  napi_status made = is_ascii(text) ? napi_create_string_latin1(env, text.data(), text.size(), &value)
+                                    : napi_create_string_utf8(env, text.data(), text.size(), &value);
+  if (auto failure = check(env, made)) return failure;
   return check(env, napi_set_named_property(env, object, key, value));
 }
 

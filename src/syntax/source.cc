@@ -1,6 +1,7 @@
 #include "syntax/source.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace jsxc::syntax {
 
@@ -33,19 +34,44 @@ uint32_t utf16_length(const char* begin, const char* end) {
 }
 
 LineTable::LineTable(std::string_view text) : text_(text) {
-  line_starts_.push_back(0);
-  const char* s = text.data();
+  line_starts_.reserve(text.size() / 24 + 2);
+  ascii_.reserve(text.size() / 24 + 2);
+  auto start_line = [&](uint32_t at) {
+    line_starts_.push_back(at);
+    ascii_.push_back(1);
+  };
+  start_line(0);
+  auto* s = reinterpret_cast<const unsigned char*>(text.data());
   uint32_t n = static_cast<uint32_t>(text.size());
-  for (uint32_t i = 0; i < n; ++i) {
-    char c = s[i];
+  uint32_t i = 0;
+  while (i < n) {
+    // Eight ASCII bytes without '\n' or '\r' at a time.
+    if (n - i >= 8) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+      uint64_t lf = w ^ (kOnes * '\n'), cr = w ^ (kOnes * '\r');
+      uint64_t special = (w | ((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh;
+      if (!special) {
+        i += 8;
+        continue;
+      }
+      i += __builtin_ctzll(special) >> 3;  // the lowest flagged byte is the first one that needs a look
+    }
+    unsigned char c = s[i++];
     if (c == '\n') {
-      line_starts_.push_back(i + 1);
+      start_line(i);
     } else if (c == '\r') {
-      if (i + 1 < n && s[i + 1] == '\n') ++i;
-      line_starts_.push_back(i + 1);
-    } else if (c == '\xE2' && i + 2 < n && s[i + 1] == '\x80' && (s[i + 2] == '\xA8' || s[i + 2] == '\xA9')) {
-      i += 2;
-      line_starts_.push_back(i + 1);
+      if (i < n && s[i] == '\n') ++i;
+      start_line(i);
+    } else if (c >= 0x80) {
+      if (c == 0xE2 && i + 1 < n && s[i] == 0x80 && (s[i + 1] == 0xA8 || s[i + 1] == 0xA9)) {
+        i += 2;
+        ascii_.back() = 0;  // the separator itself ends a line that may be ASCII otherwise
+        start_line(i);
+      } else {
+        ascii_.back() = 0;
+      }
     }
   }
 }

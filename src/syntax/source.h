@@ -37,10 +37,13 @@ class LineTable {
   uint32_t line_of(uint32_t offset) const;
   uint32_t line_count() const { return static_cast<uint32_t>(line_starts_.size()); }
   uint32_t line_start(uint32_t line) const { return line_starts_[line]; }
+  // True when the line holds ASCII bytes only: its UTF-16 columns are byte offsets from its start.
+  bool line_is_ascii(uint32_t line) const { return ascii_[line] != 0; }
 
  private:
   std::string_view text_;
   std::vector<uint32_t> line_starts_;
+  std::vector<uint8_t> ascii_;  // per line
 };
 
 }  // namespace jsxc::syntax

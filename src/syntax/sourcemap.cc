@@ -1,5 +1,6 @@
 #include "syntax/sourcemap.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "syntax/ast/estree_json.h"
@@ -8,20 +9,33 @@ namespace jsxc::syntax {
 
 namespace {
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-}  // namespace
 
-void append_vlq(std::string& out, int64_t value) {
+// Writes the VLQ of `value` at `p` (room for 7 digits) and returns the end.
+inline char* write_vlq(char* p, int64_t value) {
   if (value > -16 && value < 16) {  // one digit: most deltas
-    out.push_back(kBase64[value < 0 ? ((-value) << 1) | 1 : value << 1]);
-    return;
+    *p++ = kBase64[value < 0 ? ((-value) << 1) | 1 : value << 1];
+    return p;
   }
   uint64_t v = value < 0 ? ((static_cast<uint64_t>(-(value + 1)) + 1) << 1) | 1 : static_cast<uint64_t>(value) << 1;
   do {
     unsigned digit = v & 31;
     v >>= 5;
     if (v) digit |= 32;
-    out.push_back(kBase64[digit]);
+    *p++ = kBase64[digit];
   } while (v);
+  return p;
+}
+
+}  // namespace
+
+void append_vlq(std::string& out, int64_t value) {
+  char digits[16];
+  out.append(digits, write_vlq(digits, value) - digits);
+}
+
+char* SourceMapBuilder::room(size_t bytes) {
+  if (size_ + bytes > buf_.size()) buf_.resize(std::max(buf_.size() * 2, size_ + bytes + 64));
+  return buf_.data() + size_;
 }
 
 void SourceMapBuilder::add_mapping(uint32_t generated_line, uint32_t generated_column, uint32_t source_line,
@@ -31,17 +45,22 @@ void SourceMapBuilder::add_mapping(uint32_t generated_line, uint32_t generated_c
     if (generated_column <= prev_column_) return;
     if (source_line == prev_source_line_ && source_column == prev_source_column_) return;
   }
-  if (generated_line > line_) {
-    mappings_.append(generated_line - line_, ';');
+  uint32_t gap = generated_line - line_;
+  // Three deltas of 32-bit values take at most 7 digits each.
+  char* p = room(gap + 24);
+  if (gap) {
+    std::memset(p, ';', gap);
+    p += gap;
     line_ = generated_line;
     prev_column_ = 0;
     line_has_segment_ = false;
   }
-  if (line_has_segment_) mappings_.push_back(',');
-  append_vlq(mappings_, static_cast<int64_t>(generated_column) - prev_column_);
-  mappings_.push_back('A');  // source index delta: always source 0
-  append_vlq(mappings_, static_cast<int64_t>(source_line) - prev_source_line_);
-  append_vlq(mappings_, static_cast<int64_t>(source_column) - prev_source_column_);
+  if (line_has_segment_) *p++ = ',';
+  p = write_vlq(p, static_cast<int64_t>(generated_column) - prev_column_);
+  *p++ = 'A';  // source index delta: always source 0
+  p = write_vlq(p, static_cast<int64_t>(source_line) - prev_source_line_);
+  p = write_vlq(p, static_cast<int64_t>(source_column) - prev_source_column_);
+  size_ = p - buf_.data();
   prev_column_ = generated_column;
   prev_source_line_ = source_line;
   prev_source_column_ = source_column;
@@ -49,14 +68,28 @@ void SourceMapBuilder::add_mapping(uint32_t generated_line, uint32_t generated_c
 }
 
 void SourceMapBuilder::write_json(std::string& out, std::string_view source_name, std::string_view source_content) const {
-  out.reserve(out.size() + mappings_.size() + source_content.size() + source_name.size() + 96);
+  out.reserve(out.size() + size_ + source_content.size() + source_content.size() / 16 + source_name.size() + 96);
   out += "{\"version\":3,\"sources\":[";
   append_json_string(out, source_name);
   out += "],\"sourcesContent\":[";
   append_json_string(out, source_content);
   out += "],\"names\":[],\"mappings\":\"";
-  out += mappings_;  // base64 digits, ',' and ';' need no escaping
+  out += mappings();  // base64 digits, ',' and ';' need no escaping
   out += "\"}";
+}
+
+void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string_view generated, std::string_view source,
+                      std::string_view source_name) {
+  LineTable source_lines(source), output_lines(generated);
+  PositionCursor source_cursor(&source_lines), output_cursor(&output_lines);
+  SourceMapBuilder map;
+  map.reserve(pairs.size() * 6 + 64);
+  for (const MappedOffset& pair : pairs) {
+    LineColumn g = output_cursor.locate(generated, pair.generated);
+    LineColumn o = source_cursor.locate(source, pair.source);
+    map.add_mapping(g.line, g.column, o.line, o.column);
+  }
+  map.write_json(out, source_name, source);
 }
 
 void PositionCursor::seek_line(uint32_t offset) {
@@ -69,15 +102,21 @@ void PositionCursor::seek_line(uint32_t offset) {
   } else {
     line = lines_->line_of(offset);
   }
-  offset_ = lines_->line_start(line);
+  offset_ = line_start_ = lines_->line_start(line);
   at_ = {line, 0};
   line_end_ = line + 1 < count ? lines_->line_start(line + 1) : UINT32_MAX;
+  line_ascii_ = lines_->line_is_ascii(line);
 }
 
-LineColumn PositionCursor::locate(std::string_view text, uint32_t offset) {
+LineColumn PositionCursor::locate_slow(std::string_view text, uint32_t offset) {
   if (offset > text.size()) offset = static_cast<uint32_t>(text.size());
   if (lines_) {
-    if (offset < offset_ || offset >= line_end_) seek_line(offset);
+    if (offset < line_start_ || offset >= line_end_) seek_line(offset);
+    if (line_ascii_) return LineColumn{at_.line, offset - line_start_};
+    if (offset < offset_) {
+      offset_ = line_start_;
+      at_.column = 0;
+    }
   } else if (offset < offset_) {
     offset_ = 0;
     at_ = {};
@@ -101,6 +140,9 @@ LineColumn PositionCursor::locate(std::string_view text, uint32_t offset) {
         column += 8;
         continue;
       }
+      uint32_t plain = __builtin_ctzll(special) >> 3;  // bytes before the first flagged one
+      i += plain;
+      column += plain;
     }
     unsigned char c = s[i];
     if (c < 0x80) {

@@ -31,11 +31,7 @@ Printer::Printer(std::string_view source, const ArenaVec<Comment>& comments, con
     : source_(source), comments_(comments), options_(options), out_(out), map_out_(map) {
   // Printed code is about as long as its source; generated code adds some.
   out_.reserve(source.size() + source.size() / 4 + 256);
-  if (map_out_) {
-    line_table_.emplace(source);
-    source_cursor_ = PositionCursor(&*line_table_);
-    map_.reserve(source.size() / 2 + 64);
-  }
+  if (map_out_) map_pairs_.reserve(source.size() / 6 + 16);
 }
 
 bool Printer::print_program(const Program& program) {
@@ -47,7 +43,7 @@ bool Printer::print_program(const Program& program) {
   print_statement_list(program.body, true);
   flush_all_comments();
   if (too_deep_) return false;
-  if (map_out_) map_.write_json(*map_out_, options_.source_name, source_);
+  if (map_out_) write_source_map(*map_out_, map_pairs_, out_, source_, options_.source_name);
   return true;
 }
 
@@ -70,9 +66,7 @@ void Printer::add_mapping(const Node* n) {
   size_t at = out_.size();
   if (at == last_mapped_output_) return;  // an enclosing node already mapped this position
   last_mapped_output_ = at;
-  LineColumn generated = output_cursor_.locate(out_, static_cast<uint32_t>(at));
-  LineColumn original = source_cursor_.locate(source_, n->start);
-  map_.add_mapping(generated.line, generated.column, original.line, original.column);
+  map_pairs_.push_back({static_cast<uint32_t>(at), n->start});
 }
 
 void Printer::print_expr(const Node* n, int level, uint8_t flags) {

@@ -227,10 +227,7 @@ class Printer {
   uint32_t last_pos_ = 0;      // source offset up to which comments have been placed
 
   // Source map state (used when `map_out_` is set).
-  std::optional<LineTable> line_table_;
-  SourceMapBuilder map_;
-  PositionCursor source_cursor_;
-  PositionCursor output_cursor_;
+  SourceMapPairs map_pairs_;
   size_t last_mapped_output_ = kNoOffset;
 
   std::vector<const Node*> chain_;  // scratch for left-deep chains, reused across calls
