@@ -1349,7 +1349,17 @@ StripResult strip_types(Arena& arena, Program& program) {
   if (!stripper.result.ok) return stripper.result;
   if (stripper.too_deep()) return {false, "too deeply nested", program.start, program.end};
   ValueUses uses;
-  for (uint32_t i = 0; i < program.body.size(); ++i) uses.visit(program.body[i]);
+  std::unordered_set<const Node*> aliases;
+  for (const auto& alias : stripper.import_aliases) aliases.insert(alias.statement);
+  for (uint32_t i = 0; i < program.body.size(); ++i) {
+    // The binding a lowered `import x = ...` declares is no use of `x`; what it reads is.
+    if (aliases.count(program.body[i])) {
+      auto* d = static_cast<VariableDeclarator*>(static_cast<VariableDeclaration*>(program.body[i])->declarations[0]);
+      uses.visit(d->init);
+      continue;
+    }
+    uses.visit(program.body[i]);
+  }
   if (uses.too_deep()) return {false, "too deeply nested", program.start, program.end};
   elide_imports(program, stripper, uses.used);
   return {};

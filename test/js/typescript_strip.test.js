@@ -14,10 +14,10 @@ const { transform } = require('../../index.js');
 const strip = (code, filename = 'case.ts', extra = {}) =>
   transform(code, { filename, moduleName: 'r-dom', typescript: 'strip', ...extra });
 
-const tsEmit = (code, fileName = 'case.ts') =>
+const tsEmit = (code, fileName = 'case.ts', module = ts.ModuleKind.ESNext) =>
   ts.transpileModule(code, {
     fileName,
-    compilerOptions: { target: ts.ScriptTarget.ESNext, module: ts.ModuleKind.ESNext, jsx: ts.JsxEmit.Preserve, useDefineForClassFields: true },
+    compilerOptions: { target: ts.ScriptTarget.ESNext, module, jsx: ts.JsxEmit.Preserve, useDefineForClassFields: true },
   }).outputText;
 
 // Runs a script body that leaves its answer in `result` (as JSON, so objects compare by value).
@@ -122,6 +122,8 @@ function importsOf(js) {
     if (node.type === 'ExportNamedDeclaration' && !node.declaration && !(node.specifiers.length === 0 && !node.source))
       found.push(`export${node.source ? ' from ' + node.source.value : ''}: ${node.specifiers.map((s) => s.exported.name).join(',')}`);
     if (node.type === 'ExportAllDeclaration') found.push(`export * from ${node.source.value}`);
+    if (node.type === 'VariableDeclaration' && node.declarations[0].init?.type === 'CallExpression' && node.declarations[0].init.callee.name === 'require')
+      found.push(`require ${node.declarations[0].init.arguments[0].value}: ${node.declarations[0].id.name}`);
   }
   return found;
 }
@@ -136,11 +138,12 @@ test('imports and exports are elided as TypeScript elides them', async (t) => {
     ['local types and values in export lists', `interface I {} type T = 1; const v = 1; class K {} enum E { A }
       export { I, T, v, K, E }; export { I as J, v as w };`],
     ['re-exports keep every name', `export { A, type B, C as D } from './re';`],
+    // `import x = require()` is a CommonJS form: TypeScript emits it for CommonJS output only.
     ['import aliases follow use', `import fs = require('fs'); import unusedReq = require('x'); namespace N { export const a = 1; }
-      import used = N.a; import unusedAlias = N.a; console.log(fs, used);`],
+      import used = N.a; import unusedAlias = N.a; console.log(fs, used);`, ts.ModuleKind.CommonJS],
   ];
-  for (const [name, code] of cases) {
-    await t.test(name, () => assert.deepEqual(importsOf(strip(code).code), importsOf(tsEmit(code))));
+  for (const [name, code, module] of cases) {
+    await t.test(name, () => assert.deepEqual(importsOf(strip(code).code), importsOf(tsEmit(code, 'case.ts', module))));
   }
   await t.test('components and member tags count as values in .tsx, native tags do not', () => {
     const code = `import { Comp, Ns, span, Unused } from './ui'; import type { Props } from './ui';
