@@ -281,13 +281,8 @@ async function build(command, reporter, state, reported) {
   // With an out dir: each output has one input, is no input, and stays inside the out dir.
   if (outDir !== undefined) {
     const inputIds = files.inputIdentities(inputs);
-    const byTarget = new Map();
-    for (const input of inputs) {
-      input.target = files.outputName(input.relative, typed && isTypeScript(input.file));
-      const list = byTarget.get(input.target) ?? [];
-      list.push(input);
-      byTarget.set(input.target, list);
-    }
+    for (const input of inputs) input.target = files.outputName(input.relative, typed && isTypeScript(input.file));
+    const byTarget = files.outputGroups(inputs, () => files.foldsCase(outReal));
     const skip = new Set();
     for (const [target, list] of byTarget) {
       if (list.length < 2) continue;

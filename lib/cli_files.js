@@ -155,6 +155,47 @@ function inputIdentities(inputs) {
   return set;
 }
 
+// Whether names in `dir` that differ only in case name one file (as on the usual macOS and
+// Windows file systems): a probe file is made and looked up in the other case.
+function foldsCase(dir) {
+  const probe = path.join(dir, `.jsxc-case-${process.pid}`);
+  try {
+    fs.writeFileSync(probe, '', { flag: 'wx' });
+  } catch {
+    return false;
+  }
+  try {
+    return fs.existsSync(path.join(dir, `.JSXC-CASE-${process.pid}`));
+  } finally {
+    fs.unlinkSync(probe);
+  }
+}
+
+// The inputs by the output they would be written to: a Map from the output's path to the inputs.
+// Where two outputs differ only in case, `folds()` tells whether they are one file (asked at
+// most once, only then).
+function outputGroups(inputs, folds) {
+  const byTarget = new Map();
+  const byFolded = new Map();
+  let caseClash = false;
+  for (const input of inputs) {
+    const list = byTarget.get(input.target) ?? [];
+    list.push(input);
+    byTarget.set(input.target, list);
+    const folded = input.target.toLowerCase();
+    const other = byFolded.get(folded);
+    if (other !== undefined && other !== input.target) caseClash = true;
+    else byFolded.set(folded, input.target);
+  }
+  if (!caseClash || !folds()) return byTarget;
+  const merged = new Map();
+  for (const [target, list] of byTarget) {
+    const key = byFolded.get(target.toLowerCase());
+    merged.set(key, [...(merged.get(key) ?? []), ...list]);
+  }
+  return merged;
+}
+
 // Temporary files still to be renamed or removed, for a clean exit on an interrupt.
 const pending = new Set();
 let counter = 0;
@@ -186,4 +227,4 @@ function removePending() {
   pending.clear();
 }
 
-module.exports = { collectInputs, outputName, refusal, inputIdentities, writeAtomic, removePending, describe };
+module.exports = { collectInputs, outputName, outputGroups, foldsCase, refusal, inputIdentities, writeAtomic, removePending, describe };

@@ -8,6 +8,7 @@ const path = require('node:path');
 const { spawn, spawnSync } = require('node:child_process');
 const { transform } = require('../../index.js');
 const { wantsColor } = require('../../lib/cli_report.js');
+const { outputGroups } = require('../../lib/cli_files.js');
 
 const ROOT = path.join(__dirname, '..', '..');
 const CLI = path.join(ROOT, 'bin', 'jsxc');
@@ -192,6 +193,19 @@ test('writes: inputs, collisions, relative paths, links', async (t) => {
     assert.equal(r.status, 1);
     assert.deepEqual(listing(path.join(dir, 'out')), ['b.js']);
     assert.match(r.stderr, /^out\/a\.js: a\.js, a\.jsx, a\.ts and a\.tsx would all be written here; none of them is\n1 file compiled, 4 failed in \d+ ms\n$/);
+  });
+
+  await t.test('outputs that differ only in case collide where the file system folds case', () => {
+    const inputs = [{ target: 'App.js' }, { target: 'app.js' }, { target: 'b.js' }];
+    const groups = (folds) => [...outputGroups(inputs, () => folds).values()].map((list) => list.map((input) => input.target));
+    assert.deepEqual(groups(true), [['App.js', 'app.js'], ['b.js']]);
+    assert.deepEqual(groups(false), [['App.js'], ['app.js'], ['b.js']]);
+    // Here (a file system that keeps case apart) both are written.
+    const dir = tempTree({ 'App.jsx': 'export const A = <a />;\n', 'app.js': 'export const a = 1;\n' });
+    const r = run(['.', '-o', 'out', '--module-name', 'r'], dir);
+    const folds = fs.existsSync(path.join(dir, 'APP.JSX'));
+    assert.equal(r.status, folds ? 1 : 0, r.stderr);
+    assert.deepEqual(listing(path.join(dir, 'out')), folds ? [] : ['App.js', 'app.js']);
   });
 
   await t.test('files named one by one keep their paths below their common folder', () => {
