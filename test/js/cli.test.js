@@ -298,11 +298,16 @@ test('interrupted runs leave whole files: code before its map, no temporary file
   for (const f of outputs) assert.equal(read(dir, `out2/${f}`), compiled(files[`src/${f}x`], `src/${f}x`), f);
 });
 
-test('missing inputs and unreadable folders are reported, and the rest is compiled', () => {
+test('missing inputs and unreadable folders are reported, and the rest is compiled', (t) => {
+  // As root every folder is readable: the run then takes an ordinary user's identity, if that user
+  // can run the package from where it is.
+  const asUser = process.getuid && process.getuid() === 0 ? { uid: 65534, gid: 65534 } : {};
+  if (asUser.uid !== undefined) {
+    const probe = spawnSync(process.execPath, ['-e', `require(${JSON.stringify(path.join(ROOT, 'index.js'))}); require(${JSON.stringify(CLI)})`], { ...asUser, cwd: os.tmpdir() });
+    if (probe.status !== 0 && probe.status !== 2) return t.skip('running as root, and no other user can read the package');
+  }
   const dir = tempTree({ 'src/ok.jsx': 'export const A = <a />;\n', 'src/locked/x.jsx': 'x;\n', 'other.jsx': 'export const B = <b />;\n' });
   fs.chmodSync(path.join(dir, 'src/locked'), 0o000);
-  // As root every folder is readable: the run then takes an ordinary user's identity.
-  const asUser = process.getuid && process.getuid() === 0 ? { uid: 65534, gid: 65534 } : {};
   if (asUser.uid !== undefined) {
     fs.chmodSync(dir, 0o777);
     for (const d of ['src']) fs.chmodSync(path.join(dir, d), 0o777);
