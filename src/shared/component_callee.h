@@ -55,16 +55,16 @@ inline bool is_reference_name(std::string_view text) {
 void register_unique_name(std::vector<std::string>& names, std::string_view name);
 
 // The identifier `_$<text>` when `text` names a built-in (which is then registered), `text`
-// otherwise. It stands for no source position: its span is empty, at offset 0.
+// otherwise, with the span of the JSX name it comes from (`at`): the source map points at the name
+// (the node is marked generated, so comments do not move to it).
 template <ComponentCalleeContext C>
-Node* component_identifier_expression(C& c, std::string_view text) {
-  constexpr Span kNoPosition{0, 0};
+Node* component_identifier_expression(C& c, std::string_view text, Span at) {
   for (const std::string& built_in : c.built_ins()) {
     if (built_in != text) continue;
     c.register_built_in(text);
-    return make_identifier(c.arena(), kNoPosition, c.arena().copy(std::string("_$").append(text)));
+    return make_identifier(c.arena(), at, c.arena().copy(std::string("_$").append(text)));
   }
-  return make_identifier(c.arena(), kNoPosition, text);
+  return make_identifier(c.arena(), at, text);
 }
 
 template <ComponentCalleeContext C>
@@ -76,7 +76,7 @@ Expected<Node*> component_callee_expression(C& c, const Node* name) {
   if (auto* member = name->as<syntax::JSXMemberExpression>()) return component_member_expression(c, member);
   std::string_view text = name->as<syntax::JSXIdentifier>()->name;
   if (text == "this") return c.lower_this_callee(name->span());
-  return component_identifier_expression(c, text);
+  return component_identifier_expression(c, text, name->span());
 }
 
 // `a.b.c` is read as written, one level of nesting per member; the parser bounds how deep JSX
@@ -98,7 +98,7 @@ Expected<Node*> component_member_expression(C& c, const syntax::JSXMemberExpress
     } else if (!is_reference_name(text)) {
       return fail(kInvalidMemberObject);
     } else {
-      object = component_identifier_expression(c, text);
+      object = component_identifier_expression(c, text, member->object->span());
     }
   }
   std::string_view property = member->property->template as<syntax::JSXIdentifier>()->name;
@@ -106,9 +106,9 @@ Expected<Node*> component_member_expression(C& c, const syntax::JSXMemberExpress
   access->flags |= syntax::kFlagGenerated;
   access->object = object;
   if (is_identifier_key(property)) {
-    access->property = make_identifier(arena, member->span(), property);
+    access->property = make_identifier(arena, member->property->span(), property);
   } else {
-    access->property = make_string_literal(arena, member->span(), property);
+    access->property = make_string_literal(arena, member->property->span(), property);
     access->computed = true;
   }
   return static_cast<Node*>(access);

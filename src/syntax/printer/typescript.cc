@@ -363,7 +363,9 @@ void Printer::print_type(const Node* n, int level) {
   // `(A | B)[]`, `(() => void) | A`, `keyof (A & B)`.
   bool parens = type_precedence(n) < level;
   if (parens) emit('(');
-  add_mapping(n);
+  // An annotation's span starts at its ':' or '=>', which is not printed where the type is: the
+  // type inside maps to itself.
+  if (!n->is<TSTypeAnnotation>()) add_mapping(n);
   print_node(n, parens ? kTypeLowest : level, 0);
   if (parens) emit(')');
   leave();
@@ -404,7 +406,6 @@ void Printer::print_function_type(const Node* type_params, const NodeList& param
   print_params(params);
   emit(" => ");
   if (auto* a = return_type ? return_type->as<TSTypeAnnotation>() : nullptr) {
-    add_mapping(a);
     print_type(a->typeAnnotation, kTypeLowest);
   } else {
     print_type(return_type, kTypeLowest);
