@@ -1,6 +1,6 @@
 'use strict';
 // bin/jsxc: what it writes, what it reports and how it exits, each case in a temporary folder.
-const { test } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -16,8 +16,14 @@ const { NO_COLOR, FORCE_COLOR, ...ENV } = process.env;
 const run = (args, cwd = ROOT, extra = {}) =>
   spawnSync(process.execPath, [CLI, ...args], { cwd, encoding: 'utf8', env: { ...ENV, ...extra.env }, input: extra.input, uid: extra.uid, gid: extra.gid });
 
+const made = [];
+after(() => {
+  for (const dir of made) fs.rmSync(dir, { recursive: true, force: true });
+});
+
 function tempTree(files = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'jsxc-cli-'));
+  made.push(dir, `${dir}-out`);
   for (const [name, text] of Object.entries(files)) {
     fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
     fs.writeFileSync(path.join(dir, name), text);
@@ -318,7 +324,7 @@ test('missing inputs and unreadable folders are reported, and the rest is compil
     const lines = r.stderr.split('\n');
     assert.deepEqual(lines.slice(0, 2).sort(), ['missing.jsx: no such file or folder', 'src/locked: cannot read folder: permission denied']);
     assert.match(lines[2], /^2 files compiled, 2 failed in \d+ ms$/);
-    assert.deepEqual(listing(path.join(os.tmpdir(), path.basename(dir) + '-out')), ['other.js', 'src/ok.js'].map((f) => f.replace('src/', '')).sort());
+    assert.deepEqual(listing(path.join(os.tmpdir(), path.basename(dir) + '-out')), ['ok.js', 'other.js']);
   } finally {
     fs.chmodSync(path.join(dir, 'src/locked'), 0o755);
   }
