@@ -7,6 +7,7 @@
 #include "dom/spread.h"
 #include "dom/style.h"
 #include "shared/constants.h"
+#include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "shared/refs.h"
@@ -56,10 +57,11 @@ Node* attribute_call_statement(AstDomTransform& t, Helper helper, Span span, std
   return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(helper), args));
 }
 
-// The call in the effect form, or once with `effectWrapper` off (or for a value known already).
+// The call in the effect form, or once with `effectWrapper` off (or for a value known already, or
+// one that reads nothing).
 Node* reactive_attribute_call(AstDomTransform& t, Helper helper, Span span, std::string_view local, std::string_view name, Node* value,
                               bool once = false) {
-  if (once || !t.flags().effect_wrapper) return attribute_call_statement(t, helper, span, local, name, value);
+  if (once || !t.flags().effect_wrapper || !shared::is_dynamic_expression(value)) return attribute_call_statement(t, helper, span, local, name, value);
   return effect_statement(t, span, value, attribute_call_statement(t, helper, span, local, name, effect_value(t.arena(), span)));
 }
 

@@ -266,7 +266,7 @@ Status ChildrenPass::lower_run(uint32_t& i) {
       } else {
         value = shared::arrow_return_expression(arena_, child_span, value);
       }
-    } else if (is_dynamic_expression(value)) {
+    } else if (shared::is_dynamic_expression(value)) {
       value = shared::arrow_return_expression(arena_, child_span, value);
     }
     if (!placeholder.empty())
@@ -294,7 +294,7 @@ Status ChildrenPass::lower_spread(const JSXSpreadChild* child, uint32_t i) {
   Node* value = clone_tree(arena_, child->expression);
   t_.visit_expression(value);
   if (t_.failed()) return shared::Failure::generic("");  // already in the error slot, which keeps the first
-  if (value->is<ChainExpression>() || shared::is_member_access(value)) value = shared::arrow_return_expression(arena_, child->span(), value);
+  if (shared::is_dynamic_expression(value)) value = shared::arrow_return_expression(arena_, child->span(), value);
   insert_single(child->span(), value, placeholder_between_texts(i, i + 1, child->span()), i);
   return shared::success();
 }

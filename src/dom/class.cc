@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dom/markup.h"
+#include "shared/dynamic.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -10,21 +11,6 @@ namespace jsxc::dom {
 using namespace syntax;
 
 namespace {
-
-// Class toggles re-run on change only for values that read something: calls, member accesses and
-// conditionals or logical expressions; `{on: flag}` is applied once.
-bool is_reactive_class_value(const Node* value) {
-  switch (value->kind) {
-    case NodeKind::CallExpression:
-    case NodeKind::ChainExpression:
-    case NodeKind::ConditionalExpression:
-    case NodeKind::LogicalExpression:
-    case NodeKind::MemberExpression:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // An object entry that names a class by a static key: `{a: x}`, `{"b-c": y}`, not `{[k]: z}` or
 // `{...s}`. The whole-object statement also refuses accessors and methods; inside a class array
@@ -90,6 +76,18 @@ Node* boolean_expression(Arena& arena, Span span, Node* value) {
   return shared::make_not(arena, span, shared::make_not(arena, span, value));
 }
 
+namespace {
+
+// The toggle of one keyed class entry: in an effect when the value is dynamic, otherwise once.
+Node* class_toggle_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view key, Node* value) {
+  Arena& arena = t.arena();
+  if (t.flags().effect_wrapper && shared::is_dynamic_expression(value))
+    return effect_statement(t, span, boolean_expression(arena, span, value), class_toggle_call_statement(arena, span, local, key, effect_value(arena, span)));
+  return class_toggle_call_statement(arena, span, local, key, boolean_expression(arena, span, value));
+}
+
+}  // namespace
+
 Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array, std::string_view local, std::string& markup,
                      NodeList& statements) {
   struct Toggle {
@@ -131,12 +129,7 @@ Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array,
     Node* value = clone_tree(arena, toggle.value);
     t.visit_expression(value);
     if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
-    Span at = toggle.value->span();
-    if (t.flags().effect_wrapper && is_reactive_class_value(value))
-      statements.push_back(arena, effect_statement(t, at, boolean_expression(arena, at, value),
-                                                   class_toggle_call_statement(arena, at, local, toggle.key, effect_value(arena, at))));
-    else
-      statements.push_back(arena, class_toggle_call_statement(arena, at, local, toggle.key, boolean_expression(arena, at, value)));
+    statements.push_back(arena, class_toggle_statement(t, toggle.value->span(), local, toggle.key, value));
   }
   return true;
 }
@@ -151,8 +144,7 @@ Node* class_object_statement(AstDomTransform& t, Span span, std::string_view loc
     const Property* prop = plain_class_entry(member);
     auto key = prop ? static_style_key(prop->key) : std::nullopt;
     if (!key) return nullptr;
-    Span at = prop->span();
-    body.push_back(arena, class_toggle_call_statement(arena, at, local, arena.copy(*key), boolean_expression(arena, at, prop->value)));
+    body.push_back(arena, class_toggle_statement(t, prop->span(), local, arena.copy(*key), prop->value));
   }
   return shared::make_block(arena, span, body);
 }
@@ -164,7 +156,7 @@ Node* dynamic_class_statement(AstDomTransform& t, Span span, std::string_view lo
     return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::ClassName), shared::make_list(arena, args)));
   };
   Node* element = shared::make_identifier(arena, span, local);
-  if (!t.flags().effect_wrapper) return call({element, value});
+  if (!t.flags().effect_wrapper || !shared::is_dynamic_expression(value)) return call({element, value});
   return effect_statement(t, span, value, call({element, effect_value(arena, span), shared::make_identifier(arena, span, kEffectPrevious)}), true);
 }
 

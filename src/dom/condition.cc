@@ -34,15 +34,15 @@ bool is_logical(const Node* e, Op op) {
   return logical && logical->operator_ == op;
 }
 
-// A conditional whose test is a dynamic test and one of whose branches is dynamic.
+// A conditional whose test and one of whose branches are dynamic.
 bool is_switching_conditional(const ConditionalExpression* c) {
-  return is_dynamic_condition_test(c->test) && (is_dynamic_expression(c->consequent) || is_dynamic_expression(c->alternate));
+  return shared::is_dynamic_expression(c->test) && (shared::is_dynamic_expression(c->consequent) || shared::is_dynamic_expression(c->alternate));
 }
 
-// An `&&` whose left operand is a dynamic test and whose right operand is dynamic.
+// An `&&` whose two operands are dynamic.
 bool is_guarding_and(const Node* e) {
   auto* logical = e->as<LogicalExpression>();
-  return logical && logical->operator_ == Op::LogicalAnd && is_dynamic_condition_test(logical->left) && is_dynamic_expression(logical->right);
+  return logical && logical->operator_ == Op::LogicalAnd && shared::is_dynamic_expression(logical->left) && shared::is_dynamic_expression(logical->right);
 }
 
 // `memo_call(boolean_condition_expression(test))()`: the test read through its memo.
@@ -52,68 +52,6 @@ Node* memoised_test(AstDomTransform& t, Node* test) {
 }
 
 }  // namespace
-
-bool is_dynamic_expression(const Node* e) {
-  // Loops down the right-hand chains so that long `a ? b : c ? ...` ladders need no deep recursion.
-  while (e) {
-    switch (e->kind) {
-      case NodeKind::CallExpression:
-      case NodeKind::ChainExpression:
-        return true;
-      case NodeKind::MemberExpression:  // `this.#count` is a private field access, not dynamic
-        return !e->as<MemberExpression>()->property->is<PrivateIdentifier>();
-      case NodeKind::ConditionalExpression: {
-        auto* c = e->as<ConditionalExpression>();
-        if (is_dynamic_expression(c->test) || is_dynamic_expression(c->consequent)) return true;
-        e = c->alternate;
-        break;
-      }
-      case NodeKind::LogicalExpression: {
-        auto* l = e->as<LogicalExpression>();
-        if (is_dynamic_expression(l->left)) return true;
-        e = l->right;
-        break;
-      }
-      default:
-        return false;
-    }
-  }
-  return false;
-}
-
-bool is_dynamic_condition_test(const Node* e) {
-  // Binary and logical chains are left-deep (`a + b + c`): loop down the left, recurse right.
-  while (e) {
-    switch (e->kind) {
-      case NodeKind::CallExpression:
-      case NodeKind::ChainExpression:
-        return true;
-      case NodeKind::MemberExpression:
-        return !e->as<MemberExpression>()->property->is<PrivateIdentifier>();
-      case NodeKind::ConditionalExpression: {
-        auto* c = e->as<ConditionalExpression>();
-        if (is_dynamic_condition_test(c->consequent) || is_dynamic_condition_test(c->alternate)) return true;
-        e = c->test;
-        break;
-      }
-      case NodeKind::LogicalExpression: {
-        auto* l = e->as<LogicalExpression>();
-        if (is_dynamic_condition_test(l->right)) return true;
-        e = l->left;
-        break;
-      }
-      case NodeKind::BinaryExpression: {
-        auto* b = e->as<BinaryExpression>();
-        if (is_dynamic_condition_test(b->right)) return true;
-        e = b->left;
-        break;
-      }
-      default:
-        return false;
-    }
-  }
-  return false;
-}
 
 Node* boolean_condition_expression(Arena& arena, Node* e) {
   if (e->is<BinaryExpression>()) return e;

@@ -9,16 +9,12 @@
 #pragma once
 
 #include "dom/transform.h"
+#include "shared/dynamic.h"
 
 namespace jsxc::dom {
 
-// Calls, optional chains and member accesses, and conditionals or logical expressions holding one.
-// A parenthesized expression is not dynamic by itself: `(a())` is not.
-bool is_dynamic_expression(const Node* expression);
-
-// As `is_dynamic_expression`, and a binary expression is a dynamic test when one of its operands
-// is: `count() > 5` is, `a > 5` is not.
-bool is_dynamic_condition_test(const Node* expression);
+// Tests and branches are dynamic by `shared::is_dynamic_expression`: `count() > 5 ? "many" : few()`
+// switches, `flag ? a() : b()` and `x() ? "a" : "b"` do not (they are read as a whole).
 
 // A binary expression as it is (it already yields a boolean or a value the test only reads), any
 // other `e` as `!!e`.

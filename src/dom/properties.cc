@@ -1,6 +1,7 @@
 #include "dom/properties.h"
 
 #include "dom/markup.h"
+#include "shared/dynamic.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -22,7 +23,7 @@ Node* static_child_property_statement(Arena& arena, Span span, std::string_view 
 
 Node* dynamic_property_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view property, Node* value) {
   Arena& arena = t.arena();
-  if (!t.flags().effect_wrapper) return static_child_property_statement(arena, span, local, property, value);
+  if (!t.flags().effect_wrapper || !shared::is_dynamic_expression(value)) return static_child_property_statement(arena, span, local, property, value);
   return effect_statement(t, span, value, static_child_property_statement(arena, span, local, property, effect_value(arena, span)));
 }
 

@@ -1,6 +1,7 @@
 #include "dom/spread.h"
 
 #include "dom/markup.h"
+#include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
@@ -92,17 +93,7 @@ bool spread_attribute_requires_getter(const AstDomTransform& t, std::string_view
   std::string_view text = t.source().substr(container->start, container->end - container->start);
   if (text.find(t.static_marker()) != std::string_view::npos) return false;
   const Node* e = container->expression;
-  switch (e->kind) {
-    case NodeKind::ArrayExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::ObjectExpression:
-      return true;
-    case NodeKind::MemberExpression:
-      if (!e->as<MemberExpression>()->property->is<PrivateIdentifier>()) return true;
-      break;
-    default:
-      break;
-  }
+  if (e->is<ArrayExpression>() || e->is<ObjectExpression>() || shared::is_dynamic_expression(e)) return true;
   return key == "class" || key == "className" || key == "style";
 }
 

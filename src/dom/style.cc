@@ -3,19 +3,11 @@
 #include <vector>
 
 #include "dom/markup.h"
+#include "shared/dynamic.h"
 
 namespace jsxc::dom {
 
 using namespace syntax;
-
-namespace {
-
-// Style properties re-run on change only for calls and member accesses: `{height: h}` is set once.
-bool is_reactive_style_value(const Node* value) {
-  return value->is<CallExpression>() || value->is<ChainExpression>() || value->is<MemberExpression>();
-}
-
-}  // namespace
 
 Node* style_property_call_statement(Arena& arena, Span span, std::string_view local, std::string_view key, Node* value) {
   NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, key), value});
@@ -56,7 +48,7 @@ Expected<bool> fold_style_object(AstDomTransform& t, const ObjectExpression* obj
     t.visit_expression(value);
     if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
     Span at = entry.value->span();
-    if (t.flags().effect_wrapper && is_reactive_style_value(value))
+    if (t.flags().effect_wrapper && shared::is_dynamic_expression(value))
       statements.push_back(arena, effect_statement(t, at, value, style_property_call_statement(arena, at, local, entry.key, effect_value(arena, at))));
     else
       statements.push_back(arena, style_property_call_statement(arena, at, local, entry.key, value));
@@ -71,7 +63,7 @@ Node* dynamic_style_statement(AstDomTransform& t, Span span, std::string_view lo
     return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::Style), shared::make_list(arena, args)));
   };
   Node* element = shared::make_identifier(arena, span, local);
-  if (!t.flags().effect_wrapper) return call({element, value});
+  if (!t.flags().effect_wrapper || !shared::is_dynamic_expression(value)) return call({element, value});
   return effect_statement(t, span, value, call({element, effect_value(arena, span), shared::make_identifier(arena, span, kEffectPrevious)}), true);
 }
 

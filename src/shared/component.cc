@@ -6,6 +6,7 @@
 #include "shared/component_callee.h"
 #include "shared/component_children.h"
 #include "shared/component_props.h"
+#include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/refs.h"
 #include "shared/utils.h"
@@ -22,8 +23,7 @@ namespace {
 
 bool is_prop_getter(const dom::AstDomTransform& t, const JSXExpressionContainer* container) {
   const Node* written = container->expression;
-  return (is_reactive_component_value(written) || written->is<JSXElement>()) &&
-         !holds_static_marker(t.source(), container, t.static_marker());
+  return is_dynamic_expression(written) && !holds_static_marker(t.source(), container, t.static_marker());
 }
 
 // One attribute of a component: a property (or nothing, for some refs) and possibly setup.
@@ -57,18 +57,6 @@ Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* at
 }
 
 }  // namespace
-
-bool is_reactive_component_value(const Node* expression) {
-  switch (expression->kind) {
-    case NodeKind::CallExpression:
-    case NodeKind::ChainExpression:
-    case NodeKind::ConditionalExpression:
-    case NodeKind::LogicalExpression:
-      return true;
-    default:
-      return is_member_access(expression);
-  }
-}
 
 Node* transform_component_expression(dom::AstDomTransform& t, const Node* expression) {
   Node* copy = clone_tree(t.arena(), expression);

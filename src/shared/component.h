@@ -64,10 +64,6 @@ Node* transform_component_expression(dom::AstDomTransform& t, const Node* expres
 // The `_$createComponent(...)` call of a component element and its setup statements.
 Expected<dom::ElementLowering> lower_component_with_setup(dom::AstDomTransform& t, syntax::JSXElement* element);
 
-// Calls, optional chains, conditionals, logical expressions and member accesses: the values that
-// a component reads lazily (and memoises in lists) because they may change.
-bool is_reactive_component_value(const Node* expression);
-
 // A container's value is read once, as a plain property, when the marker is written inside its
 // braces: `value={/* @static */ count()}`. An empty marker is found in every text.
 bool holds_static_marker(std::string_view source, const syntax::JSXExpressionContainer* container, std::string_view marker);

@@ -3,6 +3,7 @@
 #include "dom/condition.h"
 #include "dom/transform.h"
 #include "shared/component.h"
+#include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
@@ -49,10 +50,10 @@ Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
       Node* expression = child->as<JSXExpressionContainer>()->expression;
       if (expression->is<JSXEmptyExpression>()) return success();
       if (auto* element = expression->as<JSXElement>()) return add_element(t, element, state);
-      if (is_reactive_component_value(expression)) state.single_dynamic = true;
+      if (is_dynamic_expression(expression)) state.single_dynamic = true;
       Node* value = transform_component_expression(t, expression);
       if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
-      state.items.push_back({value, is_reactive_component_value(value)});
+      state.items.push_back({value, is_dynamic_expression(value)});
       state.list_dynamic = true;
       return success();
     }
@@ -62,8 +63,8 @@ Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
       Node* value = clone_tree(arena, child->as<JSXSpreadChild>()->expression);
       t.visit_expression(value);
       if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
-      if (value->is<ChainExpression>() || is_member_access(value)) state.single_dynamic = true;
-      state.items.push_back({value, is_reactive_component_value(value)});
+      if (is_dynamic_expression(value)) state.single_dynamic = true;
+      state.items.push_back({value, is_dynamic_expression(value)});
       state.list_dynamic = true;
       return success();
     }

@@ -3,6 +3,7 @@
 #include "dom/condition.h"
 #include "dom/transform.h"
 #include "shared/component.h"
+#include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
@@ -32,7 +33,7 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
         if (expression->is<JSXEmptyExpression>()) break;
         Node* value = transform_component_expression(t, expression);
         if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
-        if (is_reactive_component_value(value)) value = dom::memoized_dynamic_expression(t, value);
+        if (is_dynamic_expression(value)) value = dom::memoized_dynamic_expression(t, value);
         items.push_back(arena, value);
         break;
       }
@@ -41,7 +42,7 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
         Node* value = clone_tree(arena, child->as<JSXSpreadChild>()->expression);
         t.visit_expression(value);
         if (t.failed()) return Failure::generic("");
-        if (is_reactive_component_value(value)) value = dom::memoized_dynamic_expression(t, value);
+        if (is_dynamic_expression(value)) value = dom::memoized_dynamic_expression(t, value);
         items.push_back(arena, value);
         break;
       }

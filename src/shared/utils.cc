@@ -163,11 +163,6 @@ std::string format_attribute_value_with_quotes(std::string_view value, bool omit
   return out;
 }
 
-bool is_member_access(const Node* e) {
-  auto* member = e->as<MemberExpression>();
-  return member && !member->property->is<PrivateIdentifier>();
-}
-
 bool is_identifier_key(std::string_view text) {
   if (text.empty() || (text[0] >= '0' && text[0] <= '9')) return false;
   for (char c : text) {

@@ -63,11 +63,6 @@ std::string format_attribute_value_with_quotes(std::string_view value, bool omit
 // True for a non-empty ASCII identifier ([A-Za-z_$][A-Za-z0-9_$]*); reserved words included.
 bool is_identifier_key(std::string_view text);
 
-// A member access that may read something reactive: `a.b` or `a[b]`. Not a private field access
-// (`this.#count` reads a field no one else can write), not an optional chain (`a?.b`, a
-// ChainExpression), not a parenthesized one.
-bool is_member_access(const syntax::Node* e);
-
 // A compile-time value: text or number. Booleans and null are the texts "true", "false", "null".
 using StaticValue = std::variant<std::string, double>;
 

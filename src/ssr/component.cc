@@ -4,6 +4,7 @@
 #include "shared/component.h"
 #include "shared/component_callee.h"
 #include "shared/component_props.h"
+#include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "ssr/transform.h"
@@ -138,14 +139,6 @@ Expected<Node*> AstSsrTransform::lower_fragment(JSXFragment* fragment) {
 
 namespace {
 
-// A member read or a JSX element may change between reads, so the component reads it through a
-// getter; calls, conditionals, identifiers and literals are passed as values in this mode.
-bool is_getter_value(const Node* expression) {
-  if (expression->is<JSXElement>()) return true;
-  auto* member = expression->as<MemberExpression>();
-  return member && !member->property->is<PrivateIdentifier>();
-}
-
 // The text of a string attribute as the other renderers give it to components: the source text
 // between the quotes with the five entities decoded.
 std::string_view component_string_value(Arena& arena, const StringLiteral* literal) {
@@ -193,7 +186,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
       if (failed()) return Failure::generic("");
       // "{/* @static */ a.b}": the marker anywhere between the braces makes the value static.
       std::string_view written = source_.substr(container->start, container->end - container->start);
-      bool getter = name != "ref" && written.find(static_marker_) == std::string_view::npos && is_getter_value(container->expression);
+      bool getter = name != "ref" && written.find(static_marker_) == std::string_view::npos && shared::is_dynamic_expression(container->expression);
       property = getter ? shared::object_getter_property_with_setup(arena_, attribute->span(), name, {}, prepared)
                         : shared::object_property(arena_, attribute->span(), name, prepared);
     }

@@ -9,6 +9,7 @@
 #include "shared/component.h"
 #include "shared/component_callee.h"
 #include "shared/component_props.h"
+#include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "dom/markup.h"
@@ -20,14 +21,6 @@ using namespace syntax;
 
 namespace {
 
-
-// Read lazily through a getter: an element, or a member access as written (`a.b`, `a[b]`; not
-// `a.#b`, not `a?.b`, not `(a.b)`). Calls and everything else are read once.
-bool reads_lazily(const Node* written) {
-  if (written->is<JSXElement>()) return true;
-  auto* member = written->as<MemberExpression>();
-  return member && !member->property->is<PrivateIdentifier>();
-}
 
 }  // namespace
 
@@ -65,7 +58,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
       value = lowered_copy(container->expression);
       if (!value) return Failure::generic("");
       shared::replace_this(*this, value);  // a getter's `this` would be the props object
-      getter = name != "ref" && !shared::holds_static_marker(source_, container, static_marker_) && reads_lazily(container->expression);
+      getter = name != "ref" && !shared::holds_static_marker(source_, container, static_marker_) && shared::is_dynamic_expression(container->expression);
     }
     props.pending.push_back(arena_, getter ? shared::object_getter_property_with_setup(arena_, at, name, {}, value)
                                            : shared::object_property(arena_, at, name, value));

@@ -50,10 +50,14 @@ TEST(ComponentChildren, NoneOrOne) {
        "{ get children() { var _ref$ = f(); return _$createComponent(Inner, { ref(r$) { (typeof _ref$ === \"function\" || "
        "Array.isArray(_ref$)) && _$applyRef(_ref$, r$); } }); } }",
        "createComponent applyRef"},
-      // Spread children are passed as written.
+      // Spread children are passed as written, read lazily when they read something.
       {"{...items}", "{ children: items }", "createComponent"},
       {"{...a.b}", "{ get children() { return a.b; } }", "createComponent"},
-      {"{...f()}", "{ children: f() }", "createComponent"},
+      {"{...f()}", "{ get children() { return f(); } }", "createComponent"},
+      // Operators pass the question on to their operands.
+      {"{count() + 1}", "{ get children() { return count() + 1; } }", "createComponent"},
+      {"{`hello ${name()}`}", "{ get children() { return `hello ${name()}`; } }", "createComponent"},
+      {"{!done}", "{ children: !done }", "createComponent"},
   });
 }
 

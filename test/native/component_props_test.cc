@@ -36,18 +36,24 @@ TEST(ComponentProps, StaticAndDynamicValues) {
       {"<Comp/>", "{}", "createComponent"},
       {"<Comp initial={5} label=\"Count\" onChange={fn} step={props.step}/>",
        "{ initial: 5, label: \"Count\", onChange: fn, get step() { return props.step; } }", "createComponent"},
-      // Read lazily: calls, optional chains, conditionals, logical expressions, member accesses, elements.
+      // Read lazily: whatever holds a call, an optional chain, a member access or an element.
       {"<Comp value={count()}/>", "{ get value() { return count(); } }", "createComponent"},
       {"<Comp value={a?.b}/>", "{ get value() { return a?.b; } }", "createComponent"},
       {"<Comp value={a[i]}/>", "{ get value() { return a[i]; } }", "createComponent"},
-      {"<Comp value={a ?? b}/>", "{ get value() { return a ?? b; } }", "createComponent"},
-      {"<Comp value={ok ? a : b}/>", "{ get value() { return ok ? a : b; } }", "createComponent"},
+      {"<Comp value={a ?? b.c}/>", "{ get value() { return a ?? b.c; } }", "createComponent"},
+      {"<Comp value={ok ? a : b()}/>", "{ get value() { return ok ? a : b(); } }", "createComponent"},
+      {"<Comp value={(a.b)}/>", "{ get value() { return (a.b); } }", "createComponent"},
+      {"<Comp o={{ a: b.c }} l={[c()]}/>", "{ get o() { return { a: b.c }; }, get l() { return [c()]; } }", "createComponent"},
+      {"<Comp text={name() + \"?\"} double={n() * 2} flag={!done()} title={`#${n()}`}/>",
+       "{ get text() { return name() + \"?\"; }, get double() { return n() * 2; }, get flag() { return !done(); }, "
+       "get title() { return `#${n()}`; } }",
+       "createComponent"},
       {"<Comp value={<div/>}/>", "{ get value() { return _tmpl$(); } }", "createComponent"},
       {"<Comp value={<Inner/>}/>", "{ get value() { return _$createComponent(Inner, {}); } }", "createComponent"},
-      // Read once: everything else, a parenthesized access included.
-      {"<Comp value={x} f={() => x()} n={-1} s={a + b} o={{ a: b.c }} l={[c()]}/>",
-       "{ value: x, f: () => x(), n: -1, s: a + b, o: { a: b.c }, l: [c()] }", "createComponent"},
-      {"<Comp value={(a.b)}/>", "{ value: (a.b) }", "createComponent"},
+      // Read once: what reads nothing (a function's body is not read here).
+      {"<Comp value={x} f={() => x()} n={-1} s={a + b} o={{ a: b }} l={[c]} t={`${x}`}/>",
+       "{ value: x, f: () => x(), n: -1, s: a + b, o: { a: b }, l: [c], t: `${x}` }", "createComponent"},
+      {"<Comp value={a ?? b} c={ok ? a : b} p={(a)}/>", "{ value: a ?? b, c: ok ? a : b, p: (a) }", "createComponent"},
       {"<Comp disabled/>", "{ disabled: true }", "createComponent"},
       {"<Comp title=\"a &amp; b &lt;c&gt; &copy;\"/>", "{ title: \"a & b <c> &copy;\" }", "createComponent"},
       {"<Comp aria-label={x} data-id=\"1\" $s={y}/>", "{ \"aria-label\": x, \"data-id\": \"1\", $s: y }", "createComponent"},

@@ -16,30 +16,44 @@ TEST(DomAttributes, DynamicAttributesInTheEffectForm) {
       {"<div title={t()}/>", "<div>", R"(_$effect(() => { return t(); }, (_v$) => { _$setAttribute(_el$, "title", _v$); });)",
        "effect setAttribute"},
       // One effect per attribute, in attribute order.
-      {"<div title={x} id={y}/>", "<div>",
-       R"(_$effect(() => { return x; }, (_v$) => { _$setAttribute(_el$, "title", _v$); }); )"
-       R"(_$effect(() => { return y; }, (_v$) => { _$setAttribute(_el$, "id", _v$); });)",
+      {"<div title={x()} id={a.b}/>", "<div>",
+       R"(_$effect(() => { return x(); }, (_v$) => { _$setAttribute(_el$, "title", _v$); }); )"
+       R"(_$effect(() => { return a.b; }, (_v$) => { _$setAttribute(_el$, "id", _v$); });)",
        "effect setAttribute"},
+      // Whatever reads state below an operator.
+      {"<div title={n() === 1 ? \"item\" : \"items\"}/>", "<div>",
+       R"(_$effect(() => { return n() === 1 ? "item" : "items"; }, (_v$) => { _$setAttribute(_el$, "title", _v$); });)", "effect setAttribute"},
+      {"<div aria-label={`#${n()}`}/>", "<div>",
+       R"(_$effect(() => { return `#${n()}`; }, (_v$) => { _$setAttribute(_el$, "aria-label", _v$); });)", "effect setAttribute"},
       // Static attributes keep their order in the markup; the dynamic one is left out of it.
-      {"<div title=\"x\" data-a={a} lang=\"en\"/>", "<div title=x lang=en>",
-       R"(_$effect(() => { return a; }, (_v$) => { _$setAttribute(_el$, "data-a", _v$); });)", "effect setAttribute"},
+      {"<div title=\"x\" data-a={a()} lang=\"en\"/>", "<div title=x lang=en>",
+       R"(_$effect(() => { return a(); }, (_v$) => { _$setAttribute(_el$, "data-a", _v$); });)", "effect setAttribute"},
       // Names are matched exactly: these are plain attributes.
-      {"<div Onclick={f}/>", "<div>", R"(_$effect(() => { return f; }, (_v$) => { _$setAttribute(_el$, "Onclick", _v$); });)",
+      {"<div Onclick={f}/>", "<div>", R"(_$setAttribute(_el$, "Onclick", f);)", "setAttribute"},
+      {"<div Class={c.d}/>", "<div>", R"(_$effect(() => { return c.d; }, (_v$) => { _$setAttribute(_el$, "Class", _v$); });)",
        "effect setAttribute"},
-      {"<div Class={c}/>", "<div>", R"(_$effect(() => { return c; }, (_v$) => { _$setAttribute(_el$, "Class", _v$); });)",
-       "effect setAttribute"},
-      {"<div classList={{a: x}}/>", "<div>", R"(_$effect(() => { return { a: x }; }, (_v$) => { _$setAttribute(_el$, "classList", _v$); });)",
+  });
+}
+
+TEST(DomAttributes, ValuesThatReadNothingAreSetOnce) {
+  expect_elements({
+      {"<div title={x} id={y}/>", "<div>", R"(_$setAttribute(_el$, "title", x); _$setAttribute(_el$, "id", y);)", "setAttribute"},
+      {"<div title={`#${n}`} data-n={n + 1} f={() => n()}/>", "<div>",
+       R"(_$setAttribute(_el$, "title", `#${n}`); _$setAttribute(_el$, "data-n", n + 1); _$setAttribute(_el$, "f", () => n());)", "setAttribute"},
+      {"<div classList={{a: x}}/>", "<div>", R"(_$setAttribute(_el$, "classList", { a: x });)", "setAttribute"},
+      {"<div classList={{a: x()}}/>", "<div>", R"(_$effect(() => { return { a: x() }; }, (_v$) => { _$setAttribute(_el$, "classList", _v$); });)",
        "effect setAttribute"},
   });
 }
 
 TEST(DomAttributes, StatefulProperties) {
   expect_elements({
-      {"<input value={v}/>", "<input>", R"(_$effect(() => { return v; }, (_v$) => { _el$.value = _v$; });)", "effect"},
+      {"<input value={v()}/>", "<input>", R"(_$effect(() => { return v(); }, (_v$) => { _el$.value = _v$; });)", "effect"},
       {"<input checked={on()}/>", "<input>", R"(_$effect(() => { return on(); }, (_v$) => { _el$.checked = _v$; });)", "effect"},
-      {"<video muted={m}/>", "<video>", R"(_$effect(() => { return m; }, (_v$) => { _el$.muted = _v$; });)", "effect"},
+      {"<video muted={!m()}/>", "<video>", R"(_$effect(() => { return !m(); }, (_v$) => { _el$.muted = _v$; });)", "effect"},
+      {"<input value={v}/>", "<input>", "_el$.value = v;", ""},  // reads nothing: set once
       // `value` is state only for the tags that hold it.
-      {"<div value={v}/>", "<div>", R"(_$effect(() => { return v; }, (_v$) => { _$setAttribute(_el$, "value", _v$); });)", "effect setAttribute"},
+      {"<div value={v()}/>", "<div>", R"(_$effect(() => { return v(); }, (_v$) => { _$setAttribute(_el$, "value", _v$); });)", "effect setAttribute"},
   });
 }
 
@@ -57,8 +71,9 @@ TEST(DomAttributes, OneTimeAndChildProperties) {
       {"<div innerHTML=\"a &amp; b\"/>", "<div>", R"(_el$.innerHTML = "a &amp; b";)", ""},
       {"<div children/>", "<div>", "_el$.children = true;", ""},
       {"<div textContent={html()}/>", "<div>", R"(_$effect(() => { return html(); }, (_v$) => { _el$.textContent = _v$; });)", "effect"},
-      {"<div title=\"t\" innerHTML={h} id=\"i\"/>", "<div title=t id=i>", R"(_$effect(() => { return h; }, (_v$) => { _el$.innerHTML = _v$; });)",
-       "effect"},
+      {"<div title=\"t\" innerHTML={h.html} id=\"i\"/>", "<div title=t id=i>",
+       R"(_$effect(() => { return h.html; }, (_v$) => { _el$.innerHTML = _v$; });)", "effect"},
+      {"<div innerHTML={h}/>", "<div>", "_el$.innerHTML = h;", ""},
   });
   DomLowering bound = lower_dom("const n = 2; const v = <div textContent={n}/>;");
   EXPECT_EQ(bound.code, R"(const n = 2; var _el$ = _tmpl$(); _el$.textContent = "2"; const v = _el$;)");
@@ -105,8 +120,9 @@ TEST(DomAttributes, NamespacedNamesAsWritten) {
       {"<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href/></svg>",
        "<svg xmlns:xlink=http://www.w3.org/1999/xlink><use xlink:href>", "", ""},
       {"<svg><text xml:space=\"preserve\" foo:bar=\"1\" x:y={2}/></svg>", "<svg><text xml:space=preserve foo:bar=1 x:y=2>", "", ""},
-      {"<div foo:bar={b}/>", "<div>", R"(_$effect(() => { return b; }, (_v$) => { _$setAttribute(_el$, "foo:bar", _v$); });)",
+      {"<div foo:bar={b()}/>", "<div>", R"(_$effect(() => { return b(); }, (_v$) => { _$setAttribute(_el$, "foo:bar", _v$); });)",
        "effect setAttribute"},
+      {"<div foo:bar={b}/>", "<div>", R"(_$setAttribute(_el$, "foo:bar", b);)", "setAttribute"},
       {"<svg xmlns:xlink={u}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/2000/xmlns/", "xmlns:xlink", u);)", "setAttributeNS"},
   });
 }
@@ -123,8 +139,8 @@ TEST(DomAttributes, Listeners) {
 // `use:` directives run after every other attribute of their element and before its children.
 TEST(DomAttributes, UseDirectives) {
   expect_elements({
-      {"<div use:tip={t} title={x}/>", "<div>",
-       R"(_$effect(() => { return x; }, (_v$) => { _$setAttribute(_el$, "title", _v$); }); _$use(tip, _el$, () => { return t; });)",
+      {"<div use:tip={t} title={x()}/>", "<div>",
+       R"(_$effect(() => { return x(); }, (_v$) => { _$setAttribute(_el$, "title", _v$); }); _$use(tip, _el$, () => { return t; });)",
        "use effect setAttribute"},
       {"<div use:tip/>", "<div>", "_$use(tip, _el$, () => { return true; });", "use"},
       {"<div use:tip=\"a &amp; b\"/>", "<div>", R"(_$use(tip, _el$, () => { return "a & b"; });)", "use"},
@@ -138,8 +154,9 @@ TEST(DomAttributes, UseDirectives) {
 TEST(DomAttributes, AttrAndBool) {
   expect_elements({
       {"<input attr:value=\"x\"/>", "<input value=x>", "", ""},
-      {"<input attr:value={v}/>", "<input>", R"(_$effect(() => { return v; }, (_v$) => { _$setAttribute(_el$, "value", _v$); });)",
+      {"<input attr:value={v()}/>", "<input>", R"(_$effect(() => { return v(); }, (_v$) => { _$setAttribute(_el$, "value", _v$); });)",
        "effect setAttribute"},
+      {"<input attr:value={v}/>", "<input>", R"(_$setAttribute(_el$, "value", v);)", "setAttribute"},
       {"<div attr:x={1}/>", "<div x=1>", "", ""},
       {"<div bool:hidden/>", "<div hidden>", "", ""},
       {"<div bool:hidden=\"x\" bool:a={true}/>", "<div hidden a>", "", ""},
@@ -158,8 +175,7 @@ TEST(DomAttributes, ElementValues) {
       {"const v = <div prop:x=<b/>/>;", "var _el$ = _tmpl$2(); _el$.x = _tmpl$(); const v = _el$;", ""},
       {"const v = <div textContent=<b/>/>;", "var _el$ = _tmpl$2(); _$effect(() => { return _tmpl$(); }, (_v$) => { _el$.textContent = _v$; }); const v = _el$;",
        "effect"},
-      {"const v = <div innerHTML=<></>/>;", "var _el$ = _tmpl$(); _$effect(() => { return []; }, (_v$) => { _el$.innerHTML = _v$; }); const v = _el$;",
-       "effect"},
+      {"const v = <div innerHTML=<></>/>;", "var _el$ = _tmpl$(); _el$.innerHTML = []; const v = _el$;", ""},
       {"const v = <div style=<b/>/>;", "var _el$ = _tmpl$2(); _$effect(() => { return _tmpl$(); }, (_v$, _$p) => { _$style(_el$, _v$, _$p); }); const v = _el$;",
        "style effect"},
       {"const v = <div title={t()} prop:x=<b/> attr:y={1}/>;",

@@ -57,7 +57,7 @@ TEST(DomConditions, ChildrenLeftAsTheyAre) {
           {"a() ?? b()", "() => { return a() ?? b(); }"},
           {"a() || b()", "() => { return a() || b(); }"},
           {"ok && b()", "() => { return ok && b(); }"},
-          {"(a() ? b() : c())", "(a() ? b() : c())"},
+          {"(a() ? b() : c())", "() => { return (a() ? b() : c()); }"},
           {"a > 1 ? b() : c()", "() => { return a > 1 ? b() : c(); }"},
       },
       {}, "insert");
@@ -97,32 +97,6 @@ std::string rewrite(std::string_view expression, syntax::Node* (*fn)(dom::AstDom
   config.flags.wrap_conditionals = wrap_conditionals;
   dom::AstDomTransform t(config, "r-dom", source, arena);
   return compact_code(fn(t, parsed));
-}
-
-std::string parsed_test(std::string_view expression, bool (*test)(const syntax::Node*)) {
-  syntax::Arena arena;
-  syntax::Node* parsed = parse_expression(arena, "x = " + std::string(expression) + ";");
-  if (!parsed) return "parse error";
-  return test(parsed) ? "yes" : "no";
-}
-
-TEST(DomConditions, DynamicTests) {
-  struct Case {
-    const char* expression;
-    const char* dynamic;
-    const char* dynamic_test;
-  };
-  for (const Case& c : std::vector<Case>{
-           {"a()", "yes", "yes"},         {"a?.b", "yes", "yes"},          {"a[0]", "yes", "yes"},         {"a.b", "yes", "yes"},
-           {"a", "no", "no"},               {"1", "no", "no"},              {"!a()", "no", "no"},
-           {"a() > 5", "no", "yes"},      {"1 + a.b + 2", "no", "yes"},    {"a > 5", "no", "no"},          {"c ? a() : 1", "yes", "yes"},
-           {"c ? 1 : a > b()", "no", "yes"}, {"a || b()", "yes", "yes"}, {"a ?? b > c()", "no", "yes"}, {"(a())", "no", "no"},
-           {"x = a()", "no", "no"},       {"() => a()", "no", "no"},       {"`${a()}`", "no", "no"},
-       }) {
-    SCOPED_TRACE(c.expression);
-    EXPECT_EQ(parsed_test(c.expression, dom::is_dynamic_expression), c.dynamic);
-    EXPECT_EQ(parsed_test(c.expression, dom::is_dynamic_condition_test), c.dynamic_test);
-  }
 }
 
 TEST(DomConditions, ComponentValues) {

@@ -34,10 +34,11 @@ TEST(DomSpread, EntriesAndGetters) {
            {"className={c} style={s}", "{ get className() { return c; }, get style() { return s; } }"},
            {"title={x}", "{ title: x }"},
            {"items={[1]} cfg={{}} at={a[i]} m={a.b}", "{ get items() { return [1]; }, get cfg() { return {}; }, get at() { return a[i]; }, get m() { return a.b; } }"},
-           {"c={x?.y} t={`t`} f={() => 1}", "{ c: x?.y, t: `t`, f: () => 1 }"},
+           {"c={x?.y} t={`t`} f={() => 1}", "{ get c() { return x?.y; }, t: `t`, f: () => 1 }"},
+           {"title={`#${n()}`} w={w() + 1} n={n + 1}", "{ get title() { return `#${n()}`; }, get w() { return w() + 1; }, n: n + 1 }"},
            {"title={/* @static */ a.b}", "{ title: a.b }"},
            {"class={/* @static */ c}", "{ class: c }"},
-           {"title={(t())}", "{ title: (t()) }"},
+           {"title={(t())}", "{ get title() { return (t()); } }"},
            {"disabled", "{ disabled: true }"},
            {"title=\"a &amp; b\"", R"({ title: "a & b" })"},
            {"prop:value={v}", "{ value: v }"},
@@ -68,17 +69,16 @@ TEST(DomSpread, NamespacedNamesAndElementValues) {
   expect_elements({
       {"<div {...p} xlink:href={h} prop:v={1}/>", "<div>", "_$spread(_el$, _$mergeProps(p, { \"xlink:href\": h, v: 1 }), false);",
        "spread mergeProps"},
-      {"<div on:click={f} {...p} use:tip={t} bool:x={y} attr:a=\"1\"/>", "<div>",
+      {"<div on:click={f} {...p} use:tip={t} bool:x={y()} attr:a=\"1\"/>", "<div>",
        "_$spread(_el$, p, false); _el$.addEventListener(\"click\", f); "
-       "_$effect(() => { return y; }, (_v$) => { _$setBoolAttribute(_el$, \"x\", _v$); }); _$setAttribute(_el$, \"a\", \"1\"); "
+       "_$effect(() => { return y(); }, (_v$) => { _$setBoolAttribute(_el$, \"x\", _v$); }); _$setAttribute(_el$, \"a\", \"1\"); "
        "_$use(tip, _el$, () => { return t; });",
        "spread use effect setAttribute setBoolAttribute"},
       {"<div {...p} bool:x attr:b={false}/>", "<div>",
-       "_$spread(_el$, p, false); _$setBoolAttribute(_el$, \"x\", true); "
-       "_$effect(() => { return false; }, (_v$) => { _$setAttribute(_el$, \"b\", _v$); });",
-       "spread effect setAttribute setBoolAttribute"},
+       "_$spread(_el$, p, false); _$setBoolAttribute(_el$, \"x\", true); _$setAttribute(_el$, \"b\", false);",
+       "spread setAttribute setBoolAttribute"},
   });
-  expect_programs({{"const v = <div {...p} a=<b/>/>;", "var _el$ = _tmpl$2(); _$spread(_el$, _$mergeProps(p, { a: _tmpl$() }), false); const v = _el$;",
+  expect_programs({{"const v = <div {...p} a=<b/>/>;", "var _el$ = _tmpl$2(); _$spread(_el$, _$mergeProps(p, { get a() { return _tmpl$(); } }), false); const v = _el$;",
                     "spread mergeProps"}});
 }
 

@@ -134,9 +134,10 @@ TEST(DomTransform, NoJsxIsLeftInKeptExpressions) {
        "T; import { spread as _$spread } from \"r-dom\"; TPL(`<i>`); TPL2(`<div>`); var _el$ = _tmpl$2(); "
        "_$spread(_el$, { a: _tmpl$() }, false); const v = _el$;"},
       {"const v = <div>{...list.map(() => <i/>)}</div>;",
-       "T; I; TPL(`<i>`); TPL2(`<div>`); var _el$ = _tmpl$2(); _$insert(_el$, list.map(() => _tmpl$())); const v = _el$;"},
+       "T; I; TPL(`<i>`); TPL2(`<div>`); var _el$ = _tmpl$2(); _$insert(_el$, () => { return list.map(() => _tmpl$()); }); const v = _el$;"},
       {"const v = <C {...{ icon: <i/> }}/>;", "T; CC; TPL(`<i>`); const v = _$createComponent(C, { icon: _tmpl$() });"},
-      {"const v = <C>{...list.map(() => <i/>)}</C>;", "T; CC; TPL(`<i>`); const v = _$createComponent(C, { children: list.map(() => _tmpl$()) });"},
+      {"const v = <C>{...list.map(() => <i/>)}</C>;",
+       "T; CC; TPL(`<i>`); const v = _$createComponent(C, { get children() { return list.map(() => _tmpl$()); } });"},
   });
 }
 
@@ -170,11 +171,11 @@ TEST(DomTransform, InsertsAndMarkers) {
       e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, x); const v = _el$;"),
       e("TPL(`<div>text`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild); const v = _el$;"),
       e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return props.name; }); const v = _el$;"),
-      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, a() + 1); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return a() + 1; }); const v = _el$;"),
       e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return a(1); }); const v = _el$;"),
       e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return a?.b; }); const v = _el$;"),
       e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return c ? a.b : 1; }); const v = _el$;"),
-      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, (a())); const v = _el$;"),
+      e("TPL(`<div>`); var _el$ = _tmpl$(); _$insert(_el$, () => { return (a()); }); const v = _el$;"),
       e("TPL(`<div>Helloworld<span>`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$2, x); const v = _el$;"),
       e("TPL(`<div>ab<i>`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$2, x); const v = _el$;"),
       e("TPL(`<div>a<b>`); var _el$ = _tmpl$(); _$insert(_el$, x, _el$.firstChild.nextSibling); const v = _el$;"),

@@ -258,9 +258,14 @@ TEST(SsrSpreadElements, Calls) {
 TEST(SsrComponents, Props) {
   expect_lowered({
       {"a = <Comp/>;", "a = Comp({});"},
-      // Member reads (computed or not) and JSX are read through getters; everything else is a value.
+      // What reads something (a call, a member, JSX, below any operator) is read through a getter;
+      // everything else is a value.
       {"a = <Comp a={x.y} b={x[k]} c={f()} d={ok ? 1 : 2} e={v} g={() => 1} h={p?.q}/>;",
-       "a = Comp({ get a() { return x.y; }, get b() { return x[k]; }, c: f(), d: ok ? 1 : 2, e: v, g: () => 1, h: p?.q });"},
+       "a = Comp({ get a() { return x.y; }, get b() { return x[k]; }, get c() { return f(); }, d: ok ? 1 : 2, e: v, g: () => 1, "
+       "get h() { return p?.q; } });"},
+      {"a = <Label text={name() + \"?\"} double={n() * 2} flag={!done()} title={`#${n()}`} n={n + 1}/>;",
+       "a = Label({ get text() { return name() + \"?\"; }, get double() { return n() * 2; }, get flag() { return !done(); }, "
+       "get title() { return `#${n()}`; }, n: n + 1 });"},
       {"class C { #p; m() { return <Comp a={this.#p}/>; } }", "class C { #p; m() { const _self$ = this; return Comp({ a: _self$.#p }); } }"},
       {"a = <Comp icon={<i/>}/>;", "S; a = Comp({ get icon() { return _$ssr(\"<i></i>\"); } });"},
       // The static marker between the braces makes a member read a plain value; so does the name `ref`.

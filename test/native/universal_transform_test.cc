@@ -297,12 +297,15 @@ TEST(UniversalTransform, Components) {
       {"const e = <Comp/>;", "createComponent", "const e = _$createComponent(Comp, {});"},
       {"f(<$x/>, <_y/>, <a.b.c/>, <a.text-input/>);", "createComponent",
        "f(_$createComponent($x, {}), _$createComponent(_y, {}), _$createComponent(a.b.c, {}), _$createComponent(a[\"text-input\"], {}));"},
-      // Props: no value, strings decoded, expressions as written; member accesses and elements
-      // through getters (unless the static marker is inside the braces or the name is `ref`).
+      // Props: no value, strings decoded, expressions as written; what reads something (a call, a
+      // member, JSX, below any operator) through getters (unless the static marker is inside the
+      // braces or the name is `ref`).
       {"f(<C a b=\"x &amp; y\" c={1} d={g()} e={this.v} h={o.p} i={o[k]} j={/* @static */ o.p} ref={o.r} k={o?.p} l={(o.p)}/>);",
        "createComponent",
-       "const _self$ = this; f(_$createComponent(C, { a: true, b: \"x & y\", c: 1, d: g(), get e() { return _self$.v; }, get h() { return o.p; }, get i() { return o[k]; }, "
-       "j: /* @static */ o.p, ref: o.r, k: o?.p, l: (o.p) }));"},
+       "const _self$ = this; f(_$createComponent(C, { a: true, b: \"x & y\", c: 1, get d() { return g(); }, get e() { return _self$.v; }, "
+       "get h() { return o.p; }, get i() { return o[k]; }, j: /* @static */ o.p, ref: o.r, get k() { return o?.p; }, get l() { return (o.p); } }));"},
+      {"f(<Label text={name() + \"?\"} flag={!done()} n={n + 1}/>);", "createComponent",
+       "f(_$createComponent(Label, { get text() { return name() + \"?\"; }, get flag() { return !done(); }, n: n + 1 }));"},
       {"f(<C a={<v/>}/>);", "createComponent createElement",
        "f(_$createComponent(C, { get a() { return (() => { var _el$ = _$createElement(\"v\"); return _el$; })(); } }));"},
       {"f(<C aria-label=\"l\"/>);", "createComponent", "f(_$createComponent(C, { \"aria-label\": \"l\" }));"},

@@ -125,7 +125,14 @@ void emit(std::string& out, const Node* n) {
     case NodeKind::TemplateLiteral: {
       auto* t = n->as<TemplateLiteral>();
       out += '`';
-      for (const Node* q : t->quasis) out += q->as<TemplateElement>()->value.raw;
+      for (uint32_t i = 0; i < t->quasis.size(); ++i) {
+        out += t->quasis[i]->as<TemplateElement>()->value.raw;
+        if (i < t->expressions.size()) {
+          out += "${";
+          emit(out, t->expressions[i]);
+          out += '}';
+        }
+      }
       out += '`';
       break;
     }
