@@ -196,9 +196,9 @@ Status ChildrenPass::run() {
     Node* child = children_[i];
     switch (child->kind) {
       case NodeKind::JSXText: {
-        std::string text = decode_jsx_text(shared::trim_jsx_text(child->as<JSXText>()->raw));
-        if (Status kept = check_template_text(t_, &self_, text, child->span()); !kept) return kept;
-        append_text(escape_markup_value(std::move(text)));
+        auto text = template_text(t_, &self_, decode_jsx_text(shared::trim_jsx_text(child->as<JSXText>()->raw)), child->span());
+        if (!text) return text.error();
+        append_text(*text);
         ++i;
         break;
       }
@@ -209,9 +209,9 @@ Status ChildrenPass::run() {
           break;
         }
         if (auto known = shared::static_jsx_expression(expression, t_.static_values())) {
-          std::string text = shared::static_value_text(*known);
-          if (Status kept = check_template_text(t_, &self_, text, child->span()); !kept) return kept;
-          append_text(escape_markup_value(std::move(text)));
+          auto text = template_text(t_, &self_, shared::static_value_text(*known), child->span());
+          if (!text) return text.error();
+          append_text(*text);
           ++i;
           break;
         }
@@ -232,6 +232,13 @@ Status ChildrenPass::run() {
       default:  // fragments were spliced into the children before (shared/jsx_forms.h)
         return shared::fail(shared::kUnsplicedFragment);
     }
+  }
+  if (self_.ns == MarkupNamespace::Html && self_.tag == "template" && !(refs_.empty() && actions_.empty())) {
+    Failure failure = shared::fail(
+        "dynamic content cannot be inside <template>: the HTML parser puts its children in the template's content, which the generated "
+        "code does not reach; build it outside or make it static");
+    failure.locate(children_[0]->span());
+    return failure;
   }
   resolve_markers();
   statements_.reserve(arena_, statements_.size() + refs_.size() + actions_.size());

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "dom/markup.h"
 #include "shared/constants.h"
 #include "shared/utils.h"
 
@@ -269,13 +270,27 @@ Expected<MarkupNamespace> check_template_element(const AstDomTransform& t, const
   return ns;
 }
 
-Status check_template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string_view text, Span span) {
-  if (!parent || parent->ns != MarkupNamespace::Html) return shared::success();
-  if (!one_of(parent->tag, {"colgroup", "table", "tbody", "tfoot", "thead", "tr"})) return shared::success();
-  for (char c : text)
-    if (!(c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'))
-      return refuse(t, span, "text cannot be a child of " + tag_text(parent->tag) + " in HTML: the parser moves it out of the table; put it in a <td>");
-  return shared::success();
+Expected<std::string> template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string text, Span span) {
+  if (parent && parent->ns == MarkupNamespace::Html) {
+    if (one_of(parent->tag, {"colgroup", "table", "tbody", "tfoot", "thead", "tr"})) {
+      for (char c : text)
+        if (!(c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'))
+          return refuse(t, span,
+                        "text cannot be a child of " + tag_text(parent->tag) + " in HTML: the parser moves it out of the table; put it in a <td>");
+    }
+    if (one_of(parent->tag, {"iframe", "noembed", "noframes", "script", "style", "xmp"})) {
+      // Raw text: no reference is decoded, and only "</tag" (any case) ends it.
+      const std::string end = "</" + std::string(parent->tag);
+      for (size_t at = text.find("</"); at != std::string::npos; at = text.find("</", at + 1)) {
+        bool same = at + end.size() <= text.size();
+        for (size_t k = 2; same && k < end.size(); ++k) same = (text[at + k] | 0x20) == end[k];
+        if (same)
+          return refuse(t, span, "the text of " + tag_text(parent->tag) + " cannot contain \"" + end + "\": the HTML parser ends the element there");
+      }
+      return text;
+    }
+  }
+  return escape_markup_value(std::move(text));
 }
 
 std::string_view namespace_wrapper(std::string_view tag, MarkupNamespace ns) {

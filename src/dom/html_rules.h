@@ -33,8 +33,11 @@ struct TemplateAncestor {
 Expected<MarkupNamespace> check_template_element(const AstDomTransform& t, const TemplateAncestor* parent, std::string_view tag,
                                                  const syntax::JSXElement* element);
 
-// Static text placed directly in `parent`: tables and their parts hold only blanks as written.
-Status check_template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string_view text, Span span);
+// Static text placed directly in `parent` (the text it means, entities decoded), as the template's
+// markup: "&" and "<" escaped, or as it is inside <script>, <style> and the other elements whose
+// content the parser reads as raw text. Fails where the parser would not keep it: non-blank text
+// in tables and their parts, or raw text that holds the element's own end tag.
+Expected<std::string> template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string text, Span span);
 
 // The start tag that a template whose root is `tag` in namespace `ns` must begin with ("<svg>",
 // "<math>"), or "" when the root parses as written.

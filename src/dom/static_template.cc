@@ -57,16 +57,16 @@ Expected<bool> append_static_subtree(AstDomTransform& t, JSXElement* element, co
     for (uint32_t k = 0; k < children.size(); ++k) {
       Node* child = children[k];
       if (auto* text = child->as<JSXText>()) {
-        std::string value = decode_jsx_text(shared::trim_jsx_text(text->raw));
-        if (Status kept = check_template_text(t, &self, value, child->span()); !kept) return kept.error();
-        out += escape_markup_value(std::move(value));
+        auto value = template_text(t, &self, decode_jsx_text(shared::trim_jsx_text(text->raw)), child->span());
+        if (!value) return value.error();
+        out += *value;
       } else if (auto* container = child->as<JSXExpressionContainer>()) {
         if (renders_nothing(container->expression)) continue;
         auto known = shared::static_jsx_expression(container->expression, t.static_values());
         if (!known) return false;
-        std::string value = shared::static_value_text(*known);
-        if (Status kept = check_template_text(t, &self, value, child->span()); !kept) return kept.error();
-        out += escape_markup_value(std::move(value));
+        auto value = template_text(t, &self, shared::static_value_text(*known), child->span());
+        if (!value) return value.error();
+        out += *value;
       } else if (auto* nested = child->as<JSXElement>()) {
         if (is_component_name(nested->openingElement->as<JSXOpeningElement>()->name)) return false;
         auto nested_tag = shared::element_name(t.arena(), nested->openingElement->as<JSXOpeningElement>()->name);

@@ -278,6 +278,11 @@ TEST(DomMarkup, TemplatesTheHtmlParserKeeps) {
        "<div> cannot be a child of <svg> in SVG: the parser ends the SVG content before it; put HTML inside <foreignObject>", "<div/>"},
       {"<g><p>{x}</p></g>;", "<p> cannot be a child of <g> in SVG: the parser ends the SVG content before it; put HTML inside <foreignObject>", "<p>"},
       {"<svg><myShape/></svg>;", "<myShape> cannot be written in SVG markup: the HTML parser lowercases its name", "<myShape/>"},
+      {"<script>{\"x</SCRIPT>\"}</script>;", "the text of <script> cannot contain \"</script\": the HTML parser ends the element there", "{"},
+      {"<template><div>{x}</div></template>;",
+       "dynamic content cannot be inside <template>: the HTML parser puts its children in the template's content, which the generated code "
+       "does not reach; build it outside or make it static",
+       "<div>"},
       {"<math><mrow><b/></mrow></math>;",
        "<b> cannot be a child of <mrow> in MathML: the parser ends the MathML content before it; put HTML inside <mtext>", "<b/>"},
   };
@@ -305,6 +310,11 @@ TEST(DomMarkup, TemplatesTheHtmlParserKeeps) {
       {"<ul><li><ul><li/></ul></li></ul>;", "<ul><li><ul><li>"},
       {"<select><optgroup><option>a</option></optgroup><hr/></select>;", "<select><optgroup><option>a</option></optgroup><hr>"},
       {"<div><option>a</option><option>b</option></div>;", "<div><option>a</option><option>b"},
+      // Raw text is written as it is; RCDATA and foreign text are escaped.
+      {"<div><style>{\".a { &:hover { color: red } } b > i\"}</style><script>{\"a < b && c\"}</script></div>;",
+       "<div><style>.a { &:hover { color: red } } b > i</style><script>a < b && c"},
+      {"<div><title>{\"a & b\"}</title><svg><style>{\"a&b\"}</style></svg></div>;", "<div><title>a &amp; b</title><svg><style>a&amp;b"},
+      {"<template><div>a</div></template>;", "<template><div>a"},
   });
   Result bare = compile("const v = <g/>; const w = <svg/>;", [](config::DomFlags& f) { f.hydratable = true; });
   EXPECT_EQ(bare.templates, (std::vector<std::string>{"<g>", "<svg>"}));  // hydration adopts the server's nodes

@@ -16,6 +16,7 @@ import { components as basics, prelude } from './components.mjs';
 import { components as withComponents } from './component_cases.mjs';
 import { attributes, templates as parserCases, wiring } from './wiring_cases.mjs';
 import { application } from './application.mjs';
+import { surface } from './surface_cases.mjs';
 
 const require = createRequire(import.meta.url);
 const { transform } = require('../../../index.js');
@@ -98,12 +99,20 @@ function expected(element, parent, options = {}) {
     if (attribute.type === 'JSXSpreadAttribute') continue;
     const name = nameText(attribute.name);
     const value = attribute.value;
+    const prefix = attribute.name.type === 'JSXNamespacedName' ? attribute.name.namespace.name : '';
+    if (['on', 'oncapture', 'prop', 'use'].includes(prefix)) continue;  // listeners, properties, directives
+    if (prefix === 'bool' || prefix === 'attr') {
+      node.attrs.set(attribute.name.name.name, null);  // written as the plain name, or set at run time
+      continue;
+    }
     if (spread || runTimeOnly.has(name) || (name === 'style' && options.inlineStyles === false)) node.attrs.set(name, null);
     else if (!value) node.attrs.set(name, '');
     else if (value.type === 'Literal') node.attrs.set(name, collapse(name, String(value.value)));
     else node.attrs.set(name, null);
   }
-  for (const child of element.children) {
+  // A fragment among an element's children stands for its own children, in place.
+  const flat = (children) => children.flatMap((c) => (c.type === 'JSXFragment' ? flat(c.children) : [c]));
+  for (const child of flat(element.children)) {
     if (child.type === 'JSXText') {
       const text = jsxText(child.value);
       if (text) node.children.push({ text });
@@ -128,7 +137,11 @@ function templateRoots(ast) {
       const native = isNative(node.openingElement.name);
       if (native && !parentIsNative) roots.push(node);
       for (const attribute of node.openingElement.attributes) walk(attribute, false);
-      for (const child of node.children) walk(child, native && child.type === 'JSXElement');
+      for (const child of node.children) walk(child, native && (child.type === 'JSXElement' || child.type === 'JSXFragment'));
+      return;
+    }
+    if (node.type === 'JSXFragment') {
+      for (const child of node.children) walk(child, parentIsNative && (child.type === 'JSXElement' || child.type === 'JSXFragment'));
       return;
     }
     for (const key of Object.keys(node)) {
@@ -247,7 +260,7 @@ function checkFile(name, source, options = {}) {
 }
 
 const cases = [
-  ...[...basics, ...withComponents, ...wiring, ...parserCases, ...attributes].map((c) => ({
+  ...[...basics, ...withComponents, ...wiring, ...parserCases, ...attributes, ...surface].map((c) => ({
     name: c.name,
     source: `import { createSignal } from "r-dom";\n${prelude}${c.source}`,
     options: c.options,

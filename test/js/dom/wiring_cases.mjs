@@ -190,4 +190,10 @@ export const attributes = [
     source: 'function App() { return <p>&copy 2024 AT&T &amp;lt; &copy;{false}{null}{true}<b>{false}</b></p>; }',
     html: '<p>&amp;copy 2024 AT&amp;T &amp;lt; ©<b></b></p>',
   },
+  {
+    name: 'style and script text is raw text',
+    source: 'function App() { return <div><style>{".w > b { color: red } /* a & b < c */"}</style><b>x</b></div>; }',
+    html: '<div><style>.w > b { color: red } /* a & b < c */</style><b>x</b></div>',
+    check: inPage((m, box) => assert.equal(box.querySelector('style').textContent, '.w > b { color: red } /* a & b < c */')),
+  },
 ];
