@@ -107,6 +107,15 @@ Node* Parser::parse_class(uint32_t start, bool statement, bool allow_anonymous, 
   next();  // class
   bool old_strict = strict_;
   strict_ = true;
+  // Whether this class is abstract (set by the caller that read "abstract"), for its members.
+  bool outer_abstract = in_abstract_class_;
+  in_abstract_class_ = next_class_abstract_;
+  next_class_abstract_ = false;
+  struct AbstractRestore {
+    Parser* p;
+    bool v;
+    ~AbstractRestore() { p->in_abstract_class_ = v; }
+  } abstract_restore{this, outer_abstract};
   struct StrictRestore {
     Parser* p;
     bool v;
@@ -205,6 +214,11 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
   TsMemberModifiers mods;
   if (ts() && !parse_ts_member_modifiers(mods)) return nullptr;
   if (ts() && at(Tok::LBracket) && is_ts_unambiguous_index_signature()) {
+    if (mods.abstract || mods.override || mods.declare)
+      return fail(mods.abstract ? "'abstract' modifier cannot appear on an index signature"
+                  : mods.override ? "'override' modifier cannot appear on an index signature"
+                                  : "'declare' modifier cannot appear on an index signature",
+                  start, tok().start);
     Node* sig = parse_ts_index_signature(start, mods.readonly, mods.is_static, mods.access);
     if (!sig || !semicolon()) return nullptr;
     sig->end = prev_end();
@@ -293,6 +307,11 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
     if (!key) return nullptr;
   }
   bool is_private = key->kind == NodeKind::PrivateIdentifier;
+  if (ts() && is_private) {
+    if (mods.access != Access::None) return fail("An accessibility modifier cannot be used with a private identifier", start, key->end);
+    if (mods.declare) return fail("'declare' modifier cannot be used with a private identifier", start, key->end);
+    if (mods.abstract) return fail("'abstract' modifier cannot be used with a private identifier", start, key->end);
+  }
   bool optional = false, definite = false;
   if (ts()) {
     optional = eat(Tok::Question);
@@ -315,6 +334,19 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
     }
     if (is_static && key_is(key, computed, "prototype")) return fail("Classes may not have a static property named prototype", key->start, key->end);
     if (!at(Tok::LParen) && !(ts() && at(Tok::Lt))) return unexpected();
+    if (ts()) {
+      // TypeScript: "readonly" and "declare" are for fields; a constructor is neither static nor an override.
+      if (mods.readonly) return fail("'readonly' modifier can only appear on a property declaration or index signature", start, key->end);
+      if (mods.declare) return fail("'declare' modifier cannot appear on class elements of this kind", start, key->end);
+      if (!is_private && key_is(key, computed, "constructor")) {
+        if (is_static) return fail("'static' modifier cannot appear on a constructor declaration", start, key->end);
+        if (mods.override) return fail("'override' modifier cannot appear on a constructor declaration", start, key->end);
+      }
+      if (mods.abstract && !in_abstract_class_) return fail("Abstract methods can only appear within an abstract class", start, key->end);
+      if (ts_ambient_ && is_async) return fail("'async' modifier cannot be used in an ambient context", start, key->end);
+      if (ts_ambient_ && is_generator) return fail("Generators are not allowed in an ambient context", start, key->end);
+      if (mods.abstract && is_async) return fail("'async' modifier cannot be used with 'abstract' modifier", start, key->end);
+    }
     uint32_t ctx = kCtxSuperProperty | (is_constructor && derived ? kCtxSuperCall : 0);
     Node* fn = parse_method(tok().start, is_generator, is_async, ctx, ts());
     if (!fn) return nullptr;
@@ -327,6 +359,9 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
     if (mkind == MethodKind::Get && param_count != 0) return fail("Getter must not have any formal parameters", fn->start, fn->end);
     if (mkind == MethodKind::Set && (param_count != 1 || params.back()->kind == NodeKind::RestElement))
       return fail("Setter must have exactly one formal parameter", fn->start, fn->end);
+    if (ts() && !bodiless && ts_ambient_) return fail("An implementation cannot be declared in ambient contexts", start, key->end);
+    // An accessor without a body is abstract or ambient ("get a(): number;" in a plain class is not).
+    if (ts() && bodiless && (mkind == MethodKind::Get || mkind == MethodKind::Set) && !mods.abstract && !ts_ambient_) return expect(Tok::LBrace), nullptr;
     if (bodiless && !semicolon()) return nullptr;
     if (mods.abstract && !bodiless)
       return fail("A method marked abstract cannot have an implementation", key->start, key->end);
@@ -374,6 +409,10 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
     if (!value) return nullptr;
   }
   if (ts()) {
+    if (mods.abstract && !in_abstract_class_) return fail("Abstract properties can only appear within an abstract class", start, key->end);
+    if (is_accessor && mods.readonly) return fail("'accessor' modifier cannot be used with 'readonly' modifier", start, key->end);
+    if (is_accessor && mods.declare) return fail("'accessor' modifier cannot be used with 'declare' modifier", start, key->end);
+    if (is_accessor && optional) return fail("An 'accessor' property cannot be declared optional", start, key->end);
     if (definite) {
       if (value) return fail("Declarations with initializers cannot also have definite assignment assertions", key->start, key->end);
       if (!type_ann) return fail("Declarations with definite assignment assertions must also have type annotations", key->start, key->end);

@@ -539,6 +539,7 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
         Node* call = parse_ts_type_arguments_in_chain(expr, start, false);
         if (failed_) return nullptr;
         if (call) {
+          if (chain && call->kind == NodeKind::TaggedTemplateExpression) return fail("Invalid tagged template on optional chain", call->start, call->end);
           expr = call;
           maybe_async_arrow = false;
           if (call->kind == NodeKind::TSInstantiationExpression) {

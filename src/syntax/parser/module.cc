@@ -271,6 +271,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       // "export default abstract class {}", "@d export default abstract class C {}"
       uint32_t s = tok().start;
       next();
+      next_class_abstract_ = true;
       value = parse_class(s, true, true, decorators);
       if (value) static_cast<ClassDeclaration*>(value)->abstract = true;
     } else if (at(Tok::Function)) {

@@ -401,6 +401,8 @@ class Parser {
   std::vector<Label> labels_;
   uint32_t loop_depth_ = 0;
   uint32_t switch_depth_ = 0;
+  bool next_class_abstract_ = false;  // the class about to be parsed was written "abstract class"
+  bool in_abstract_class_ = false;    // the members being parsed belong to an abstract class
   bool declaring_params_ = false;  // declare_params is running (TypeScript records parameters only)
   bool use_strict_seen_ = false;  // set by a "use strict" directive of the list being parsed
   std::vector<Node*> scratch_;  // list building, reused (each list uses a mark into it)

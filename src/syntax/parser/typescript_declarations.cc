@@ -230,10 +230,24 @@ Node* Parser::parse_ts_type_member() {
 
 // Records one modifier word of a class member or a parameter property. Each may appear once, and
 // a member has one accessibility: "public public x" and "public private x" are both mistakes.
+// They come in TypeScript's order (accessibility, static, override, readonly; abstract before
+// override), and "declare" goes with neither "override" nor, on a member, "abstract"; "static" and
+// "private" do not go with "abstract".
 bool Parser::add_ts_modifier(TsMemberModifiers& mods, const Token& word) {
   std::string_view w = word.value;
+  auto must_precede = [&](std::string_view later) {
+    return fail(format(format("'", w, "' modifier must precede '"), later, "' modifier"), word.start, word.end), false;
+  };
+  auto cannot_go_with = [&](std::string_view other) {
+    return fail(format(format("'", w, "' modifier cannot be used with '"), other, "' modifier"), word.start, word.end), false;
+  };
   if (is_accessibility(w)) {
     if (mods.access != Access::None) return fail("Accessibility modifier already seen", word.start, word.end), false;
+    if (mods.override) return must_precede("override");
+    if (mods.is_static) return must_precede("static");
+    if (mods.readonly) return must_precede("readonly");
+    if (mods.abstract) return must_precede("abstract");
+    if (w == "private" && mods.abstract) return cannot_go_with("abstract");
     mods.access = access_of(w);
     return true;
   }
@@ -244,6 +258,20 @@ bool Parser::add_ts_modifier(TsMemberModifiers& mods, const Token& word) {
   else if (w == "readonly") flag = &mods.readonly;
   else flag = &mods.declare;
   if (*flag) return fail(format("`", w, "` modifier already seen"), word.start, word.end), false;
+  if (w == "static") {
+    if (mods.readonly) return must_precede("readonly");
+    if (mods.abstract) return cannot_go_with("abstract");
+    if (mods.override) return must_precede("override");
+  } else if (w == "override") {
+    if (mods.declare) return cannot_go_with("declare");
+    if (mods.readonly) return must_precede("readonly");
+  } else if (w == "abstract") {
+    if (mods.is_static) return cannot_go_with("static");
+    if (mods.access == Access::Private) return cannot_go_with("private");
+    if (mods.override) return must_precede("override");
+  } else if (w == "declare") {
+    if (mods.override) return cannot_go_with("override");
+  }
   *flag = true;
   return true;
 }
@@ -356,6 +384,7 @@ Node* Parser::parse_ts_parameter_modifiers_and_element(bool allow_properties) {
     }
   }
   if (!any_modifier) return el;
+  if (mods.is_static) return fail("'static' modifier cannot appear on a parameter", start, el->end);
   if (el->kind == NodeKind::RestElement) return fail("A parameter property cannot be declared using a rest parameter", start, el->end);
   Node* bound = el->kind == NodeKind::AssignmentPattern ? static_cast<AssignmentPattern*>(el)->left : el;
   if (bound->kind != NodeKind::Identifier) return fail("A parameter property may not be declared using a binding pattern", start, el->end);
@@ -661,6 +690,7 @@ Node* Parser::parse_ts_declaration(uint32_t start, bool declare, bool& matched) 
       if (w == "type") return parse_ts_type_alias(start, declare);
       if (w == "namespace" || w == "module" || w == "global") return parse_ts_module(start, declare);
       next();  // abstract
+      next_class_abstract_ = true;
       Node* c = parse_class(start, true, false, NodeList{});
       if (!c) return nullptr;
       auto* cd = static_cast<ClassDeclaration*>(c);

@@ -22,8 +22,9 @@ function typescriptParseErrors(code, lang) {
 }
 
 // The errors of TypeScript's grammar checks: what its checker reports about the program's form
-// without needing a type (codes 1xxx, and the few form errors numbered 2xxx: a type annotation on a
-// for-of or for-in variable, an export of an undeclared name, a redeclared name). The program has
+// without needing a type (codes 1xxx, those of private names, 18xxx, and the few form errors
+// numbered 2xxx: a type annotation on a for-of or for-in variable, an export of an undeclared
+// name, a redeclared name). The program has
 // no library, so the type errors that this brings (2xxx) are left out.
 const FORM_ERRORS_2XXX = new Set([2300, 2451, 2483, 2404, 2661]);
 function typescriptGrammarErrors(code, lang) {
@@ -34,7 +35,7 @@ function typescriptGrammarErrors(code, lang) {
   host.fileExists = (n) => n === name;
   const program = ts.createProgram([name], { noLib: true, noResolve: true, types: [], target: ts.ScriptTarget.Latest, jsx: ts.JsxEmit.Preserve }, host);
   return [...program.getSyntacticDiagnostics(file), ...program.getSemanticDiagnostics(file)]
-    .filter((d) => d.code < 2000 || FORM_ERRORS_2XXX.has(d.code))
+    .filter((d) => d.code < 2000 || FORM_ERRORS_2XXX.has(d.code) || (d.code >= 18000 && d.code < 19000))
     .map((d) => `TS${d.code} at ${d.start}: ${ts.flattenDiagnosticMessageText(d.messageText, ' ')}`);
 }
 
