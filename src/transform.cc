@@ -6,6 +6,7 @@
 #include "config/renderer_config.h"
 #include "config/source_type.h"
 #include "renderer.h"
+#include "shared/awaits.h"
 #include "syntax/arena.h"
 #include "syntax/code_frame.h"
 #include "syntax/parser.h"
@@ -142,6 +143,9 @@ Result<config::TransformResult> run_pipeline(std::string_view code, const Transf
     syntax::StripResult stripped = syntax::strip_types(arena, *parsed.program);
     if (!stripped.ok) return syntax_failure(call, {stripped.message, stripped.start, stripped.end});
   }
+
+  // Generated functions cannot await: what JSX awaits is evaluated before it (one pass for every mode).
+  if (code.find("await") != std::string_view::npos) shared::hoist_jsx_awaits(arena, *parsed.program);
 
   if (std::optional<ErrorRecord> failure = run_renderer(*mode, call, parsed.program->body)) return std::move(*failure);
 

@@ -2,6 +2,7 @@
 #include "dom/transform.h"
 
 #include "dom/condition.h"
+#include "shared/class_field.h"
 #include "shared/fragment.h"
 #include "shared/utils.h"
 
@@ -52,6 +53,7 @@ bool AstDomTransform::lower_statement(Node* statement, NodeList& setup) {
 
 void AstDomTransform::process_statements(NodeList& statements) {
   const uint32_t depth = statement_depth_++;
+  const shared::ThisCapture::SetAside outer = this_capture_.set_aside();
   NodeList out;
   out.reserve(arena_, statements.size());
   for (uint32_t i = 0; i < statements.size(); ++i) {
@@ -64,28 +66,52 @@ void AstDomTransform::process_statements(NodeList& statements) {
     if (!lower_statement(statement, setup)) visit(statements[i]);
     statement = statements[i];
     shared::collect_static_bindings(statement, bindings_);
-    // A capture made anywhere below is declared before the statement of the nearest list at depth
-    // 0 or 1 that holds it (before its setup, which may already use the name).
-    if (depth <= 1) {
-      if (Node* capture = this_capture_.take_this_capture_statement(arena_, statement->span())) {
-        out.push_back(arena_, capture);
-        this_capture_.clear_this_capture_context();
-      }
+    // A capture made in the statement is declared right before it (and before its setup, which
+    // may already use the name), in this list: the nearest one, so in the function whose `this`
+    // it is. A nested list declares only what its own statements captured.
+    if (Node* capture = this_capture_.take_this_capture_statement(arena_, statement->span())) {
+      out.push_back(arena_, capture);
+      this_capture_.clear_this_capture_context();
     }
     for (Node* stmt : setup) out.push_back(arena_, stmt);
     out.push_back(arena_, statement);
   }
   statements = out;
   statement_depth_ = depth;
+  this_capture_.restore(outer);
 }
 
+// A field's value declares its own capture, inside the value, where `this` is the instance; what
+// enclosing statements captured is set aside meanwhile.
 Node* AstDomTransform::lower_class_field_value(Span span, Node* value) {
+  const shared::ThisCapture::SetAside outer = this_capture_.set_aside();
+  Node* lowered = lower_class_field_element(span, value);
+  if (!lowered) {
+    auto* arrow = value->as<ArrowFunctionExpression>();
+    if (arrow && arrow->expression) {  // `() => f(<C x={this.x}/>)` keeps its concise body unless it captured
+      visit_expression(arrow->body);
+      if (Node* capture = this_capture_.take_this_capture_statement(arena_, span)) {
+        this_capture_.clear_this_capture_context();
+        Span at = arrow->body->span();
+        arrow->body = shared::make_block(arena_, at, shared::make_list(arena_, {capture, shared::make_return_statement(arena_, at, arrow->body)}));
+        arrow->expression = false;
+      }
+      lowered = value;
+    } else {
+      lowered = shared::lower_class_field_value_with_capture(*this, this_capture_, arena_, span, value);
+    }
+  }
+  this_capture_.restore(outer);
+  return lowered;
+}
+
+// A field whose value is an element, or an arrow returning one, in statement form: the element's
+// setup (and the capture) go into the arrow's body or an immediately invoked arrow. Null for any
+// other value.
+Node* AstDomTransform::lower_class_field_element(Span span, Node* value) {
   if (auto* arrow = value->as<ArrowFunctionExpression>()) {
     auto* element = arrow->body->as<JSXElement>();
-    if (!element) {
-      visit_expression(value);
-      return value;
-    }
+    if (!element) return nullptr;
     auto lowered = lower_element_with_setup(element);
     if (!lowered) {
       record_failure(std::move(lowered.error()), element->span());
@@ -117,16 +143,7 @@ Node* AstDomTransform::lower_class_field_value(Span span, Node* value) {
     if (setup.empty()) return lowered->expression;
     return immediately_invoked_arrow(arena_, element->span(), setup, lowered->expression);
   }
-  if (auto* fragment = value->as<JSXFragment>()) {
-    auto lowered = lower_fragment(fragment);
-    if (!lowered) {
-      record_failure(std::move(lowered.error()), fragment->span());
-      return value;
-    }
-    return *lowered;
-  }
-  visit_expression(value);
-  return value;
+  return nullptr;
 }
 
 Expected<Node*> AstDomTransform::lower_fragment(JSXFragment* fragment) { return shared::lower_fragment(*this, fragment); }

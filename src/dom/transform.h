@@ -100,6 +100,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
  private:
   // Statement-level lowering of one candidate statement; false when `statement` is no candidate.
   bool lower_statement(Node* statement, NodeList& setup);
+  Node* lower_class_field_element(Span span, Node* value);
 
   config::DomTransformConfig config_;
   std::string_view module_name_;

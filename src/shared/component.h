@@ -28,17 +28,29 @@ concept ThisCaptureContext = requires(C& c, Span span) {
   { c.capture_this(span) } -> std::convertible_to<Node*>;
 };
 
-// Replaces every `this` below the visited slot, at any depth (nested functions, class bodies and
-// JSX included): once moved into a getter, `this` would no longer mean the enclosing method's.
+// Replaces every `this` below the visited slot that means the enclosing code's `this` (in arrow
+// functions and JSX too): once moved into a getter, it would no longer mean the enclosing
+// method's. A nested function or class body has a `this` of its own and is left as written; a
+// class's heritage is evaluated outside its body and is replaced.
 template <ThisCaptureContext C>
 class ThisReplacer : public syntax::MutableVisitor<ThisReplacer<C>> {
  public:
   explicit ThisReplacer(C& context) : context_(context) {}
 
   void visit_expression(Node*& slot) {
-    if (slot->is<syntax::ThisExpression>())
+    using namespace syntax;
+    if (slot->is<ThisExpression>())
       slot = context_.capture_this(slot->span());
-    else
+    else if (auto* klass = slot->as<ClassExpression>())
+      this->visit(klass->superClass);
+    else if (!slot->is<FunctionExpression>())
+      this->walk_children(slot);
+  }
+  void visit_other(Node*& slot) {
+    using namespace syntax;
+    if (auto* klass = slot->as<ClassDeclaration>())
+      this->visit(klass->superClass);
+    else if (!slot->is<FunctionDeclaration>())
       this->walk_children(slot);
   }
 
@@ -46,15 +58,11 @@ class ThisReplacer : public syntax::MutableVisitor<ThisReplacer<C>> {
   C& context_;
 };
 
-// `this` replaced everywhere in `expression` (a tree the caller owns), the result in place.
+// `this` replaced in `expression` (a tree the caller owns) as `ThisReplacer` does, in place.
 template <ThisCaptureContext C>
 void replace_this(C& context, Node*& expression) {
-  if (expression->is<syntax::ThisExpression>()) {
-    expression = context.capture_this(expression->span());
-    return;
-  }
   ThisReplacer<C> replacer(context);
-  replacer.walk_children(expression);
+  replacer.visit(expression);
 }
 
 // A copy of `expression` (never a JSXEmptyExpression) prepared for a component: `this` replaced,

@@ -28,6 +28,10 @@ struct ChildrenState {
 };
 
 Status add_element(dom::AstDomTransform& t, JSXElement* element, ChildrenState& state) {
+  // The element's code runs inside the `children` getter, where `this` is the props object: its
+  // `this` is captured as a prop's is (in place: the element is lowered once, right here).
+  Node* node = element;
+  replace_this(t, node);
   auto lowered = t.lower_element_with_setup(element);
   if (!lowered) return lowered.error().locate(element->span());
   for (Node* stmt : lowered->setup) state.setup.push_back(t.arena(), stmt);

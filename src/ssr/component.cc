@@ -193,6 +193,10 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
     props.pending.push_back(arena_, property);
   }
 
+  // Element children run inside the `children` getter, where `this` is the props object: their
+  // `this` is captured as the props' is (expression children are prepared like props already).
+  for (Node* child : element->children)
+    if (child->is<JSXElement>() || child->is<JSXFragment>()) shared::replace_this(*this, child);
   auto children = ssr_children_expression(element->children);
   if (!children) return children;
   auto* none = (*children)->as<Identifier>();

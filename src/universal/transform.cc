@@ -71,6 +71,7 @@ bool AstUniversalTransform::lower_declaration(Node* statement, NodeList& setup) 
 void AstUniversalTransform::process_statements(NodeList& statements) {
   const uint32_t depth = statement_depth_++;
   const shared::ThisCapture::SetAside outer = this_capture_.set_aside();
+  const shared::ThisCapture::SetAside outer_dom = dom_ ? dom_->this_capture().set_aside() : shared::ThisCapture::SetAside{};
   NodeList out;
   out.reserve(arena_, statements.size());
   for (uint32_t i = 0; i < statements.size(); ++i) {
@@ -83,8 +84,8 @@ void AstUniversalTransform::process_statements(NodeList& statements) {
     Node* statement = statements[i];
     // A component inside a DOM-handed element may capture `this`; the embedded transform never
     // processes statements, so its declaration is placed here, as the DOM renderer places its own:
-    // before the statement of the nearest list at depth 0 or 1 that holds the capture.
-    if (dom_ && depth <= 1) {
+    // before the statement, in the nearest list.
+    if (dom_) {
       if (Node* capture = dom_->this_capture().take_this_capture_statement(arena_, statement->span())) {
         out.push_back(arena_, capture);
         dom_->this_capture().clear_this_capture_context();
@@ -100,6 +101,7 @@ void AstUniversalTransform::process_statements(NodeList& statements) {
   statements = out;
   statement_depth_ = depth;
   this_capture_.restore(outer);
+  if (dom_) dom_->this_capture().restore(outer_dom);
 }
 
 Node* AstUniversalTransform::lower_class_field_value(Span span, Node* value) {

@@ -107,13 +107,22 @@ TEST(ComponentProps, ThisInClassMethods) {
   expect_programs({
       {"class A { m() { return <Comp owner={this} onClick={() => this.save()} o={{ f() { return this; } }}/>; } }",
        "class A { m() { const _self$ = this; return _$createComponent(Comp, { owner: _self$, onClick: () => _self$.save(), "
-       "o: { f() { return _self$; } } }); } }",
+       "o: { f() { return this; } } }); } }",
        "createComponent"},
       // Replaced before the inner JSX is lowered, so it reaches nested elements' props too.
       {"class A { m() { return <Comp el={<Inner x={this.x}/>}/>; } }",
        "class A { m() { const _self$ = this; return _$createComponent(Comp, { get el() { return _$createComponent(Inner, { get x() { return "
        "_self$.x; } }); } }); } }",
        "createComponent"},
+      // Element children run in the `children` getter too: their `this` is captured like the props'.
+      {"class A { m() { return <Dialog title={this.t}><div>{this.body()}</div></Dialog>; } }",
+       "class A { m() { const _self$ = this; return _$createComponent(Dialog, { get title() { return _self$.t; }, get children() { "
+       "var _el$ = _tmpl$(); _$insert(_el$, () => { return _self$.body(); }); return _el$; } }); } }",
+       "insert createComponent"},
+      {"class A { m() { return <Dialog><b onClick={() => this.close()}>{function () { return this; }}</b></Dialog>; } }",
+       "class A { m() { const _self$ = this; return _$createComponent(Dialog, { get children() { var _el$ = _tmpl$(); "
+       "_el$.$$click = () => _self$.close(); _$insert(_el$, function () { return this; }); return _el$; } }); } }",
+       "insert createComponent delegateEvents"},
       {"class A { m() { return <Comp>{this.label}</Comp>; } }",
        "class A { m() { const _self$ = this; return _$createComponent(Comp, { get children() { return _self$.label; } }); } }",
        "createComponent"},

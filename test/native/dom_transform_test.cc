@@ -93,9 +93,9 @@ TEST(DomTransform, ClassFields) {
   });
 }
 
-// Where the `const _self$ = this;` of a capture lands: before the statement of the nearest list at
-// depth 0 or 1 that holds the capture, ahead of that statement's setup; in a class field, first in
-// the block the field's value gets. Once emitted, the next capture takes the next name.
+// Where the `const _self$ = this;` of a capture lands: before the statement that captured, in the
+// nearest list (so in the function whose `this` it is), ahead of that statement's setup; in a class
+// field, inside the field's value. Once emitted, the next capture takes the next name.
 TEST(DomTransform, ThisCapturePlacement) {
   expect_lowered({
       {"function a() { return <C x={this.v}/>; } function b() { return <C y={this.w}/>; }",
@@ -103,11 +103,18 @@ TEST(DomTransform, ThisCapturePlacement) {
        "function b() { const _self$2 = this; return _$createComponent(C, { get y() { return _self$2.w; } }); }"},
       {"function a() { return <C x={this} y={this.v}/>; }",
        "CC; function a() { const _self$ = this; return _$createComponent(C, { x: _self$, get y() { return _self$.v; } }); }"},
-      // Lists at depth 2 and deeper leave the declaration to the enclosing list.
+      // A nested block or arrow body declares its own captures.
       {"class A { m() { { return <C x={this}/>; } } }",
-       "CC; class A { m() { const _self$ = this; { return _$createComponent(C, { x: _self$ }); } } }"},
+       "CC; class A { m() { { const _self$ = this; return _$createComponent(C, { x: _self$ }); } } }"},
       {"function f() { return () => { return <C x={this}/>; }; }",
-       "CC; function f() { const _self$ = this; return () => { return _$createComponent(C, { x: _self$ }); }; }"},
+       "CC; function f() { return () => { const _self$ = this; return _$createComponent(C, { x: _self$ }); }; }"},
+      // A class nested in a function: the method whose `this` it is declares it, not the function.
+      {"function withTheme(W) { return class extends B { render() { return <W theme={this.state.theme}/>; } }; }",
+       "CC; function withTheme(W) { return class extends B { render() { const _self$ = this; "
+       "return _$createComponent(W, { get theme() { return _self$.state.theme; } }); } }; }"},
+      {"function f() { g(<C a={this.a}/>, function () { return <C b={this.b}/>; }); }",
+       "CC; function f() { const _self$ = this; g(_$createComponent(C, { get a() { return _self$.a; } }), function () { const _self$2 = this; "
+       "return _$createComponent(C, { get b() { return _self$2.b; } }); }); }"},
       // Ahead of the element's setup, which already uses the name.
       {"class A { m() { return <div><C x={this.v}/></div>; } }",
        "T; I; CC; TPL(`<div>`); class A { m() { const _self$ = this; var _el$ = _tmpl$(); "
@@ -118,8 +125,14 @@ TEST(DomTransform, ThisCapturePlacement) {
       {"class A { g = <C x={this}/>; k = <C y={this}/>; }",
        "CC; class A { g = (() => { const _self$ = this; return _$createComponent(C, { x: _self$ }); })(); "
        "k = (() => { const _self$2 = this; return _$createComponent(C, { y: _self$2 }); })(); }"},
-      // Any other field value leaves the capture to the list that holds the class.
-      {"class A { h = f(<C x={this}/>); }", "CC; const _self$ = this; class A { h = f(_$createComponent(C, { x: _self$ })); }"},
+      // Any other field value that captured is run by an arrow of its own, where `this` is the instance.
+      {"class A { h = f(<C x={this}/>); }", "CC; class A { h = (() => { const _self$ = this; return f(_$createComponent(C, { x: _self$ })); })(); }"},
+      {"class A { h = () => f(<C x={this}/>); j = () => 1; }",
+       "CC; class A { h = () => { const _self$ = this; return f(_$createComponent(C, { x: _self$ })); }; j = () => 1; }"},
+      {"class A { v = <>{this.a}</>; }", "import { memo as _$memo } from \"r-dom\"; class A { v = (() => { const _self$ = this; return _$memo(() => { return _self$.a; }); })(); }"},
+      {"f(<C x={this}/>, class { g = <C y={this}/>; });",
+       "CC; const _self$ = this; f(_$createComponent(C, { x: _self$ }), class { g = (() => { const _self$2 = this; "
+       "return _$createComponent(C, { y: _self$2 }); })(); });"},
   });
 }
 

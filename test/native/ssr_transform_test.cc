@@ -347,13 +347,20 @@ TEST(SsrTransform, ThisCapture) {
       {"class C { v = <>{this.a}</>; w = <b/>; }",
        "S; class C { v = (() => { const _self$ = this; return _self$.a; })(); w = _$ssr(\"<b></b>\"); }"},
       // A name captured before the walk enters a nested list stays with the statement that captured
-      // it: the `if` test, the prop holding a function (whose `this` was already rewritten), the
-      // call holding a class. A nested list declares only its own captures.
+      // it: the `if` test, the call holding a class. A nested list declares only its own captures; a
+      // function's own `this` is left as written.
+      // Element children run in the `children` getter: their `this` is captured like the props'.
+      {"class A { m() { return <Dialog title={this.t}><div>{this.body()}</div></Dialog>; } }",
+       "E; S; class A { m() { const _self$ = this; return Dialog({ get title() { return _self$.t; }, get children() { "
+       "return _$ssr([\"<div>\", \"</div>\"], _$escape(_self$.body())); } }); } }"},
+      {"function withTheme(W) { return class extends B { render() { return <W theme={this.state.theme}><i>{this.x}</i></W>; } }; }",
+       "E; S; function withTheme(W) { return class extends B { render() { const _self$ = this; return W({ get theme() { return _self$.state.theme; }, "
+       "get children() { return _$ssr([\"<i>\", \"</i>\"], _$escape(_self$.x)); } }); } }; }"},
       {"class C { m() { if (<Comp a={this.a}/>) { g(); } } }",
        "class C { m() { const _self$ = this; if (Comp({ get a() { return _self$.a; } })) { g(); } } }"},
       {"class C { m() { return <Comp a={this.a} render={function () { return <i>{this.x}</i>; }}/>; } }",
        "E; S; class C { m() { const _self$ = this; return Comp({ get a() { return _self$.a; }, "
-       "render: function() { return _$ssr([\"<i>\", \"</i>\"], _$escape(_self$.x)); } }); } }"},
+       "render: function() { return _$ssr([\"<i>\", \"</i>\"], _$escape(this.x)); } }); } }"},
       {"class C { m() { f(<>{this.a}</>, class { g = () => 1; }); } }",
        "class C { m() { const _self$ = this; f(_self$.a, class { g = () => { return 1; }; }); } }"},
       {"class C { m() { return xs.map((x) => { return <Comp v={this.v}/>; }); } }",

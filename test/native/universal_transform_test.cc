@@ -396,7 +396,7 @@ TEST(UniversalTransform, DynamicMode) {
                             "_$insert2(_el$, x); const e = _el$;";
   const std::string constant = dom_imports + insert_dom + div + "const t = \"a\"; const e = (() => { var _el$ = _tmpl$(); _$insert(_el$, t); return _el$; })();";
   const std::string captured = dom_imports + insert_dom + "import { createComponent as _$createComponent } from \"r-dom\"; " + div +
-                               "class A { m() { const _self$ = this; if (ok) { const e = (() => { var _el$ = _tmpl$(); "
+                               "class A { m() { if (ok) { const _self$ = this; const e = (() => { var _el$ = _tmpl$(); "
                                "_$insert(_el$, _$createComponent(C, { get v() { return _self$.v; } })); return _el$; })(); } } }";
   const std::string unlisted = "var _el$ = _$createElement2(\"dIV\"); const e = _el$;";
   expect_compiled({
@@ -412,8 +412,8 @@ TEST(UniversalTransform, DynamicMode) {
       {"const e = <dIV/>;", "createElement", unlisted.c_str()},
       // The DOM side never processes statements: it knows no constant, so `t` stays a value.
       {"const t = \"a\"; const e = <div>{t}</div>;", "", constant.c_str()},
-      // A `this` that the DOM side's component captured is declared before the statement of the
-      // nearest list at depth 0 or 1 that holds it, as the DOM renderer would.
+      // A `this` that the DOM side's component captured is declared before the statement that
+      // captured it, in the nearest list, as the DOM renderer does.
       {"class A { m() { if (ok) { const e = <div><C v={this.v}/></div>; } } }", "", captured.c_str()},
   },
                   dynamic_options());

@@ -237,6 +237,26 @@ void emit(std::string& out, const Node* n) {
       out += "class ";
       emit(out, c->id);
       out += ' ';
+      if (c->superClass) {
+        out += "extends ";
+        emit(out, c->superClass);
+        out += ' ';
+      }
+      emit_block(out, c->body->as<ClassBody>()->body);
+      break;
+    }
+    case NodeKind::ClassExpression: {
+      auto* c = n->as<ClassExpression>();
+      out += "class ";
+      if (c->id) {
+        emit(out, c->id);
+        out += ' ';
+      }
+      if (c->superClass) {
+        out += "extends ";
+        emit(out, c->superClass);
+        out += ' ';
+      }
       emit_block(out, c->body->as<ClassBody>()->body);
       break;
     }
