@@ -6,7 +6,8 @@ namespace jsxc::shared {
 
 syntax::Identifier* ThisCapture::capture_this_expression(Arena& arena, Span span) {
   if (!current_) {
-    if (!pending_) pending_ = arena.copy(indexed_local("_self", ++counter_));
+    uint32_t& counter = counter_owner_ ? counter_owner_->counter_ : counter_;
+    if (!pending_) pending_ = arena.copy(indexed_local("_self", ++counter));
     current_ = pending_;
   }
   return make_identifier(arena, span, *current_);

@@ -23,6 +23,11 @@ class ThisCapture {
 
   bool pending() const { return pending_.has_value(); }
 
+  // Names are numbered by `owner`'s counter from now on: two captures that declare into the same
+  // lists (a renderer and the one it embeds) never make the same name. `owner` must outlive the
+  // captures made afterwards.
+  void share_counter(ThisCapture& owner) { counter_owner_ = &owner; }
+
   // The capture of an enclosing statement, set aside while a nested statement list is processed
   // and given back afterwards, so that the nested list declares only what its own statements
   // captured: in `f(<C a={this.a}/>, function () { g(); })` the `const _self$ = this;` belongs
@@ -44,6 +49,7 @@ class ThisCapture {
 
  private:
   uint32_t counter_ = 0;
+  ThisCapture* counter_owner_ = nullptr;
   std::optional<std::string_view> pending_;  // names live in the arena
   std::optional<std::string_view> current_;
 };

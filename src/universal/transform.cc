@@ -72,6 +72,7 @@ void AstUniversalTransform::process_statements(NodeList& statements) {
   const uint32_t depth = statement_depth_++;
   const shared::ThisCapture::SetAside outer = this_capture_.set_aside();
   const shared::ThisCapture::SetAside outer_dom = dom_ ? dom_->this_capture().set_aside() : shared::ThisCapture::SetAside{};
+  if (dom_) dom_->this_capture().share_counter(this_capture_);  // both declare here: one numbering (set here, where `this` no longer moves)
   NodeList out;
   out.reserve(arena_, statements.size());
   for (uint32_t i = 0; i < statements.size(); ++i) {

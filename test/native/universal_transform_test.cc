@@ -398,6 +398,10 @@ TEST(UniversalTransform, DynamicMode) {
   const std::string captured = dom_imports + insert_dom + "import { createComponent as _$createComponent } from \"r-dom\"; " + div +
                                "class A { m() { if (ok) { const _self$ = this; const e = (() => { var _el$ = _tmpl$(); "
                                "_$insert(_el$, _$createComponent(C, { get v() { return _self$.v; } })); return _el$; })(); } } }";
+  const std::string both = dom_imports + insert_dom + "import { createComponent as _$createComponent } from \"r-dom\"; " + div +
+                           "class A { m() { const _self$2 = this; const _self$ = this; return _$createComponent2(Comp, { get a() { return _self$.a; }, "
+                           "get children() { return (() => { var _el$ = _tmpl$(); _$insert(_el$, _$createComponent(C, { get v() { return _self$2.v; } })); "
+                           "return _el$; })(); } }); } }";
   const std::string unlisted = "var _el$ = _$createElement2(\"dIV\"); const e = _el$;";
   expect_compiled({
       // A listed element nested in a universal one comes from the DOM renderer and is attached with
@@ -415,6 +419,8 @@ TEST(UniversalTransform, DynamicMode) {
       // A `this` that the DOM side's component captured is declared before the statement that
       // captured it, in the nearest list, as the DOM renderer does.
       {"class A { m() { if (ok) { const e = <div><C v={this.v}/></div>; } } }", "", captured.c_str()},
+      // Both sides capture in one statement: one numbering, two names, both declared there.
+      {"class A { m() { return <Comp a={this.a}><div><C v={this.v}/></div></Comp>; } }", "createComponent", both.c_str()},
   },
                   dynamic_options());
 
