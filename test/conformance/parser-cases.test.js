@@ -92,6 +92,12 @@ const ROUND_TRIP_FAMILIES = {
     accept('ts', 'x = a<b>=(c);'),
     accept('ts', 'x = f<A<B>>(c) >= d;'),
   ],
+  // A fuzz finding: the comment moved to a line of its own on the second print.
+  'a comment after a type member': [
+    accept('ts', 'interface A {\n  (y): void /* c */\n}'),
+    accept('ts', 'interface A {\n  a: T; /* @__PURE__ */\n  b(): U; // n\n}'),
+    accept('ts', 'type T = {\n  a: 1 /* c */;\n};'),
+  ],
   'a carriage return ending the type after "as" or "satisfies"': [
     accept('ts', 'a satisfies X\r<s'),
     accept('ts', 'a as X\r<s'),

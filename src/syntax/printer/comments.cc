@@ -143,7 +143,8 @@ void Printer::flush_trailing_comments(const Node* statement) {
     }
     skip_pure_comments();
   }
-  // Comments on the same source line after the statement: `x; // note`, `a: 1, // note`.
+  // Comments on the same source line after the statement: `x; // note`, `a: 1, // note`, and after
+  // a type member's separator, which the member's span leaves out (`m(): void; // note`).
   uint32_t pos = statement->end;
   bool comma_seen = false;
   while (next_comment_ < comments_.size()) {
@@ -153,7 +154,7 @@ void Printer::flush_trailing_comments(const Node* statement) {
     for (; i < c.start; ++i) {
       char ch = source_[i];
       if (is_blank(ch)) continue;
-      if (ch == ',' && !comma_seen) {
+      if ((ch == ',' || ch == ';') && !comma_seen) {
         comma_seen = true;
         continue;
       }
