@@ -103,21 +103,30 @@ async function batchScaling(files, bytes) {
   const inputs = files.map((f) => ({ code: f.code, filename: f.name }));
   const counts = [1, 2, 4, 8];
   const times = Object.fromEntries(counts.map((n) => [n, []]));
+  const cpu = Object.fromEntries(counts.map((n) => [n, []]));
   for (const threads of counts) await transformFiles(inputs, { moduleName: 'r-dom', threads });
   for (let round = 0; round < ROUNDS; round++) {
     for (let k = 0; k < counts.length; k++) {
       const threads = counts[(round + k) % counts.length];
       const start = performance.now();
+      const used = process.cpuUsage();
       const results = await transformFiles(inputs, { moduleName: 'r-dom', threads });
       times[threads].push(performance.now() - start);
+      const spent = process.cpuUsage(used);
+      cpu[threads].push((spent.user + spent.system) / 1e3);
       if (results.some((r) => r instanceof Error)) throw new Error('a file failed in the batch');
     }
   }
   const one = median(times[1]);
-  console.log(`\ntransformFiles, no maps (median of ${ROUNDS} rounds; ${require('node:os').availableParallelism()} cores here)`);
+  // The process's CPU time beside the wall time: when it stays flat while the wall time stops
+  // shrinking, the threads wait for cores (a busy machine), not for each other.
+  console.log(`\ntransformFiles, no maps (median of ${ROUNDS} rounds; ${require('node:os').availableParallelism()} cores here, load ${require('node:os').loadavg()[0].toFixed(1)})`);
   for (const threads of counts) {
     const ms = median(times[threads]);
-    console.log(`  ${String(threads).padStart(2)} threads ${ms.toFixed(1).padStart(8)} ms  ${(bytes / 1e6 / (ms / 1e3)).toFixed(1).padStart(7)} MB/s  ${(one / ms).toFixed(2)}x one thread`);
+    console.log(
+      `  ${String(threads).padStart(2)} threads ${ms.toFixed(1).padStart(8)} ms  ${(bytes / 1e6 / (ms / 1e3)).toFixed(1).padStart(7)} MB/s  ` +
+        `${(one / ms).toFixed(2)}x one thread  (CPU ${median(cpu[threads]).toFixed(1)} ms)`,
+    );
   }
 }
 
