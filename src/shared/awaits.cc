@@ -34,10 +34,28 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
  public:
   explicit AwaitHoister(Arena& arena) : arena_(arena) {}
 
+  // JSX inside JSX that was looked at already is not looked at again (that would make nesting
+  // quadratic): only nested functions, whose bodies the check skipped, and the values taken out
+  // of the JSX can hold JSX that awaits.
   void visit_expression(Node*& slot) {
-    if ((slot->is<JSXElement>() || slot->is<JSXFragment>()) && awaits(slot)) hoist(slot);
-    // Whatever the rewrite left (the declarations' values, the JSX, nested functions) may hold
-    // more JSX that awaits: an element inside an awaited value, one inside an async callback.
+    if (checked_ == 0 && (slot->is<JSXElement>() || slot->is<JSXFragment>())) {
+      Node* jsx = slot;
+      if (awaits(slot)) {
+        NodeList declarations = hoist(slot);
+        for (Node* declaration : declarations) visit_expression(declaration->as<VariableDeclaration>()->declarations[0]->as<VariableDeclarator>()->init);
+      }
+      ++checked_;
+      walk_children(jsx);
+      --checked_;
+      return;
+    }
+    if (slot->is<ArrowFunctionExpression>() || slot->is<FunctionExpression>() || slot->is<ClassExpression>()) {
+      const uint32_t outer = checked_;
+      checked_ = 0;
+      walk_children(slot);
+      checked_ = outer;
+      return;
+    }
     walk_children(slot);
   }
 
@@ -97,10 +115,12 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
     value = make_identifier(arena_, span, name);
   }
 
-  void hoist(Node*& slot) {
+  // The declarations made, the JSX returned from the arrow that replaces it in `slot`.
+  NodeList hoist(Node*& slot) {
     Span span = slot->span();
     NodeList body;
     collect_awaiting_values(slot, body);
+    NodeList declarations = body;
     body.push_back(arena_, make_return_statement(arena_, span, slot));
     ArrowFunctionExpression* arrow = arrow_iife(arena_, span, body);
     arrow->async = true;
@@ -111,10 +131,12 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
     auto* parenthesized = make<ParenthesizedExpression>(arena_, span);
     parenthesized->expression = awaited;
     slot = parenthesized;
+    return declarations;
   }
 
   Arena& arena_;
   uint32_t counter_ = 0;
+  uint32_t checked_ = 0;  // > 0 inside JSX already looked at, outside any nested function
 };
 
 }  // namespace
