@@ -97,7 +97,12 @@ shared::Status AstUniversalTransform::lower_spread_attributes(const JSXElement* 
     if (!name) return name.error();
     auto value = attribute_value(attribute);
     if (!value) return value.error();
-    props.pending.push_back(arena_, shared::object_property(arena_, attribute->span(), *name, *value));
+    // A dynamic value is a getter, so that `spread` reads it where it follows it.
+    const auto* container = attribute->value ? attribute->value->as<JSXExpressionContainer>() : nullptr;
+    const bool dynamic = container && !shared::static_jsx_expression(container->expression, shared::StaticValueTable::none()) &&
+                         shared::is_dynamic_expression(container->expression);
+    props.pending.push_back(arena_, dynamic ? shared::object_getter_property_with_setup(arena_, attribute->span(), *name, {}, *value)
+                                            : shared::object_property(arena_, attribute->span(), *name, *value));
   }
   shared::flush_component_props(arena_, props, span);
   use(Helper::Spread);

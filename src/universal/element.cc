@@ -2,16 +2,25 @@
 // or one `spread` call when there is a spread), its children (`insertNode` and `insert` calls), and
 // the hand-over of DOM-listed elements in dynamic mode.
 //
-//   <view a b="x &amp; y" c={1}>hi{v}<text/></view>
+// What reads state is read again when that state changes: a dynamic prop is set inside `effect`,
+// a dynamic child is inserted as a function. Static values are set and inserted once.
+//
+//   <view a b="x &amp; y" c={1} d={t()}>hi{v}{n()}{p.q}<text/></view>
 //   ->  var _el$ = _$createElement("view");
 //       _$setProp(_el$, "a", true);
 //       _$setProp(_el$, "b", "x & y");
 //       _$setProp(_el$, "c", "1");
+//       _$effect(() => { return t(); }, (_v$, _$p) => { _$setProp(_el$, "d", _v$, _$p); });
 //       _$insertNode(_el$, _$createTextNode("hi"));
 //       _$insert(_el$, v);
+//       _$insert(_el$, n);
+//       _$insert(_el$, () => p.q);
 //       var _el$2 = _$createElement("text");
 //       _$insertNode(_el$, _el$2);
+#include "dom/attrs.h"
 #include "dom/markup.h"
+#include "shared/ast.h"
+#include "shared/dynamic.h"
 #include "dom/template.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
@@ -25,6 +34,15 @@ namespace {
 
 
 Node* string_arg(Arena& arena, Span span, std::string_view text) { return shared::make_string_literal(arena, span, text); }
+
+// A prop value that is read again when what it reads changes: an expression container whose
+// value is not known now and that reads something.
+bool is_dynamic_attribute(const JSXAttribute* attribute) {
+  auto* container = attribute->value ? attribute->value->as<JSXExpressionContainer>() : nullptr;
+  if (!container || container->expression->is<JSXEmptyExpression>()) return false;
+  if (shared::static_jsx_expression(container->expression, shared::StaticValueTable::none())) return false;
+  return shared::is_dynamic_expression(container->expression);
+}
 
 bool has_spread(const JSXOpeningElement* opening) {
   for (const Node* attribute : opening->attributes)
@@ -120,8 +138,21 @@ shared::Status AstUniversalTransform::lower_attributes(const JSXElement* element
     if (!value) return value.error();
     use(Helper::SetProp);
     Span span = attribute->span();
-    NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, local), string_arg(arena_, span, *name), *value});
-    setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::SetProp, args)));
+    if (!is_dynamic_attribute(attribute)) {
+      NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, local), string_arg(arena_, span, *name), *value});
+      setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::SetProp, args)));
+      continue;
+    }
+    // `_$effect(() => { return v; }, (_v$, _$p) => { _$setProp(el, "name", _v$, _$p); });`
+    use(Helper::Effect);
+    NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, local), string_arg(arena_, span, *name),
+                                               shared::make_identifier(arena_, span, dom::kEffectValue),
+                                               shared::make_identifier(arena_, span, dom::kEffectPrevious)});
+    Node* apply = shared::make_expression_statement(arena_, span, call_helper(span, Helper::SetProp, args));
+    NodeList effect = shared::make_list(
+        arena_, {dom::arrow_with_return(arena_, span, {}, *value),
+                 dom::arrow_with_statements(arena_, span, {dom::kEffectValue, dom::kEffectPrevious}, shared::make_list(arena_, {apply}))});
+    setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::Effect, effect)));
   }
   return shared::success();
 }
@@ -170,9 +201,20 @@ void AstUniversalTransform::push_insert(Span span, std::string_view parent, Node
   setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::Insert, args)));
 }
 
+// A child value that reads state, as `insert` takes it: `count()` -> `count` (the runtime calls it),
+// any other dynamic value -> `() => value`; an element's immediately invoked setup and static
+// values stay as they are.
+Node* AstUniversalTransform::reactive_child_value(Span span, Node* value) {
+  if (auto* call = value->as<CallExpression>()) {
+    if (call->callee->is<ArrowFunctionExpression>()) return value;
+    if (call->arguments.empty() && call->callee->is<Identifier>()) return call->callee;
+  }
+  if (!shared::is_dynamic_expression(value)) return value;
+  return shared::arrow_return_expression(arena_, span, value);
+}
+
 // Text and static values become text nodes; a child element's whole setup comes before the
-// statement that attaches it; other values go to `insert` unwrapped (`{count()}` inserts the value
-// read once, not a function).
+// statement that attaches it; other values go to `insert`, as functions when they read state.
 shared::Status AstUniversalTransform::lower_children(const JSXElement* element, std::string_view parent, NodeList& setup) {
   for (Node* child : element->children) {
     Span span = child->span();
@@ -191,13 +233,13 @@ shared::Status AstUniversalTransform::lower_children(const JSXElement* element, 
         }
         Node* value = lowered_copy(expression);
         if (!value) return Failure::generic("");  // already in the error slot
-        push_insert(span, parent, value, setup);
+        push_insert(span, parent, reactive_child_value(span, value), setup);
         break;
       }
       case NodeKind::JSXSpreadChild: {
         Node* value = lowered_copy(child->as<JSXSpreadChild>()->expression);
         if (!value) return Failure::generic("");
-        push_insert(span, parent, value, setup);
+        push_insert(span, parent, reactive_child_value(span, value), setup);
         break;
       }
       case NodeKind::JSXElement: {

@@ -2,6 +2,7 @@
 //   <></>             -> null
 //   <>hi</>           -> "hi"
 //   <><view/>{x}</>   -> [(() => { var _el$ = _$createElement("view"); return _el$; })(), x]
+//   <>{n()}{a.b}</>   -> [n, () => a.b]
 #include "shared/component.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
@@ -27,7 +28,9 @@ Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& childr
         if (expression->is<JSXEmptyExpression>()) continue;
         Node* value = lowered_copy(expression);
         if (!value) return Failure::generic("");  // already in the error slot, which keeps the first
-        items.push_back(arena_, value);
+        // A fragment's value is inserted where it is used: what reads state is inserted as a
+        // function (a component's children are read through their getter already).
+        items.push_back(arena_, capture ? value : reactive_child_value(child->span(), value));
         break;
       }
       case NodeKind::JSXSpreadChild: {

@@ -20,12 +20,14 @@ constexpr HelperNames kHelpers[kHelperCount] = {
     {"insertNode", "_$insertNode", "_$insertNode2"},
     {"setProp", "_$setProp", "_$setProp2"},
     {"use", "_$use", "_$use2"},
+    {"effect", "_$effect", "_$effect2"},
 };
 
-// createTextNode comes first; createElement, the first flag, comes last.
+// createTextNode comes first; createElement, the first flag, comes after the other node
+// operations, and effect last.
 constexpr Helper kImportOrder[kHelperCount] = {
-    Helper::CreateTextNode, Helper::CreateComponent, Helper::MergeProps, Helper::Spread,
-    Helper::Insert,         Helper::InsertNode,      Helper::SetProp,    Helper::CreateElement, Helper::Use,
+    Helper::CreateTextNode, Helper::CreateComponent, Helper::MergeProps,    Helper::Spread, Helper::Insert,
+    Helper::InsertNode,     Helper::SetProp,         Helper::CreateElement, Helper::Use,    Helper::Effect,
 };
 
 const HelperNames& names(Helper helper) { return kHelpers[static_cast<size_t>(helper)]; }

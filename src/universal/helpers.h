@@ -33,8 +33,9 @@ enum class Helper : uint8_t {
   InsertNode,
   SetProp,
   Use,
+  Effect,
 };
-inline constexpr size_t kHelperCount = 9;
+inline constexpr size_t kHelperCount = 10;
 
 // "createElement".
 std::string_view helper_name(Helper helper);
@@ -52,7 +53,7 @@ struct HelperFlags {
 };
 
 // The imports of one file, in their fixed order: createTextNode, createComponent, mergeProps,
-// spread, insert, insertNode, setProp, createElement, use, then the used built-ins in order of first use
+// spread, insert, insertNode, setProp, createElement, use, effect, then the used built-ins in order of first use
 // (imported as "_$" + name, never suffixed). One declaration per name.
 NodeList helper_imports(Arena& arena, const HelperFlags& flags, const std::vector<std::string>& built_ins,
                         std::string_view module_name, bool dynamic);

@@ -106,6 +106,7 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   Expected<NodeList> jsx_child_items(const NodeList& children, bool& non_text, bool capture);
   Node* array_of(Span span, const NodeList& items);
   Node* create_text_node(Span span, std::string_view text);
+  Node* reactive_child_value(Span span, Node* value);
   void push_insert_node(Span span, std::string_view parent, Node* child, NodeList& setup);
   void push_insert(Span span, std::string_view parent, Node* value, NodeList& setup);
   bool is_dom_element(std::string_view tag) const;

@@ -63,7 +63,7 @@ std::string imports(const std::string& names, bool dynamic) {
 struct Case {
   const char* source;
   const char* imports;
-  const char* code;
+  std::string code;
 };
 
 void expect_compiled(const std::vector<Case>& cases, const TransformOptions& options = universal_options()) {
@@ -129,11 +129,11 @@ TEST(UniversalTransform, AttributeValues) {
       {"a={true}", "_$setProp(_el$, \"a\", \"true\");"},
       {"a={false}", "_$setProp(_el$, \"a\", \"false\");"},
       {"a={null}", "_$setProp(_el$, \"a\", \"null\");"},
-      // Everything else is passed as written, read once: no effect, no function around it.
+      // A value that reads nothing is passed as written, set once.
       {"a={x}", "_$setProp(_el$, \"a\", x);"},
-      {"a={count()}", "_$setProp(_el$, \"a\", count());"},
-      {"a={`t`}", "_$setProp(_el$, \"a\", `t`);"},
+      {"a={`t${x}`}", "_$setProp(_el$, \"a\", `t${x}`);"},
       {"a={-1}", "_$setProp(_el$, \"a\", -1);"},
+      {"a={() => go()}", "_$setProp(_el$, \"a\", () => go());"},
       // No name is special, and namespaced names are kept whole.
       {"ref={r} class=\"c\" style={s} onClick={go} children=\"k\"",
        "_$setProp(_el$, \"ref\", r); _$setProp(_el$, \"class\", \"c\"); _$setProp(_el$, \"style\", s); "
@@ -145,10 +145,18 @@ TEST(UniversalTransform, AttributeValues) {
     SCOPED_TRACE(source);
     EXPECT_EQ(compile(source, universal_options()), imports("setProp createElement", false) + one("", c.statements));
   }
-  // JSX inside an attribute expression is lowered too.
-  expect_compiled({{"const e = <v a={<w/>}/>;", "setProp createElement",
-                    "var _el$ = _$createElement(\"v\"); "
-                    "_$setProp(_el$, \"a\", (() => { var _el$2 = _$createElement(\"w\"); return _el$2; })()); const e = _el$;"}});
+  // A value that reads something is set inside an effect, again whenever what it read changes.
+  auto effect = [](const char* name, const char* value) {
+    return std::string("_$effect(() => { return ") + value + "; }, (_v$, _$p) => { _$setProp(_el$, \"" + name + "\", _v$, _$p); });";
+  };
+  expect_compiled({
+      {"const e = <v a={count()} b={p.q} c={`#${n()}`} d={!done()} e={x}/>;", "setProp createElement effect",
+       "var _el$ = _$createElement(\"v\"); " + effect("a", "count()") + " " + effect("b", "p.q") + " " + effect("c", "`#${n()}`") + " " +
+           effect("d", "!done()") + " _$setProp(_el$, \"e\", x); const e = _el$;"},
+      // JSX inside an attribute expression is lowered too (an element is a call: dynamic).
+      {"const e = <v a={<w/>}/>;", "setProp createElement effect",
+       "var _el$ = _$createElement(\"v\"); " + effect("a", "(() => { var _el$2 = _$createElement(\"w\"); return _el$2; })()") + " const e = _el$;"},
+  });
 }
 
 TEST(UniversalTransform, Children) {
@@ -172,7 +180,12 @@ TEST(UniversalTransform, Children) {
       {"{1 + 2}", "createTextNode insertNode createElement", "_$insertNode(_el$, _$createTextNode(\"3\"));"},
       {"{null}", "createTextNode insertNode createElement", "_$insertNode(_el$, _$createTextNode(\"null\"));"},
       {"{false}", "createTextNode insertNode createElement", "_$insertNode(_el$, _$createTextNode(\"false\"));"},
-      {"{count()}", "insert createElement", "_$insert(_el$, count());"},
+      // What reads state is inserted as a function: `count()` as `count`, others in an arrow.
+      {"{count()}", "insert createElement", "_$insert(_el$, count);"},
+      {"{count(1)}", "insert createElement", "_$insert(_el$, () => { return count(1); });"},
+      {"{p.q}", "insert createElement", "_$insert(_el$, () => { return p.q; });"},
+      {"{ok() ? a : b}", "insert createElement", "_$insert(_el$, () => { return ok() ? a : b; });"},
+      {"{...p.items}", "insert createElement", "_$insert(_el$, () => { return p.items; });"},
       {"{a}{b}", "insert createElement", "_$insert(_el$, a); _$insert(_el$, b);"},
       {"{...items}", "insert createElement", "_$insert(_el$, items);"},
       {"a{b}c", "createTextNode insert insertNode createElement",
@@ -187,7 +200,7 @@ TEST(UniversalTransform, Children) {
        "_$insertNode(_el$, _el$2); _$insertNode(_el$, _$createTextNode(\"c\"));"},
       // The inner elements become their own immediately invoked arrows before `insert` is emitted.
       {"{list.map(x => <i>{x}</i>)}", "insert createElement",
-       "_$insert(_el$, list.map((x) => (() => { var _el$2 = _$createElement(\"i\"); _$insert(_el$2, x); return _el$2; })()));"},
+       "_$insert(_el$, () => { return list.map((x) => (() => { var _el$2 = _$createElement(\"i\"); _$insert(_el$2, x); return _el$2; })()); });"},
   };
   for (const ChildCase& c : cases) {
     std::string source = std::string("const e = <v>") + c.children + "</v>;";
@@ -242,7 +255,8 @@ TEST(UniversalTransform, Fragments) {
       {"f(<>\n  \n</>);", "", "f(null);"},
       {"f(<>a &amp; b</>);", "", "f(\"a & b\");"},
       {"f(<>{x}</>);", "", "f(x);"},
-      {"f(<>{count()}</>);", "", "f(count());"},
+      {"f(<>{count()}</>);", "", "f(count);"},
+      {"f(<>{a.b}{c}</>);", "", "f([() => { return a.b; }, c]);"},
       {"f(<>{1}</>);", "", "f(1);"},
       {"f(<>{...xs}</>);", "", "f(xs);"},
       {"f(<>{}</>);", "", "f(null);"},
@@ -270,9 +284,9 @@ TEST(UniversalTransform, Spreads) {
       {"<v {...p}/>", "spread createElement", "p", false, ""},
       {"<v {...p()}/>", "spread createElement", "p()", false, ""},
       {"<v {...a} {...b}/>", "mergeProps spread createElement", "_$mergeProps(a, b)", false, ""},
-      // Plain properties only (no getters), with the values of `setProp`.
-      {"<v x {...a} y=\"1 &amp; 2\" z={1} w={q.r} n:s=\"t\"/>", "mergeProps spread createElement",
-       "_$mergeProps({ x: true }, a, { y: \"1 & 2\", z: \"1\", w: q.r, \"n:s\": \"t\" })", false, ""},
+      // The values of `setProp`; what reads state is a getter.
+      {"<v x {...a} y=\"1 &amp; 2\" z={1} w={q.r} u={u} n:s=\"t\"/>", "mergeProps spread createElement",
+       "_$mergeProps({ x: true }, a, { y: \"1 & 2\", z: \"1\", get w() { return q.r; }, u: u, \"n:s\": \"t\" })", false, ""},
       {"<v {...a} k=\"1\"></v>", "mergeProps spread createElement", "_$mergeProps(a, { k: \"1\" })", false, ""},
       // Any child written in the source counts, whitespace and empty containers included.
       {"<v {...p}> </v>", "createTextNode spread insertNode createElement", "p", true, "_$insertNode(_el$, _$createTextNode(\" \")); "},
@@ -314,7 +328,7 @@ TEST(UniversalTransform, Components) {
       {"class A { m() { return <this.Row t={this.theme} f={() => this.x}>{this.c}<v>{this.d}</v></this.Row>; } }",
        "createComponent insert createElement",
        "class A { m() { const _self$ = this; return _$createComponent(_self$.Row, { get t() { return _self$.theme; }, f: () => _self$.x, "
-       "get children() { return [_self$.c, (() => { var _el$ = _$createElement(\"v\"); _$insert(_el$, _self$.d); return _el$; })()]; } }); } }"},
+       "get children() { return [_self$.c, (() => { var _el$ = _$createElement(\"v\"); _$insert(_el$, () => { return _self$.d; }); return _el$; })()]; } }); } }"},
       {"class A { m() { return <this/>; } n() { if (a) return <C v={this.v}/>; } }", "createComponent",
        "class A { m() { const _self$ = this; return _$createComponent(_self$, {}); } "
        "n() { const _self$2 = this; if (a) return _$createComponent(C, { get v() { return _self$2.v; } }); } }"},

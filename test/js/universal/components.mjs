@@ -2,10 +2,121 @@
 // listing div, span and b), rendered on the in-memory test renderer. Each source defines `App`. The
 // expected text is written by hand from the JSX: elements as `<tag name="value">...</tag>` with the
 // props in the order the JSX sets them (a prop of value `true` bare, a function as `{fn}`), text
-// escaped as HTML escapes it, DOM-handled elements as their HTML.
+// escaped as HTML escapes it, DOM-handled elements as their HTML. `createSignal` is imported from
+// the renderer module; `steps` change state and give the tree that must follow.
 import assert from 'node:assert/strict';
 
+const find = (node, tag) => {
+  if (node.tag === tag) return node;
+  for (const child of node.children ?? []) {
+    const found = find(child, tag);
+    if (found) return found;
+  }
+  return null;
+};
+
+// Components whose state changes after the first render: what reads state follows it, what does
+// not is set once.
+const reactive = [
+  {
+    name: 'a child call follows its signal',
+    source: 'export const [n, setN] = createSignal(1); function App() { return <t>Hi {n()}!</t>; }',
+    text: '<t>Hi 1!</t>',
+    steps: [
+      { run: (m) => m.setN(2), text: '<t>Hi 2!</t>' },
+      { run: (m) => m.setN('<b>'), text: '<t>Hi &lt;b&gt;!</t>' },
+    ],
+  },
+  {
+    name: 'member reads, operators and templates follow their signal',
+    source:
+      'export const [v, setV] = createSignal("a"); const store = { get v() { return v(); } }; ' +
+      'function App() { return <t>{store.v}|{v() + "!"}|{`<${v()}>`}</t>; }',
+    text: '<t>a|a!|&lt;a&gt;</t>',
+    steps: [{ run: (m) => m.setV('b'), text: '<t>b|b!|&lt;b&gt;</t>' }],
+  },
+  {
+    name: 'a dynamic prop is set again, a static one once',
+    source: 'export const [t, setT] = createSignal("a"); const id = "x"; function App() { return <box id={id} title={t()} on={!t()}/>; }',
+    text: '<box id="x" title="a"></box>',
+    steps: [
+      // `on` stays false: its effect sets nothing; `id` was set once.
+      { run: (m) => m.setT('b'), text: '<box id="x" title="b"></box>', check: (m, root) => assertSets(root, 'box', 4) },
+      { run: (m) => m.setT(''), text: '<box id="x" title="" on></box>', check: (m, root) => assertSets(root, 'box', 6) },
+    ],
+  },
+  {
+    name: 'a conditional child switches elements',
+    source: 'export const [ok, setOk] = createSignal(true); function App() { return <p>{ok() ? <yes/> : <no/>}<end/></p>; }',
+    text: '<p><yes></yes><end></end></p>',
+    steps: [
+      { run: (m) => m.setOk(false), text: '<p><no></no><end></end></p>' },
+      { run: (m) => m.setOk(true), text: '<p><yes></yes><end></end></p>' },
+    ],
+  },
+  {
+    name: 'a mapped list grows and shrinks in place',
+    source: 'export const [items, setItems] = createSignal(["a"]); function App() { return <list>[{items().map((i) => <item>{i}</item>)}]</list>; }',
+    text: '<list>[<item>a</item>]</list>',
+    steps: [
+      { run: (m) => m.setItems(['a', 'b']), text: '<list>[<item>a</item><item>b</item>]</list>' },
+      { run: (m) => m.setItems([]), text: '<list>[]</list>' },
+    ],
+  },
+  {
+    name: 'fragment items follow their signals',
+    source: 'export const [a, setA] = createSignal(1); const o = { get b() { return a() * 10; } }; function App() { return <w><>{a()}-{o.b}</></w>; }',
+    text: '<w>1-10</w>',
+    steps: [{ run: (m) => m.setA(2), text: '<w>2-20</w>' }],
+  },
+  {
+    name: 'a spread element follows the getters of its dynamic props',
+    source: 'export const [t, setT] = createSignal("a"); const p = { k: "1" }; function App() { return <box {...p} title={t()}/>; }',
+    text: '<box k="1" title="a"></box>',
+    steps: [{ run: (m) => m.setT('b'), text: '<box k="1" title="b"></box>' }],
+  },
+  {
+    name: 'a component prop read through its getter',
+    source:
+      'export const [n, setN] = createSignal("a"); function Name(props) { return <s title={props.name}>{props.name}</s>; } ' +
+      'function App() { return <view><Name name={n()}/></view>; }',
+    text: '<view><s title="a">a</s></view>',
+    steps: [{ run: (m) => m.setN('b'), text: '<view><s title="b">b</s></view>' }],
+  },
+  {
+    name: 'a handler changes state',
+    source: 'export const [n, setN] = createSignal(0); function App() { return <button count={n()} onClick={() => setN(n() + 1)}>{n()}</button>; }',
+    text: '<button count="0" onClick={fn}>0</button>',
+    steps: [
+      { run: (m, root) => find(root, 'button').props.get('onClick')(), text: '<button count="1" onClick={fn}>1</button>' },
+      { run: (m, root) => find(root, 'button').props.get('onClick')(), text: '<button count="2" onClick={fn}>2</button>' },
+    ],
+  },
+  {
+    name: 'this in a class component reads the instance, and follows its state',
+    source:
+      'export const [theme, setTheme] = createSignal("dark"); ' +
+      'class View { state = { get theme() { return theme(); } }; Row = (p) => <row t={p.t}>{p.children}</row>; ' +
+      'render() { return <this.Row t={this.state.theme}>{this.state.theme}</this.Row>; } } function App() { return new View().render(); }',
+    text: '<row t="dark">dark</row>',
+    steps: [{ run: (m) => m.setTheme('light'), text: '<row t="light">light</row>' }],
+  },
+  {
+    name: 'universal and DOM elements follow one signal',
+    dynamic: true,
+    source: 'export const [n, setN] = createSignal(1); function App() { return <view k={n()}><span>{n()}</span>{n()}</view>; }',
+    text: '<view k="1"><span>1</span>1</view>',
+    steps: [{ run: (m) => m.setN(2), text: '<view k="2"><span>2</span>2</view>' }],
+  },
+];
+
+function assertSets(root, tag, count) {
+  const node = find(root, tag);
+  if (node.sets !== count) throw new Error(`${tag}: ${node.sets} props set, expected ${count}`);
+}
+
 export const components = [
+  ...reactive,
   {
     name: 'attributes of every kind',
     source: 'function App() { return <box id="a" hidden size={3} on={true} label="x &amp; y" title={"t" + 1}/>; }',

@@ -1,5 +1,7 @@
 // Compiled "universal" and "dynamic" components, run on the in-memory test renderer: the tree they
-// build must be the tree their JSX means. A child attached to the wrong parent, a lost text node, a
+// build must be the tree their JSX means, at the first render and after every state change of a
+// case's `steps` (each `run(module, root)` sets a signal or calls a handler, then the tree must read
+// `text`). A child attached to the wrong parent, a lost text node, a
 // statement out of order or a DOM-handled element that never reached the tree shows up as wrong text
 // (or as the renderer refusing a call).
 import { test } from 'node:test';
@@ -21,6 +23,7 @@ const { transform } = require('../../../index.js');
 const universalRuntime = pathToFileURL(join(here, '../../runtime/universal/index.mjs')).href;
 const domRuntime = pathToFileURL(join(here, '../../runtime/dom/index.mjs')).href;
 const outDir = mkdtempSync(join(tmpdir(), 'jsxc-universal-'));
+const imports = `import { createSignal } from ${JSON.stringify(universalRuntime)};\n`;
 
 function options(dynamic) {
   if (!dynamic) return { moduleName: universalRuntime, generate: 'universal' };
@@ -33,7 +36,7 @@ function options(dynamic) {
 
 components.forEach((component, index) => {
   test(`renders: ${component.name}`, async () => {
-    const { code } = transform(component.source, { ...options(component.dynamic), ...component.options });
+    const { code } = transform(imports + component.source, { ...options(component.dynamic), ...component.options });
     const file = join(outDir, `component-${index}.mjs`);
     writeFileSync(file, `${code}\nexport { App };\n`);
     const module = await import(pathToFileURL(file).href);
@@ -41,5 +44,10 @@ components.forEach((component, index) => {
     insert(root, render(module.App));
     assert.equal(renderToText(root), component.text);
     component.check?.(module, root);
+    for (const [n, step] of (component.steps ?? []).entries()) {
+      step.run(module, root);
+      assert.equal(renderToText(root), step.text, `after step ${n + 1}`);
+      step.check?.(module, root);
+    }
   });
 });

@@ -1,13 +1,19 @@
 // The custom renderer that compiled "universal" and "dynamic" test components import: a plain
 // in-memory tree with the node operations the generated code calls, and a serialiser that writes
 // the tree as HTML-like text so that a test compares what was built with what the JSX means.
-// Written for the tests from what the generated code expects of the renderer module.
+// Written for the tests from the README's runtime contract. Function values inserted and the props
+// set through `effect` follow the state they read, so a test can compare the tree after each change.
 //
 // In "dynamic" mode the elements that the DOM renderer handles are real DOM nodes (from the "dom"
 // test runtime); they sit in this tree like any other child and are serialised as their HTML.
 //
 // Nodes: { kind: 'element', tag, props: Map, children: [] } and { kind: 'text', text }. Props keep
 // the order in which they were first set, so the serialised attributes follow the statements.
+
+// The reactive core is the "dom" test runtime's: signals, and `effect(compute, apply)` with the
+// same contract in both modes.
+import { effect, untrack } from '../dom/index.mjs';
+export { createSignal, effect } from '../dom/index.mjs';
 
 export function createElement(tag) {
   if (typeof tag !== 'string') throw new Error(`createElement: a tag name is expected, got ${typeof tag}`);
@@ -31,10 +37,12 @@ function checkParent(parent, operation) {
   if (!isTreeNode(parent) || parent.kind !== 'element') throw new Error(`${operation}: the parent is not an element of this renderer`);
 }
 
-export function setProp(node, name, value) {
+// `setProp(node, name, value, previous)`: `previous` is the value an effect set before.
+export function setProp(node, name, value, previous) {
   checkParent(node, 'setProp');
   if (typeof name !== 'string') throw new Error('setProp: the name must be a string');
   node.props.set(name, value);
+  node.sets = (node.sets ?? 0) + 1;
 }
 
 // `use:name={value}`: the directive is called once with the node and a function that reads the value.
@@ -52,20 +60,52 @@ export function insertNode(parent, node) {
   parent.children.push(node);
 }
 
-// Values as the renderer shows them: nodes as they are, texts for strings and numbers, nothing for
-// null, undefined and booleans, arrays flattened, functions read (once: this tree does not react).
-function place(parent, value) {
-  if (typeof value === 'function') return place(parent, value());
+// The nodes a value stands for: nodes as they are, texts for strings and numbers, nothing for null,
+// undefined and booleans, arrays flattened, functions read (tracked, when a computation reads).
+function toNodes(value, out) {
+  if (typeof value === 'function') return toNodes(value(), out);
   if (Array.isArray(value)) {
-    for (const item of value) place(parent, item);
+    for (const item of value) toNodes(item, out);
+    return out;
+  }
+  if (value == null || typeof value === 'boolean') return out;
+  if (isTreeNode(value) || isDomNode(value)) out.push(value);
+  else out.push(createTextNode(String(value)));
+  return out;
+}
+
+function detach(node) {
+  const siblings = node.parent.children;
+  siblings.splice(siblings.indexOf(node), 1);
+  node.parent = null;
+}
+
+// A function value is a computation: its nodes stand before a marker of their own (never shown) and
+// are replaced whenever what it read changes.
+function place(parent, value) {
+  if (Array.isArray(value)) {
+    for (const item of value) place(parent, item);  // each function among the items follows its own reads
     return;
   }
-  if (value == null || typeof value === 'boolean') return;
-  if (isTreeNode(value) || isDomNode(value)) {
-    insertNode(parent, value);
+  if (typeof value !== 'function') {
+    for (const node of toNodes(value, [])) insertNode(parent, node);
     return;
   }
-  insertNode(parent, createTextNode(String(value)));
+  const marker = { kind: 'marker', parent };
+  parent.children.push(marker);
+  let current = [];
+  effect(
+    () => toNodes(value, []),
+    (next) => {
+      for (const node of current) if (node.parent === parent && !next.includes(node)) detach(node);
+      for (const node of next) {
+        if (node.parent) detach(node);
+        node.parent = parent;
+        parent.children.splice(parent.children.indexOf(marker), 0, node);
+      }
+      current = next;
+    },
+  );
 }
 
 export function insert(parent, value) {
@@ -80,16 +120,16 @@ export function spread(node, props, hasChildren) {
   if (typeof hasChildren !== 'boolean') throw new Error('spread: the third argument must be a boolean');
   for (const key of Object.keys(props)) {
     if (key === 'children') {
-      if (!hasChildren) insert(node, props.children);
+      if (!hasChildren) insert(node, () => props.children);
     } else {
-      setProp(node, key, props[key]);
+      effect(() => props[key], (value, previous) => setProp(node, key, value, previous));
     }
   }
 }
 
 export function createComponent(Comp, props) {
   if (typeof Comp !== 'function') throw new Error('createComponent: the component is not a function');
-  return Comp(props);
+  return untrack(() => Comp(props));
 }
 
 // One object whose properties read through to the sources, the last source that has a key winning.
@@ -141,6 +181,7 @@ function withoutComments(node) {
 
 export function serialise(node) {
   if (Array.isArray(node)) return node.map(serialise).join('');
+  if (node.kind === 'marker') return '';
   if (isDomNode(node)) {
     if (node.nodeType === 3) return escapeText(node.textContent);
     if (node.nodeType === 8) return '';
