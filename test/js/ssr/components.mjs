@@ -86,6 +86,11 @@ export const components = [
   },
   { name: 'fragment from a component', source: 'function Pair(props) { return <><i>{props.a}</i><b>{props.b}</b></>; } function App() { return <div><Pair a={1} b={2}/></div>; }', html: '<div><i>1</i><b>2</b></div>' },
   { name: 'member component', source: 'const ui = { Tag(props) { return <em>{props.children}</em>; } }; function App() { return <ui.Tag>t &amp; u</ui.Tag>; }', html: '<em>t &amp; u</em>' },
+  {
+    name: 'this in component children inside a class method',
+    source: 'class View { name = "V"; render() { return <Box>{this.name}<b title={this.name}>{this.name}</b><Greet name={this.name}/></Box>; } } function App() { return new View().render(); }',
+    html: '<div class="box">V<b title="V">V</b><p>Hi V</p></div>',
+  },
   { name: 'this in a class', source: 'class View { name = "V"; render() { return <Greet name={this.name}/>; } } function App() { return new View().render(); }', html: '<p>Hi V</p>' },
   {
     name: 'built-in For',
