@@ -40,8 +40,9 @@ export async function renderComponent(component, index, extraOptions = {}) {
   return renderToString(App());
 }
 
+// A case that fails for a known fault still open carries `todo: 'why'` and is reported as a todo.
 components.forEach((component, index) => {
-  test(`renders: ${component.name}`, async () => {
+  test(`renders: ${component.name}`, { todo: component.todo }, async () => {
     const html = await renderComponent(component, index);
     const rendered = parse(html);
     assert.equal(rendered.innerHTML, parse(component.html).innerHTML);
