@@ -40,6 +40,8 @@ Node* string_arg(Arena& arena, Span span, std::string_view text) { return shared
 bool is_dynamic_attribute(const JSXAttribute* attribute) {
   auto* container = attribute->value ? attribute->value->as<JSXExpressionContainer>() : nullptr;
   if (!container || container->expression->is<JSXEmptyExpression>()) return false;
+  // An element written as the value is made once; what it reads, its own effects follow.
+  if (container->expression->is<JSXElement>() || container->expression->is<JSXFragment>()) return false;
   if (shared::static_jsx_expression(container->expression, shared::StaticValueTable::none())) return false;
   return shared::is_dynamic_expression(container->expression);
 }

@@ -153,9 +153,12 @@ TEST(UniversalTransform, AttributeValues) {
       {"const e = <v a={count()} b={p.q} c={`#${n()}`} d={!done()} e={x}/>;", "setProp createElement effect",
        "var _el$ = _$createElement(\"v\"); " + effect("a", "count()") + " " + effect("b", "p.q") + " " + effect("c", "`#${n()}`") + " " +
            effect("d", "!done()") + " _$setProp(_el$, \"e\", x); const e = _el$;"},
-      // JSX inside an attribute expression is lowered too (an element is a call: dynamic).
-      {"const e = <v a={<w/>}/>;", "setProp createElement effect",
-       "var _el$ = _$createElement(\"v\"); " + effect("a", "(() => { var _el$2 = _$createElement(\"w\"); return _el$2; })()") + " const e = _el$;"},
+      // JSX inside an attribute expression is lowered too; an element written as the value is made
+      // once (what it reads, its own effects follow), an expression holding one is dynamic.
+      {"const e = <v a={<w/>}/>;", "setProp createElement",
+       "var _el$ = _$createElement(\"v\"); _$setProp(_el$, \"a\", (() => { var _el$2 = _$createElement(\"w\"); return _el$2; })()); const e = _el$;"},
+      {"const e = <v a={ok ? <w/> : null}/>;", "setProp createElement effect",
+       "var _el$ = _$createElement(\"v\"); " + effect("a", "ok ? (() => { var _el$2 = _$createElement(\"w\"); return _el$2; })() : null") + " const e = _el$;"},
   });
 }
 
