@@ -14,7 +14,7 @@ import { createRequire } from 'node:module';
 
 import { application } from '../dom/application.mjs';
 import { runnable } from '../lib/runnable.mjs';
-import { browserUnavailable, openBrowser } from '../lib/browser.mjs';
+import { browserUnavailable, inPage, openBrowser } from '../lib/browser.mjs';
 import { renderToString, resetHydrationKeys } from '../../runtime/ssr/index.mjs';
 
 const require = createRequire(import.meta.url);
@@ -25,9 +25,10 @@ const outDir = mkdtempSync(join(tmpdir(), 'jsxc-hydration-'));
 
 const importSignal = (runtime) => `import { createSignal } from ${JSON.stringify(runtime)};\n`;
 
+let servers = 0;
 async function serverHtml(source, options) {
   const { code } = transform(importSignal(ssrRuntime) + source, { ...options, moduleName: ssrRuntime, generate: 'ssr', hydratable: true });
-  const file = join(outDir, 'server.mjs');
+  const file = join(outDir, `server-${++servers}.mjs`);  // a new name: imports are cached by URL
   writeFileSync(file, `${runnable(code, options.filename)}\nexport { App };\n`);
   const { App } = await import(pathToFileURL(file).href);
   resetHydrationKeys();
@@ -35,6 +36,49 @@ async function serverHtml(source, options) {
 }
 
 const withoutKeys = (html) => html.replace(/ data-hk="\d+"/g, '');
+
+const click = (selector) => inPage((m, box, selector) => box.querySelector(selector).click(), selector);
+
+// Smaller pages, each with forms the hydration must walk past: texts around values (the template's
+// placeholder comments), adjacent values, conditionals, fragments and nested components.
+const cases = [
+  {
+    name: 'texts around values and adjacent values',
+    source: 'export const [n, setN] = createSignal(1); function App() { return <p id="p">a{n()}b{n() * 2}{n() * 3}<i>c</i>{n()}</p>; }',
+    html: '<p id="p">a1b23<i>c</i>1</p>',
+    steps: [{ run: (m) => m.setN(2), html: '<p id="p">a2b46<i>c</i>2</p>' }],
+  },
+  {
+    name: 'a conditional between components',
+    source:
+      'export const [on, setOn] = createSignal(true); const A = () => <b class="a">A</b>; const B = (p) => <i>{p.t}</i>; ' +
+      'function App() { return <div><span>x</span>{on() ? <A/> : <B t="b"/>}<button onClick={() => setOn(!on())}>t</button></div>; }',
+    html: '<div><span>x</span><b class="a">A</b><button>t</button></div>',
+    steps: [
+      { run: click('button'), html: '<div><span>x</span><i>b</i><button>t</button></div>' },
+      { run: click('button'), html: '<div><span>x</span><b class="a">A</b><button>t</button></div>' },
+    ],
+  },
+  {
+    name: 'fragments and nested components with children',
+    source:
+      'export const [n, setN] = createSignal("a"); const Pair = (p) => <><em>{p.v}</em><u>{p.v}!</u></>; ' +
+      'const Box = (p) => <section class="box"><h2>{p.title}</h2>{p.children}</section>; ' +
+      'function App() { return <main><Box title={n()}><p>{n()}</p><Pair v={n()}/></Box></main>; }',
+    html: '<main><section class="box"><h2>a</h2><p>a</p><em>a</em><u>a!</u></section></main>',
+    steps: [{ run: (m) => m.setN('b'), html: '<main><section class="box"><h2>b</h2><p>b</p><em>b</em><u>b!</u></section></main>' }],
+  },
+  {
+    // The "dom" children getter creates its native elements before the components listed ahead of
+    // them, so the client claims the keys in another order than the server handed them out.
+    name: 'a native element after a component among component children',
+    todo: 'the dom children getter creates native children before the components before them',
+    source:
+      'const n = () => "b"; const Pair = (p) => <><em>{p.v}</em><u>{p.v}!</u></>; const Box = (p) => <section>{p.children}</section>; ' +
+      'function App() { return <main><Box><Pair v="a"/><p>{n()}</p></Box></main>; }',
+    html: '<main><section><em>a</em><u>a!</u><p>b</p></section></main>',
+  },
+];
 
 const noBrowser = application.skip || (process.env.CI ? false : browserUnavailable());
 describe('hydration in chromium', { skip: noBrowser }, () => {
@@ -46,17 +90,14 @@ describe('hydration in chromium', { skip: noBrowser }, () => {
     await browser?.close();
   });
 
-  test(`hydrates: ${application.name}`, async () => {
-    const html = await serverHtml(application.source, application.options);
+  // Renders `source` on the server, hydrates the page in Chromium and checks what the client found.
+  async function hydrated(source, options = {}) {
+    const html = await serverHtml(source, options);
     assert.match(html, /data-hk="0"/);
-    const { code } = transform(importSignal(browser.runtime) + application.source, {
-      ...application.options,
-      moduleName: browser.runtime,
-      hydratable: true,
-    });
-    const url = browser.module(`${runnable(code, application.options.filename)}\nexport { App };\n`);
+    const { code } = transform(importSignal(browser.runtime) + source, { ...options, moduleName: browser.runtime, hydratable: true });
+    const url = browser.module(`${runnable(code, options.filename)}\nexport { App };\n`);
     // Mounted as the harness mounts a view, but over the server's markup.
-    const id = `hydrated-${Date.now()}`;
+    const id = `hydrated-${++views}`;
     const report = await browser.page.evaluate(
       async (url, runtime, html, id) => {
         const [module, rt] = await Promise.all([import(url), import(runtime)]);
@@ -75,23 +116,47 @@ describe('hydration in chromium', { skip: noBrowser }, () => {
       html,
       id,
     );
-    const shown = () => browser.page.evaluate((id) => globalThis.__jsxc.shown(id), id);
-    const run = (fn) => {
-      const { source, args } = fn.page ?? { source: fn.toString(), args: [] };
-      return browser.page.evaluate((id, s, a) => globalThis.__jsxc.run(id, s, a), id, source, args);
+    assert.deepEqual(report.problems, []);
+    assert.equal(report.adopted, report.keyed, 'every keyed server element is adopted');
+    assert.deepEqual(report.foreign, [], "every element on the page is the server's");
+    return {
+      shown: async () => withoutKeys(await browser.page.evaluate((id) => globalThis.__jsxc.shown(id), id)),
+      run(fn) {
+        const { source, args } = fn.page ?? { source: fn.toString(), args: [] };
+        return browser.page.evaluate((id, s, a) => globalThis.__jsxc.run(id, s, a), id, source, args);
+      },
+      dispose: () => browser.page.evaluate((id) => globalThis.__jsxc.dispose(id), id),
     };
+  }
+  let views = 0;
+
+  test(`hydrates: ${application.name}`, async () => {
+    const view = await hydrated(application.source, application.options);
     try {
-      assert.deepEqual(report.problems, []);
-      assert.equal(report.adopted, report.keyed, 'every keyed server element is adopted');
-      assert.deepEqual(report.foreign, [], 'every element on the page is the server\'s');
-      assert.equal(withoutKeys(await shown()), await browser.normalise(application.html));
+      assert.equal(await view.shown(), await browser.normalise(application.html));
       for (const [n, step] of application.steps.entries()) {
-        await run(step.run);
-        assert.equal(withoutKeys(await shown()), await browser.normalise(step.html), `after step ${n + 1}`);
+        await view.run(step.run);
+        assert.equal(await view.shown(), await browser.normalise(step.html), `after step ${n + 1}`);
       }
       assert.deepEqual(browser.takeErrors(), []);
     } finally {
-      await browser.page.evaluate((id) => globalThis.__jsxc.dispose(id), id);
+      await view.dispose();
     }
   });
+
+  for (const c of cases) {
+    test(`hydrates: ${c.name}`, { todo: c.todo }, async () => {
+      const view = await hydrated(c.source);
+      try {
+        assert.equal(await view.shown(), await browser.normalise(c.html));
+        for (const [n, step] of (c.steps ?? []).entries()) {
+          await view.run(step.run);
+          assert.equal(await view.shown(), await browser.normalise(step.html), `after step ${n + 1}`);
+        }
+        assert.deepEqual(browser.takeErrors(), []);
+      } finally {
+        await view.dispose();
+      }
+    });
+  }
 });
