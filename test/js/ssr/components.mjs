@@ -90,7 +90,12 @@ export const components = [
     name: 'this in component children inside a class method',
     source: 'class View { name = "V"; render() { return <Box>{this.name}<b title={this.name}>{this.name}</b><Greet name={this.name}/></Box>; } } function App() { return new View().render(); }',
     html: '<div class="box">V<b title="V">V</b><p>Hi V</p></div>',
-    todo: 'a native element among component children keeps `this`, which the children getter rebinds',
+  },
+  {
+    name: 'await inside JSX',
+    source: 'const later = (v) => Promise.resolve(v); async function Page() { return <div title={await later("t")}>{await later("a")}<Box>{await later("b")}</Box></div>; } export const page = Page();',
+    rendered: 'page',
+    html: '<div title="t">a<div class="box">b</div></div>',
   },
   { name: 'this in a class', source: 'class View { name = "V"; render() { return <Greet name={this.name}/>; } } function App() { return new View().render(); }', html: '<p>Hi V</p>' },
   {

@@ -34,10 +34,11 @@ export async function renderComponent(component, index, extraOptions = {}) {
   const options = { moduleName: runtime, generate: 'ssr', ...component.options, ...extraOptions };
   const { code } = transform(prelude + component.source, options);
   const file = join(outDir, `component-${index}.mjs`);
-  writeFileSync(file, `${runnable(code, options.filename)}\nexport { App };\n`);
-  const { App } = await import(pathToFileURL(file).href);
+  writeFileSync(file, `${runnable(code, options.filename)}\n${component.rendered ? '' : 'export { App };'}\n`);
+  const module = await import(pathToFileURL(file).href);
   resetHydrationKeys();
-  return renderToString(App());
+  // `rendered` names an export holding the page (a promise, for an async component) instead of App.
+  return renderToString(component.rendered ? await module[component.rendered] : module.App());
 }
 
 // A case that fails for a known fault still open carries `todo: 'why'` and is reported as a todo.

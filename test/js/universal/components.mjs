@@ -5,6 +5,7 @@
 // escaped as HTML escapes it, DOM-handled elements as their HTML. `createSignal` is imported from
 // the renderer module; `steps` change state and give the tree that must follow.
 import assert from 'node:assert/strict';
+import { createElement, insert, serialise } from '../../runtime/universal/index.mjs';
 
 const find = (node, tag) => {
   if (node.tag === tag) return node;
@@ -100,6 +101,19 @@ const reactive = [
       'render() { return <this.Row t={this.state.theme}>{this.state.theme}</this.Row>; } } function App() { return new View().render(); }',
     text: '<row t="dark">dark</row>',
     steps: [{ run: (m) => m.setTheme('light'), text: '<row t="light">light</row>' }],
+  },
+  {
+    name: 'await inside JSX, in props, children and component children',
+    source:
+      'const later = (v) => Promise.resolve(v); function Card(props) { return <card t={props.t}>{props.children}</card>; } ' +
+      'async function Page() { return <view k={await later("k")}>{await later("a")}<Card t={await later("t")}>{await later("b")}</Card></view>; } ' +
+      'export const page = Page(); function App() { return <root2/>; }',
+    text: '<root2></root2>',
+    check: async (m) => {
+      const root = createElement('root');
+      insert(root, await m.page);
+      assert.equal(serialise(root.children), '<view k="k">a<card t="t">b</card></view>');
+    },
   },
   {
     name: 'universal and DOM elements follow one signal',

@@ -43,7 +43,7 @@ components.forEach((component, index) => {
     const root = createElement('root');
     insert(root, render(module.App));
     assert.equal(renderToText(root), component.text);
-    component.check?.(module, root);
+    await component.check?.(module, root);
     for (const [n, step] of (component.steps ?? []).entries()) {
       step.run(module, root);
       assert.equal(renderToText(root), step.text, `after step ${n + 1}`);
