@@ -10,7 +10,7 @@
 #include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
-#include "shared/refs.h"
+#include "dom/refs.h"
 
 namespace jsxc::dom {
 
@@ -139,7 +139,7 @@ Expected<Node*> lower_dynamic_attribute(AstDomTransform& t, const JSXAttribute* 
   if (name.substr(0, 2) == "on") return event_statement(t, attribute, element.local);
   auto value = attribute_expression(t, container);
   if (!value) return value;
-  if (name == "ref") return shared::dom_ref_statement(t, span, element.local, *value);
+  if (name == "ref") return dom_ref_statement(t, span, element.local, *value);
   if (name == "style") return dynamic_style_statement(t, span, element.local, *value);
   if (name == "class" || name == "className") {
     if (Node* toggles = class_object_statement(t, span, element.local, *value)) return toggles;

@@ -1,7 +1,7 @@
 // Element lowering: routing to component lowering, the outermost element's template, its
 // instantiation and the setup statements handed back to the caller.
 #include "dom/children.h"
-#include "shared/component.h"
+#include "dom/component.h"
 #include "shared/component_callee.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
@@ -26,7 +26,7 @@ bool has_is_attribute(const JSXOpeningElement* opening) {
 Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* element) {
   shared::normalize_jsx_element(arena_, element);
   auto* opening = element->openingElement->as<JSXOpeningElement>();
-  if (is_component_name(opening->name)) return shared::lower_component_with_setup(*this, element);
+  if (is_component_name(opening->name)) return lower_component_with_setup(*this, element);
   auto tag = shared::element_name(arena_, opening->name);
   if (!tag) return tag.error();
   auto ns = check_template_element(*this, nullptr, *tag, element);

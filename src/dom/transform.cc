@@ -2,8 +2,8 @@
 #include "dom/transform.h"
 
 #include "dom/condition.h"
+#include "dom/fragment.h"
 #include "shared/class_field.h"
-#include "shared/fragment.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -146,7 +146,7 @@ Node* AstDomTransform::lower_class_field_element(Span span, Node* value) {
   return nullptr;
 }
 
-Expected<Node*> AstDomTransform::lower_fragment(JSXFragment* fragment) { return shared::lower_fragment(*this, fragment); }
+Expected<Node*> AstDomTransform::lower_fragment(JSXFragment* fragment) { return dom::lower_fragment(*this, fragment); }
 
 void AstDomTransform::prepend_helpers(NodeList& body) { dom::prepend_helpers(arena_, templates_, module_name_, body); }
 

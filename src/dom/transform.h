@@ -16,7 +16,7 @@
 #include "config/renderer_config.h"
 #include "dom/template.h"
 #include "shared/bindings.h"
-#include "shared/component.h"
+#include "dom/component.h"
 #include "shared/component_callee.h"
 #include "shared/component_props.h"
 #include "shared/failure.h"

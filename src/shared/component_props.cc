@@ -16,4 +16,8 @@ void append_props_source(Arena& arena, PropsAssembly& props, Span span, Node* ar
   props.sources.push_back(arena, argument);
 }
 
+bool holds_static_marker(std::string_view source, const syntax::JSXExpressionContainer* container, std::string_view marker) {
+  return source.substr(container->start, container->end - container->start).find(marker) != std::string_view::npos;
+}
+
 }  // namespace jsxc::shared

@@ -53,4 +53,8 @@ Node* component_props_expression(C& c, Span span, const PropsAssembly& props) {
   return c.call_identifier(span, kMergePropsLocal, props.sources);
 }
 
+// A container's value is read once, as a plain property, when the marker is written inside its
+// braces: `value={/* @static */ count()}`. An empty marker is found in every text.
+bool holds_static_marker(std::string_view source, const syntax::JSXExpressionContainer* container, std::string_view marker);
+
 }  // namespace jsxc::shared

@@ -4,11 +4,13 @@
 // statement that needed it (statement processing decides where).
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "shared/ast.h"
+#include "syntax/ast/visitor.h"
 
 namespace jsxc::shared {
 
@@ -53,5 +55,48 @@ class ThisCapture {
   std::optional<std::string_view> pending_;  // names live in the arena
   std::optional<std::string_view> current_;
 };
+
+// Anything that hands out the identifier of the captured `this` for a span.
+template <class C>
+concept ThisCaptureContext = requires(C& c, Span span) {
+  { c.capture_this(span) } -> std::convertible_to<Node*>;
+};
+
+// Replaces every `this` below the visited slot that means the enclosing code's `this` (in arrow
+// functions and JSX too): once moved into a getter, it would no longer mean the enclosing
+// method's. A nested function or class body has a `this` of its own and is left as written; a
+// class's heritage is evaluated outside its body and is replaced.
+template <ThisCaptureContext C>
+class ThisReplacer : public syntax::MutableVisitor<ThisReplacer<C>> {
+ public:
+  explicit ThisReplacer(C& context) : context_(context) {}
+
+  void visit_expression(Node*& slot) {
+    using namespace syntax;
+    if (slot->is<ThisExpression>())
+      slot = context_.capture_this(slot->span());
+    else if (auto* klass = slot->as<ClassExpression>())
+      this->visit(klass->superClass);
+    else if (!slot->is<FunctionExpression>())
+      this->walk_children(slot);
+  }
+  void visit_other(Node*& slot) {
+    using namespace syntax;
+    if (auto* klass = slot->as<ClassDeclaration>())
+      this->visit(klass->superClass);
+    else if (!slot->is<FunctionDeclaration>())
+      this->walk_children(slot);
+  }
+
+ private:
+  C& context_;
+};
+
+// `this` replaced in `expression` (a tree the caller owns) as `ThisReplacer` does, in place.
+template <ThisCaptureContext C>
+void replace_this(C& context, Node*& expression) {
+  ThisReplacer<C> replacer(context);
+  replacer.visit(expression);
+}
 
 }  // namespace jsxc::shared

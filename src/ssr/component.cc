@@ -1,7 +1,7 @@
 // Components, fragments and spread elements in "ssr" mode, and the preparation of the user
 // expressions that they move into props and children.
 #include "shared/ast.h"
-#include "shared/component.h"
+#include "shared/this.h"
 #include "shared/component_callee.h"
 #include "shared/component_props.h"
 #include "shared/dynamic.h"

@@ -6,7 +6,7 @@
 //                                get children() { return ["x", y]; } })
 //   <view {...p} a="1">t</view>
 //   ->  var _el$ = _$createElement("view"); _$spread(_el$, _$mergeProps(p, { a: "1" }), true); ...
-#include "shared/component.h"
+#include "shared/this.h"
 #include "shared/component_callee.h"
 #include "shared/component_props.h"
 #include "shared/dynamic.h"

@@ -3,7 +3,7 @@
 //   <>hi</>           -> "hi"
 //   <><view/>{x}</>   -> [(() => { var _el$ = _$createElement("view"); return _el$; })(), x]
 //   <>{n()}{a.b}</>   -> [n, () => a.b]
-#include "shared/component.h"
+#include "shared/this.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "universal/transform.h"

@@ -1,10 +1,11 @@
-#include "shared/refs.h"
+#include "dom/refs.h"
 
 #include "dom/transform.h"
 #include "shared/utils.h"
 
-namespace jsxc::shared {
+namespace jsxc::dom {
 
+using namespace shared;
 using namespace syntax;
 
 namespace {
@@ -148,4 +149,4 @@ void lower_component_ref(dom::AstDomTransform& t, Span span, Node* value, PropsA
   props.pending.push_back(arena, dom::object_method_property(arena, span, "ref", kRefParameter, make_list(arena, {declaration, body})));
 }
 
-}  // namespace jsxc::shared
+}  // namespace jsxc::dom

@@ -1,23 +1,20 @@
-#include "shared/component.h"
+#include "dom/component.h"
 
 #include "dom/condition.h"
 #include "dom/markup.h"
 #include "dom/transform.h"
 #include "shared/component_callee.h"
-#include "shared/component_children.h"
+#include "dom/component_children.h"
 #include "shared/component_props.h"
 #include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
-#include "shared/refs.h"
+#include "dom/refs.h"
 #include "shared/utils.h"
 
-namespace jsxc::shared {
+namespace jsxc::dom {
 
+using namespace shared;
 using namespace syntax;
-
-bool holds_static_marker(std::string_view source, const JSXExpressionContainer* container, std::string_view marker) {
-  return source.substr(container->start, container->end - container->start).find(marker) != std::string_view::npos;
-}
 
 namespace {
 
@@ -101,4 +98,4 @@ Expected<dom::ElementLowering> lower_component_with_setup(dom::AstDomTransform& 
   return dom::ElementLowering{call, setup};
 }
 
-}  // namespace jsxc::shared
+}  // namespace jsxc::dom

@@ -13,13 +13,13 @@
 #include "shared/failure.h"
 
 namespace jsxc::dom {
+
 class AstDomTransform;
-}
+using shared::Expected;
+using shared::Node;
 
-namespace jsxc::shared {
-
-Expected<Node*> lower_fragment(dom::AstDomTransform& t, syntax::JSXFragment* fragment);
-
+Expected<Node*> lower_fragment(AstDomTransform& t, syntax::JSXFragment* fragment);
 
 
-}  // namespace jsxc::shared
+
+}  // namespace jsxc::dom

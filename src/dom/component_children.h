@@ -14,10 +14,13 @@
 #include "shared/failure.h"
 
 namespace jsxc::dom {
-class AstDomTransform;
-}
 
-namespace jsxc::shared {
+class AstDomTransform;
+using shared::Arena;
+using shared::Expected;
+using shared::Node;
+using shared::NodeList;
+using shared::Span;
 
 struct ComponentChildren {
   NodeList setup;       // statements to run before the value is read
@@ -26,10 +29,10 @@ struct ComponentChildren {
 };
 
 // Nothing when no child yields a value (none at all, or only blank text and empty containers).
-Expected<std::optional<ComponentChildren>> component_children(dom::AstDomTransform& t, NodeList& children);
+Expected<std::optional<ComponentChildren>> component_children(AstDomTransform& t, NodeList& children);
 
 // The `children` property for the result: a getter (with the setup statements) when dynamic.
 Node* component_children_property(Arena& arena, Span span, const ComponentChildren& children);
 
 
-}  // namespace jsxc::shared
+}  // namespace jsxc::dom

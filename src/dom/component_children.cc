@@ -1,14 +1,15 @@
-#include "shared/component_children.h"
+#include "dom/component_children.h"
 
 #include "dom/condition.h"
 #include "dom/transform.h"
-#include "shared/component.h"
+#include "dom/component.h"
 #include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
-namespace jsxc::shared {
+namespace jsxc::dom {
 
+using namespace shared;
 using namespace syntax;
 
 namespace {
@@ -100,4 +101,4 @@ Node* component_children_property(Arena& arena, Span span, const ComponentChildr
   return object_property(arena, span, "children", children.value);
 }
 
-}  // namespace jsxc::shared
+}  // namespace jsxc::dom

@@ -1,14 +1,15 @@
-#include "shared/fragment.h"
+#include "dom/fragment.h"
 
 #include "dom/condition.h"
 #include "dom/transform.h"
-#include "shared/component.h"
+#include "dom/component.h"
 #include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
 
-namespace jsxc::shared {
+namespace jsxc::dom {
 
+using namespace shared;
 using namespace syntax;
 
 Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
@@ -57,4 +58,4 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
   return static_cast<Node*>(array);
 }
 
-}  // namespace jsxc::shared
+}  // namespace jsxc::dom

@@ -16,10 +16,13 @@
 #include "shared/component_props.h"
 
 namespace jsxc::dom {
-class AstDomTransform;
-}
 
-namespace jsxc::shared {
+class AstDomTransform;
+using shared::Arena;
+using shared::Node;
+using shared::NodeList;
+using shared::PropsAssembly;
+using shared::Span;
 
 // `(e)` as a node, where the generated shape needs the parentheses to read right.
 Node* parenthesized(Arena& arena, Span span, Node* expression);
@@ -32,13 +35,13 @@ Node* ref_callable_test(Arena& arena, Span span, const Node* e);
 Node* ref_assignment_fallback(Arena& arena, Span span, const Node* target, Node* value);
 
 // The statement for `ref={value}` on the native element `local`.
-Node* dom_ref_statement(dom::AstDomTransform& t, Span span, std::string_view local, Node* value);
+Node* dom_ref_statement(AstDomTransform& t, Span span, std::string_view local, Node* value);
 
 // The `ref` prop of a component: at most one property appended to `props.pending`, and possibly
 // one statement appended to `setup` (for a call, evaluated once before the component is created).
-void lower_component_ref(dom::AstDomTransform& t, Span span, Node* value, PropsAssembly& props, NodeList& setup);
+void lower_component_ref(AstDomTransform& t, Span span, Node* value, PropsAssembly& props, NodeList& setup);
 
 // The parameter of a component's `ref` method.
 inline constexpr std::string_view kRefParameter = "r$";
 
-}  // namespace jsxc::shared
+}  // namespace jsxc::dom
