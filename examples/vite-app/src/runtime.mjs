@@ -185,9 +185,12 @@ export function escape(value, attribute) {
   return new Markup(value == null || typeof value === 'function' ? '' : escapeAttribute(value));
 }
 
-export function ssrAttribute(name, value) {
-  if (value == null || value === false) return new Markup('');
-  return new Markup(value === true ? ` ${name}` : ` ${name}="${escapeAttribute(value)}"`);
+// With `booleanText` (aria-*, data-* and the others whose "true"/"false" text means something),
+// booleans are written as their text; null and undefined still leave the attribute out.
+export function ssrAttribute(name, value, booleanText) {
+  if (value == null || (value === false && !booleanText)) return new Markup('');
+  if (value === true && !booleanText) return new Markup(` ${name}`);
+  return new Markup(` ${name}="${escapeAttribute(value)}"`);
 }
 
 function classNames(value) {
