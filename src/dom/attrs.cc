@@ -239,8 +239,33 @@ bool is_child_property_name(std::string_view name) {
   return name == "children" || name == "textContent" || name == "innerHTML" || name == "innerText";
 }
 
+bool is_select_value(std::string_view tag, const Node* item) {
+  auto* attribute = item->as<JSXAttribute>();
+  if (!attribute || !attribute->value || attribute->value->is<JSXElement>() || attribute->value->is<JSXFragment>()) return false;
+  auto* id = attribute->name->as<JSXIdentifier>();
+  if (!id || id->name != "value" || tag.size() != 6) return false;
+  for (size_t i = 0; i < 6; ++i)
+    if ((tag[i] | 0x20) != "select"[i]) return false;
+  return true;
+}
+
+namespace {
+
+Expected<Node*> select_value_statement(AstDomTransform& t, const JSXAttribute* attribute, const ElementParts& element) {
+  Arena& arena = t.arena();
+  if (auto* str = attribute->value->as<StringLiteral>()) {
+    Node* text = shared::make_string_literal(arena, str->span(), arena.copy(shared::decode_html_entities(attribute_string_text(str))));
+    return static_child_property_statement(arena, attribute->span(), element.local, "value", text);
+  }
+  auto value = attribute_expression(t, container_of(attribute));
+  if (!value) return value;
+  return dynamic_property_statement(t, attribute->span(), element.local, "value", *value);
+}
+
+}  // namespace
+
 Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes, const ElementParts& element, std::string& markup,
-                                 NodeList& statements) {
+                                 NodeList& statements, NodeList& after_children) {
   NodeList directives;
   auto finish = [&]() {
     for (Node* directive : directives) statements.push_back(t.arena(), directive);
@@ -272,6 +297,12 @@ Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes,
       auto lowered = lower_listener_or_directive(t, attribute, element, directives);
       if (!lowered) return lowered.error();
       if (*lowered) statements.push_back(t.arena(), *lowered);
+      continue;
+    }
+    if (is_select_value(element.tag, attribute)) {
+      auto lowered = select_value_statement(t, attribute, element);
+      if (!lowered) return lowered.error();
+      after_children.push_back(t.arena(), *lowered);
       continue;
     }
     auto property = lower_property_like_attribute(t, attribute, element);

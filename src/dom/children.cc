@@ -364,11 +364,14 @@ Status lower_dom_children(AstDomTransform& t, JSXElement* element, const Element
 Status lower_native_element_markup(AstDomTransform& t, JSXElement* element, const ElementParts& parts, const CloseTagContext& context,
                                    std::string& markup, NodeList& statements) {
   markup.append("<").append(parts.tag);
-  if (Status attributes = lower_template_attributes(t, element->openingElement->as<JSXOpeningElement>()->attributes, parts, markup, statements);
+  NodeList after_children;
+  if (Status attributes =
+          lower_template_attributes(t, element->openingElement->as<JSXOpeningElement>()->attributes, parts, markup, statements, after_children);
       !attributes)
     return attributes;
   markup += '>';
   if (Status children = lower_dom_children(t, element, parts, context, markup, statements); !children) return children;
+  for (Node* stmt : after_children) statements.push_back(t.arena(), stmt);
   if (should_close_tag(t, parts.tag, context)) markup.append("</").append(parts.tag).append(">");
   return shared::success();
 }

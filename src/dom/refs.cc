@@ -86,7 +86,20 @@ Node* ref_callable_test(Arena& arena, Span span, const Node* e) {
   return logical(arena, span, is_function_test, Op::LogicalOr, call);
 }
 
+// `(el)`, `el!`, `el as T`, `<T>el`, `el satisfies T`: the place inside, which TypeScript assigns to.
+static const Node* assignment_place(const Node* target) {
+  for (;;) {
+    if (auto* p = target->as<ParenthesizedExpression>()) target = p->expression;
+    else if (auto* n = target->as<TSNonNullExpression>()) target = n->expression;
+    else if (auto* a = target->as<TSAsExpression>()) target = a->expression;
+    else if (auto* s = target->as<TSSatisfiesExpression>()) target = s->expression;
+    else if (auto* c = target->as<TSTypeAssertion>()) target = c->expression;
+    else return target;
+  }
+}
+
 Node* ref_assignment_fallback(Arena& arena, Span span, const Node* target, Node* value) {
+  target = assignment_place(target);
   if (target->is<Identifier>()) return assignment(arena, span, clone_tree(arena, target), value);
   if (auto* member = target->as<MemberExpression>()) {
     if (member->optional) return nullptr;
