@@ -239,11 +239,13 @@ bool is_child_property_name(std::string_view name) {
   return name == "children" || name == "textContent" || name == "innerHTML" || name == "innerText";
 }
 
-bool is_select_value(std::string_view tag, const Node* item) {
+bool is_state_property(std::string_view tag, const Node* item) {
   auto* attribute = item->as<JSXAttribute>();
-  if (!attribute || !attribute->value || attribute->value->is<JSXElement>() || attribute->value->is<JSXFragment>()) return false;
+  if (!attribute || (attribute->value && (attribute->value->is<JSXElement>() || attribute->value->is<JSXFragment>()))) return false;
   auto* id = attribute->name->as<JSXIdentifier>();
-  if (!id || id->name != "value" || tag.size() != 6) return false;
+  if (!id || !shared::dom_with_state(tag, id->name)) return false;
+  if (id->name.substr(0, 7) == "default") return true;
+  if (id->name != "value" || !attribute->value || tag.size() != 6) return false;
   for (size_t i = 0; i < 6; ++i)
     if ((tag[i] | 0x20) != "select"[i]) return false;
   return true;
@@ -251,15 +253,17 @@ bool is_select_value(std::string_view tag, const Node* item) {
 
 namespace {
 
-Expected<Node*> select_value_statement(AstDomTransform& t, const JSXAttribute* attribute, const ElementParts& element) {
+Expected<Node*> state_property_statement(AstDomTransform& t, const JSXAttribute* attribute, const ElementParts& element) {
   Arena& arena = t.arena();
+  std::string_view name = attribute->name->as<JSXIdentifier>()->name;
+  if (!attribute->value) return static_child_property_statement(arena, attribute->span(), element.local, name, shared::make_boolean_literal(arena, attribute->span(), true));
   if (auto* str = attribute->value->as<StringLiteral>()) {
     Node* text = shared::make_string_literal(arena, str->span(), arena.copy(shared::decode_html_entities(attribute_string_text(str))));
-    return static_child_property_statement(arena, attribute->span(), element.local, "value", text);
+    return static_child_property_statement(arena, attribute->span(), element.local, name, text);
   }
   auto value = attribute_expression(t, container_of(attribute));
   if (!value) return value;
-  return dynamic_property_statement(t, attribute->span(), element.local, "value", *value);
+  return dynamic_property_statement(t, attribute->span(), element.local, name, *value);
 }
 
 }  // namespace
@@ -299,8 +303,8 @@ Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes,
       if (*lowered) statements.push_back(t.arena(), *lowered);
       continue;
     }
-    if (is_select_value(element.tag, attribute)) {
-      auto lowered = select_value_statement(t, attribute, element);
+    if (is_state_property(element.tag, attribute)) {
+      auto lowered = state_property_statement(t, attribute, element);
       if (!lowered) return lowered.error();
       after_children.push_back(t.arena(), *lowered);
       continue;

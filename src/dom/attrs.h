@@ -27,9 +27,11 @@ struct ElementParts {
 // `children`, `textContent`, `innerHTML` and `innerText`: set as properties, never written as markup.
 bool is_child_property_name(std::string_view name);
 
-// A <select>'s `value` (any case of the tag): it picks one of the options, so it is set as the
-// property once the element's children are there, never written as markup.
-bool is_select_value(std::string_view tag, const syntax::Node* attribute);
+// Element state that no markup attribute of that name sets: a <select>'s `value` (it picks one of
+// the options, so it is set once the element's children are there) and the default-state
+// properties (`defaultValue`, `defaultChecked`, ...). They are set as properties, never written as
+// markup.
+bool is_state_property(std::string_view tag, const syntax::Node* attribute);
 
 // `after_children` receives what must wait for the element's children (a select's value).
 Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes, const ElementParts& element, std::string& markup,

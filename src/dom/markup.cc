@@ -167,6 +167,9 @@ std::string attribute_markup(std::string_view value, bool omit_quotes) {
 
 void append_static_attribute_value(std::string& markup, std::string_view name, std::string_view value, bool omit_quotes,
                                    bool omit_attribute_spacing) {
+  // `className` means `class` here as everywhere else (the class list and the runtime helper set
+  // `class`); as written it would be an attribute no browser reads.
+  if (name == "className") name = "class";
   std::string normalised;
   if (name == "class" || name == "style") {
     normalised = collapse_whitespace(value);

@@ -38,7 +38,7 @@ Expected<bool> append_static_subtree(AstDomTransform& t, JSXElement* element, co
   if (!tag) return tag.error();
   out.append("<").append(*tag);
   for (const Node* attribute : opening->attributes) {
-    if (is_property_attribute(attribute) || is_select_value(*tag, attribute)) return false;
+    if (is_property_attribute(attribute) || is_state_property(*tag, attribute)) return false;
     auto status = append_static_template_attribute(t, attribute, out);
     if (!status) return status.error();
     if (*status != AttributeStatus::Static) return false;

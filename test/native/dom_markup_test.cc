@@ -97,7 +97,7 @@ TEST(DomMarkup, StaticAttributesWithDefaults) {
       {R"(<div class="  a   b  "/>;)", "<div class=\" a b \">"},
       {"<div class=\"a\r\nb\"/>;", "<div class=\"a b\">"},
       {R"(<div style="color: red; margin: 0"/>;)", "<div style=color:red;margin:0>"},
-      {R"(<div className="  x  "/>;)", "<div className=\"  x  \">"},
+      {R"(<div className="  x  "/>;)", "<div class=\" x \">"},
       {R"(<div style={{color: "red", "font-size": 12, border: null}}/>;)", "<div style=color:red;font-size:12>"},
       {R"(<div style={{}}/>;)", "<div>"},
       {R"(<div style={{a: undefined, 1: 2}}/>;)", "<div style=1:2>"},

@@ -464,4 +464,35 @@ function App() {
     html: '<form><input><ul><li>1</li><li>2</li></ul></form>',
     check: (m) => assert.deepEqual(m.refs(), ['INPUT', 'UL']),
   },
+  {
+    name: 'app: markup written with className, as React code writes it',
+    source: `
+export const [wide, setWide] = createSignal(false);
+function App() {
+  return (
+    <div className="layout">
+      <aside className={wide() ? "side wide" : "side"}>menu</aside>
+      <main className={"content"}>body</main>
+    </div>
+  );
+}`,
+    html: '<div class="layout"><aside class="side">menu</aside><main class="content">body</main></div>',
+    steps: [{ run: (m) => m.setWide(true), html: '<div class="layout"><aside class="side wide">menu</aside><main class="content">body</main></div>' }],
+  },
+  {
+    name: 'app: uncontrolled fields with defaultValue and defaultChecked',
+    source: `
+export const fields = (box) => [box.querySelector("input[name=q]").value, box.querySelector("input[type=checkbox]").checked, box.querySelector("select").value];
+function App() {
+  return (
+    <form>
+      <input name="q" defaultValue="tea" />
+      <input type="checkbox" defaultChecked />
+      <select><option>a</option><option defaultSelected>b</option></select>
+    </form>
+  );
+}`,
+    html: '<form><input name="q" value="tea"><input type="checkbox" checked=""><select><option>a</option><option selected="">b</option></select></form>',
+    check: (m, box) => assert.deepEqual(m.fields(box), ['tea', true, 'b']),
+  },
 ];
