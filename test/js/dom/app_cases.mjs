@@ -494,5 +494,6 @@ function App() {
 }`,
     html: '<form><input name="q" value="tea"><input type="checkbox" checked=""><select><option>a</option><option selected="">b</option></select></form>',
     check: (m, box) => assert.deepEqual(m.fields(box), ['tea', true, 'b']),
+    pending: { happyDom: "happy-dom's option.defaultSelected does not set the selected attribute" },
   },
 ];
