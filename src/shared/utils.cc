@@ -46,34 +46,79 @@ uint32_t whitespace_length(std::string_view text, size_t i) {
   return 0;
 }
 
+namespace {
+
+// Whitespace that JSX text loses at the edges of a line: blank, tab, vertical tab, form feed, the
+// no-break spaces, U+0085, U+1680, U+2000 to U+200B, U+202F, U+205F, U+3000 and U+FEFF. A space
+// written as an entity (`&nbsp;`, `&#32;`) is text, never trimmed.
+uint32_t line_edge_space_length(std::string_view text, size_t i) {
+  auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+  unsigned c = byte(i);
+  if (c == ' ' || c == '\t' || c == '\v' || c == '\f') return 1;
+  if (c < 0x80) return 0;
+  unsigned c1 = byte(i + 1), c2 = byte(i + 2);
+  if (c == 0xC2) return (c1 == 0x85 || c1 == 0xA0) ? 2 : 0;
+  if (c == 0xE1) return (c1 == 0x9A && c2 == 0x80) ? 3 : 0;
+  if (c == 0xE2) {
+    if (c1 == 0x80) return (c2 >= 0x80 && c2 <= 0x8B) || c2 == 0xAF ? 3 : 0;
+    if (c1 == 0x81) return c2 == 0x9F ? 3 : 0;
+    return 0;
+  }
+  if (c == 0xE3) return (c1 == 0x80 && c2 == 0x80) ? 3 : 0;
+  if (c == 0xEF) return (c1 == 0xBB && c2 == 0xBF) ? 3 : 0;
+  return 0;
+}
+
+// Byte length of the line terminator at `text[i]` ("\n", "\r", U+2028, U+2029), or 0. "\r\n" is
+// two terminators around an empty line, which is dropped anyway.
+uint32_t line_break_length(std::string_view text, size_t i) {
+  char c = text[i];
+  if (c == '\n' || c == '\r') return 1;
+  if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) return 3;
+  return 0;
+}
+
+}  // namespace
+
 std::string trim_jsx_text(std::string_view raw) {
-  std::string core;
-  core.reserve(raw.size());
-  bool has_line_feed = false;
-  bool pending_blank = false;
-  bool starts_blank = false;
-  bool ends_blank = false;
-  for (size_t i = 0; i < raw.size();) {
-    if (uint32_t n = whitespace_length(raw, i)) {
-      if (raw[i] == '\n') has_line_feed = true;
-      if (i == 0) starts_blank = true;
-      pending_blank = !core.empty();
-      i += n;
-      ends_blank = true;
+  std::string out;
+  out.reserve(raw.size());
+  bool first_line = true;
+  bool any_line = false;
+  size_t line_start = 0;
+  for (size_t i = 0;;) {
+    const bool at_end = i >= raw.size();
+    const uint32_t brk = at_end ? 0 : line_break_length(raw, i);
+    if (!at_end && !brk) {
+      ++i;
       continue;
     }
-    if (pending_blank) core += ' ';
-    pending_blank = false;
-    ends_blank = false;
-    core += raw[i++];
+    std::string_view line = raw.substr(line_start, i - line_start);
+    if (!first_line)
+      while (uint32_t n = line_edge_space_length(line, 0)) line.remove_prefix(n);
+    if (!at_end) {
+      // Trailing whitespace: scan forwards, remembering where the last run began.
+      size_t keep = 0;
+      for (size_t k = 0; k < line.size();) {
+        if (uint32_t n = line_edge_space_length(line, k)) {
+          k += n;
+          continue;
+        }
+        ++k;
+        keep = k;
+      }
+      line = line.substr(0, keep);
+    }
+    if (!line.empty()) {
+      if (any_line) out += ' ';
+      out.append(line);
+      any_line = true;
+    }
+    if (at_end) break;
+    first_line = false;
+    i += brk;
+    line_start = i;
   }
-  if (core.empty()) return (raw.empty() || has_line_feed) ? std::string() : std::string(" ");
-  if (has_line_feed) return core;
-  std::string out;
-  out.reserve(core.size() + 2);
-  if (starts_blank) out += ' ';
-  out += core;
-  if (ends_blank) out += ' ';
   return out;
 }
 

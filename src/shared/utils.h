@@ -38,9 +38,11 @@ inline constexpr std::string_view kOnlySimpleElementNames =
 // Byte length of the Unicode White_Space character at `text[i]` (UTF-8), or 0 when there is none.
 uint32_t whitespace_length(std::string_view text, size_t i);
 
-// Collapses JSX text the way markup sees it: every whitespace run becomes one blank; text spread over
-// several lines loses its outer blanks, text on one line keeps one on each side.
-// "  a  " -> " a ", "\n  a\n" -> "a", "   " -> " ", "\n   " -> "".
+// JSX text with JSX's whitespace rule, entities not yet decoded: the text is cut into lines (at
+// "\n", "\r", U+2028, U+2029); every line but the first loses its leading whitespace, every line
+// but the last its trailing whitespace; lines left empty are dropped and the rest joined with one
+// blank. Whitespace inside a line stays. "  a  b  " -> "  a  b  ", "\n  Hello " -> "Hello ",
+// "a\n\n  b" -> "a b", "   " -> "   ", "\n   " -> "".
 std::string trim_jsx_text(std::string_view raw);
 
 // Replaces every occurrence of `from` (non-empty) by `to`, left to right, in one pass.

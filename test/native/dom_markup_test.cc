@@ -157,7 +157,7 @@ TEST(DomMarkup, TextAndStaticChildren) {
   expect_markup({
       {"<div> </div>;", "<div> "},
       {"<div>\n  </div>;", "<div>"},
-      {"<div>  a  b  </div>;", "<div> a b "},
+      {"<div>  a  b  </div>;", "<div>  a  b  "},
       {"<div>\n  Hello\n  world\n</div>;", "<div>Hello world"},
       // JSX text is decoded once, then escaped: the template reads back as the JSX means.
       {"<div>a &amp; b &copy; &#65; &amp;lt;</div>;", "<div>a &amp; b \xC2\xA9 A &amp;lt;"},

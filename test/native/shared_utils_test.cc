@@ -29,21 +29,40 @@ TEST(SharedUtils, TrimJsxText) {
     const char* raw;
     const char* trimmed;
   } cases[] = {
-      {"  a  ", " a "},
-      {"  a\n  ", "a"},
-      {"\n  a", "a"},
-      {"   ", " "},
-      {"\n    ", ""},
+      // One line: kept as written, whitespace inside included.
+      {"  a  ", "  a  "},
+      {"   ", "   "},
       {"", ""},
-      {"a    b", "a b"},
+      {"a    b", "a    b"},
+      {" a\tb", " a\tb"},
+      {"\xC2\xA0" "a", "\xC2\xA0" "a"},
+      {"a\xE3\x80\x80" "b", "a\xE3\x80\x80" "b"},
+      {"\xE2\x80\x8B" "a", "\xE2\x80\x8B" "a"},
+      // Several lines: the first keeps its leading whitespace, the last its trailing whitespace;
+      // empty lines go, the rest are joined by one blank.
+      {"  a\n  ", "  a"},
+      {"\n  a", "a"},
+      {"  \n  a", "a"},
+      {"\n  Hello ", "Hello "},
+      {"\n    ", ""},
       {"a \n\t b", "a b"},
-      {" a\tb", " a b"},
+      {"a \n\n\n b", "a b"},
+      {"\t a \t\r\n\t b\t", "\t a b\t"},
       {"x\r\ny", "x y"},
-      {"\xC2\xA0" "a", " a"},          // U+00A0 is white space
-      {"a\xE3\x80\x80" "b", "a b"},     // U+3000
-      {"a\xE2\x80\xA8" "b", "a b"},     // U+2028 is not a line feed: the outer rule stays "one line"
-      {"\xE2\x80\x8B" "a", "\xE2\x80\x8B" "a"},  // U+200B is not white space
-      {"\r", " "},
+      {"x\ry", "x y"},
+      {"\r", ""},
+      {"a\xE2\x80\xA8" "b", "a b"},       // U+2028 and U+2029 end lines
+      {"a\xE2\x80\xA9 b", "a b"},
+      // Which characters trim at a line's edges: U+00A0, U+0085, U+200B, U+3000, U+FEFF, vertical
+      // tab and form feed do; U+180E does not, nor an entity (decoded later).
+      {"a\xC2\xA0\n\xC2\xA0" "b", "a b"},
+      {"a\xC2\x85\n\xC2\x85" "b", "a b"},
+      {"a\xE2\x80\x8B\n\xE2\x80\x8B" "b", "a b"},
+      {"a\xE3\x80\x80\n\xE3\x80\x80" "b", "a b"},
+      {"a\xEF\xBB\xBF\n\xEF\xBB\xBF" "b", "a b"},
+      {"x\v\n\fy", "x y"},
+      {"a\xE1\xA0\x8E\n\xE1\xA0\x8E" "b", "a\xE1\xA0\x8E \xE1\xA0\x8E" "b"},
+      {"&nbsp;\n&nbsp;b", "&nbsp; &nbsp;b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);

@@ -173,7 +173,7 @@ TEST(UniversalTransform, Children) {
   };
   const std::vector<ChildCase> cases = {
       {"hello", "createTextNode insertNode createElement", "_$insertNode(_el$, _$createTextNode(\"hello\"));"},
-      {"  a   b  ", "createTextNode insertNode createElement", "_$insertNode(_el$, _$createTextNode(\" a b \"));"},
+      {"  a   b  ", "createTextNode insertNode createElement", "_$insertNode(_el$, _$createTextNode(\"  a   b  \"));"},
       {"\n  a\n  b\n", "createTextNode insertNode createElement", "_$insertNode(_el$, _$createTextNode(\"a b\"));"},
       {"\n  \n", "createElement", ""},
       {"x &amp; y&nbsp;", "createTextNode insertNode createElement", "_$insertNode(_el$, _$createTextNode(\"x & y\u00a0\"));"},

@@ -18,6 +18,7 @@ import { attributes, templates, wiring } from './wiring_cases.mjs';
 import { surface } from './surface_cases.mjs';
 import { app } from './app_cases.mjs';
 import { reactivity } from './reactivity_cases.mjs';
+import { text } from './text_cases.mjs';
 import { runnable } from '../lib/runnable.mjs';
 import { browserUnavailable, openBrowser } from '../lib/browser.mjs';
 import { document, insert, render } from '../../runtime/dom/index.mjs';
@@ -62,7 +63,7 @@ function shown(box) {
 
 const imports = `import { createSignal } from ${JSON.stringify(runtime)};\n`;
 const skip = jsxUnavailable();
-const components = [...basics, ...withComponents, ...wiring, ...templates, ...attributes, ...surface, ...reactivity, application, ...app];
+const components = [...basics, ...withComponents, ...wiring, ...templates, ...attributes, ...surface, ...reactivity, ...text, application, ...app];
 components.forEach((component, index) => {
   // `pending.happyDom`: where happy-dom itself parts from browsers (reported as a todo there).
   test(`renders: ${component.name}`, { skip: skip || component.skip, todo: component.pending?.happyDom }, async () => {
