@@ -245,10 +245,16 @@ shared::Status AstUniversalTransform::lower_children(const JSXElement* element, 
         break;
       }
       case NodeKind::JSXElement: {
-        auto lowered = lower_element_with_setup(child->as<JSXElement>());
+        auto* element_child = child->as<JSXElement>();
+        auto lowered = lower_element_with_setup(element_child);
         if (!lowered) return lowered.error().locate(child->span());
         for (Node* stmt : lowered->setup) setup.push_back(arena_, stmt);
-        push_insert_node(span, parent, lowered->expression, setup);
+        // A component may return text, an array, a fragment's list, `null` or a function, which
+        // `insertNode` cannot take: `insert` places whatever it returns.
+        if (shared::is_component_name(element_child->openingElement->as<JSXOpeningElement>()->name))
+          push_insert(span, parent, lowered->expression, setup);
+        else
+          push_insert_node(span, parent, lowered->expression, setup);
         break;
       }
       case NodeKind::JSXFragment: {

@@ -126,7 +126,6 @@ function Name(props) { return props.name; }
 function Empty() { return null; }
 function App() { return <screen><Header /><Name name="Ann" /><Empty /><end /></screen>; }`,
     text: '<screen><title>Todos</title><count>2</count>Ann<end></end></screen>',
-    todo: 'a component child of a native element is attached with insertNode, which takes only a node (crashes on an array, text or null)',
   },
 ];
 

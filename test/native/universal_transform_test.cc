@@ -357,9 +357,10 @@ TEST(UniversalTransform, Components) {
       {"f(<C><v/></C>);", "createComponent createElement",
        "f(_$createComponent(C, { get children() { return (() => { var _el$ = _$createElement(\"v\"); return _el$; })(); } }));"},
       {"f(<C><D/></C>);", "createComponent", "f(_$createComponent(C, { get children() { return _$createComponent(D, {}); } }));"},
-      // Among a native element's children a component is attached like a node.
-      {"const e = <v><C/></v>;", "createComponent insertNode createElement",
-       "var _el$ = _$createElement(\"v\"); _$insertNode(_el$, _$createComponent(C, {})); const e = _el$;"},
+      // Among a native element's children a component's value is inserted: it may be text, a
+      // list, null or a function rather than one node.
+      {"const e = <v><C/></v>;", "createComponent insert createElement",
+       "var _el$ = _$createElement(\"v\"); _$insert(_el$, _$createComponent(C, {})); const e = _el$;"},
   });
   // The static marker is searched in the braces' source text; an empty marker is in every text.
   TransformOptions marked = universal_options();
