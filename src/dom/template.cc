@@ -76,25 +76,6 @@ uint32_t DomTemplateState::register_template(std::string_view markup, bool custo
   return it->second;
 }
 
-CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments) {
-  auto* call = make<CallExpression>(arena, span);
-  call->callee = callee;
-  call->arguments = arguments;
-  return call;
-}
-
-CallExpression* call_identifier(Arena& arena, Span span, std::string_view callee, NodeList arguments) {
-  return call_expression(arena, span, make_identifier(arena, span, callee), arguments);
-}
-
-CallExpression* immediately_invoked_arrow(Arena& arena, Span span, const NodeList& setup, Node* value) {
-  NodeList body;
-  body.reserve(arena, setup.size() + 1);
-  for (Node* stmt : setup) body.push_back(arena, stmt);
-  body.push_back(arena, shared::make_return_statement(arena, span, value));
-  return call_expression(arena, span, shared::arrow_iife(arena, span, body), {});
-}
-
 ExpressionStatement* insert_statement(Arena& arena, Span span, std::string_view parent, Node* value, Node* marker) {
   NodeList args = make_list(arena, {make_identifier(arena, span, parent), value});
   if (marker) args.push_back(arena, marker);

@@ -76,10 +76,9 @@ struct DomTemplateState {
 };
 
 // ---- Builders of runtime calls (they never set helper flags; their callers do) -----------------
-syntax::CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments);
-syntax::CallExpression* call_identifier(Arena& arena, Span span, std::string_view callee, NodeList arguments);
-// `(() => { <setup> return value; })()`, the expression form of a lowering with setup statements.
-syntax::CallExpression* immediately_invoked_arrow(Arena& arena, Span span, const NodeList& setup, Node* value);
+using shared::call_expression;
+using shared::call_identifier;
+using shared::immediately_invoked_arrow;
 // `_$insert(parent, value[, marker]);`
 syntax::ExpressionStatement* insert_statement(Arena& arena, Span span, std::string_view parent, Node* value, Node* marker);
 // `parent.firstChild` followed by `index` times `.nextSibling`.

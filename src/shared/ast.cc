@@ -134,4 +134,23 @@ Property* object_getter_property_with_setup(Arena& arena, Span span, std::string
   return prop;
 }
 
+CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments) {
+  auto* call = make<CallExpression>(arena, span);
+  call->callee = callee;
+  call->arguments = arguments;
+  return call;
+}
+
+CallExpression* call_identifier(Arena& arena, Span span, std::string_view callee, NodeList arguments) {
+  return call_expression(arena, span, make_identifier(arena, span, callee), arguments);
+}
+
+CallExpression* immediately_invoked_arrow(Arena& arena, Span span, const NodeList& setup, Node* value) {
+  NodeList body;
+  body.reserve(arena, setup.size() + 1);
+  for (Node* stmt : setup) body.push_back(arena, stmt);
+  body.push_back(arena, make_return_statement(arena, span, value));
+  return call_expression(arena, span, arrow_iife(arena, span, body), {});
+}
+
 }  // namespace jsxc::shared

@@ -39,6 +39,11 @@ NodeList make_list(Arena& arena, std::initializer_list<Node*> items);
 // ---- The shared constructors -------------------------------------------------------------------
 // `() => { <statements> }`; callers wrap it in a call with no arguments to run it at once.
 syntax::ArrowFunctionExpression* arrow_iife(Arena& arena, Span span, NodeList statements);
+// `callee(arguments)`, and the same with an identifier for callee (a helper's local, ...).
+syntax::CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments);
+syntax::CallExpression* call_identifier(Arena& arena, Span span, std::string_view callee, NodeList arguments);
+// `(() => { <setup> return value; })()`, the expression form of a lowering with setup statements.
+syntax::CallExpression* immediately_invoked_arrow(Arena& arena, Span span, const NodeList& setup, Node* value);
 // `import { imported as local } from "module";`, one specifier per declaration.
 syntax::ImportDeclaration* import_named(Arena& arena, std::string_view module, std::string_view imported, std::string_view local);
 // `key: value`, the key bare when `is_identifier_key` allows it and quoted otherwise.

@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "dom/template.h"
 #include "shared/class_field.h"
 #include "shared/utils.h"
 
@@ -117,11 +116,11 @@ void AstUniversalTransform::prepend_helpers(NodeList& body) {
 }
 
 Node* AstUniversalTransform::call_helper(Span span, Helper helper, NodeList arguments) {
-  return dom::call_identifier(arena_, span, helper_local(helper, dynamic()), arguments);
+  return shared::call_identifier(arena_, span, helper_local(helper, dynamic()), arguments);
 }
 
 Node* AstUniversalTransform::call_identifier(Span span, std::string_view local, NodeList arguments) {
-  return dom::call_identifier(arena_, span, suffixed_local(local, dynamic()), arguments);
+  return shared::call_identifier(arena_, span, suffixed_local(local, dynamic()), arguments);
 }
 
 Node* AstUniversalTransform::lowered_copy(const Node* expression) {
@@ -138,7 +137,7 @@ void AstUniversalTransform::register_built_in(std::string_view name) {
 
 Node* AstUniversalTransform::setup_iife(Span span, const LoweredElement& lowered) {
   if (lowered.setup.empty()) return lowered.expression;
-  return dom::immediately_invoked_arrow(arena_, span, lowered.setup, lowered.expression);
+  return shared::immediately_invoked_arrow(arena_, span, lowered.setup, lowered.expression);
 }
 
 std::string_view AstUniversalTransform::next_element_local() { return arena_.copy(shared::indexed_local("_el", ++element_counter_)); }
