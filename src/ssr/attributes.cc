@@ -187,6 +187,7 @@ shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* openi
       continue;
     }
     const bool plain = attribute->name->is<JSXIdentifier>();  // `attr:class` is no class list
+    if (plain && (is_content_property(name) || name == "children")) continue;  // content, not attributes
     if (plain && is_class_name(name)) {
       if (class_written) continue;
       class_written = true;

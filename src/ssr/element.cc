@@ -69,7 +69,86 @@ class ChildList {
   bool deferred_ = false;
 };
 
+// `innerHTML`, `textContent` and `innerText` set what an element contains, as they do in the
+// browser: the last one written wins over the JSX children, which are then not rendered.
+const JSXAttribute* content_property(const JSXOpeningElement* opening) {
+  const JSXAttribute* found = nullptr;
+  for (const Node* item : opening->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    if (attribute && attribute->name->is<JSXIdentifier>() && is_content_property(attribute->name->as<JSXIdentifier>()->name)) found = attribute;
+  }
+  return found;
+}
+
+// `children={...}` as an attribute: the content of an element that has no JSX children of its own.
+const JSXAttribute* children_attribute(const JSXElement* element) {
+  for (const Node* child : element->children) {
+    if (auto* text = child->as<JSXText>()) {
+      if (!shared::trim_jsx_text(text->raw).empty()) return nullptr;
+    } else if (auto* container = child->as<JSXExpressionContainer>()) {
+      if (!container->expression->is<JSXEmptyExpression>()) return nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+  const JSXAttribute* found = nullptr;
+  for (const Node* item : element->openingElement->as<JSXOpeningElement>()->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    if (attribute && attribute->value && attribute->name->is<JSXIdentifier>() && attribute->name->as<JSXIdentifier>()->name == "children") found = attribute;
+  }
+  return found;
+}
+
+bool is_absent(const Node* value) {
+  auto* id = value->as<Identifier>();
+  return value->is<NullLiteral>() || (id && id->name == "undefined");
+}
+
 }  // namespace
+
+bool is_content_property(std::string_view name) { return name == "innerHTML" || name == "textContent" || name == "innerText"; }
+
+// The content a property gives: text escaped like any inserted value (`textContent`, `innerText`),
+// or markup as the author wrote it (`innerHTML`). Known values are written now; `null` and
+// `undefined` leave the element empty, as they do in the browser.
+shared::Status AstSsrTransform::append_content_property(const JSXAttribute* attribute, SsrTemplate& tmpl) {
+  const bool markup = attribute->name->as<JSXIdentifier>()->name == "innerHTML";
+  const Node* value = attribute->value;
+  std::string text;
+  if (!value) {
+    text = "true";
+  } else if (auto* literal = value->as<StringLiteral>()) {
+    text = literal->value;
+  } else {
+    const Node* expression = value->as<JSXExpressionContainer>()->expression;
+    if (expression->is<JSXEmptyExpression>() || is_absent(expression)) return shared::success();
+    if (auto known = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
+      text = shared::static_value_text(*known);
+    } else {
+      Node* copy = lowered_copy(expression);
+      if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
+      Span span = value->span();
+      if (!markup) {
+        tmpl.push_value(escape_expression(span, copy));
+        return shared::success();
+      }
+      // `_$ssr(String(html ?? ""))`: the string itself as markup.
+      auto* fallback = make_node<LogicalExpression>(arena_, span.start, span.end);
+      fallback->flags |= kFlagGenerated;
+      fallback->left = copy;
+      fallback->operator_ = Op::Coalesce;
+      fallback->right = shared::make_string_literal(arena_, span, "");
+      Node* string = call_expression(arena_, span, shared::make_identifier(arena_, span, "String"), shared::make_list(arena_, {fallback}));
+      tmpl.push_value(call_helper(span, SsrHelper::Ssr, shared::make_list(arena_, {string})));
+      return shared::success();
+    }
+  }
+  if (markup)
+    tmpl.append(text);
+  else
+    append_static_text(tmpl.current(), text);
+  return shared::success();
+}
 
 bool expression_can_return_hydratable_child(const Node* expression) {
   switch (expression->kind) {
@@ -144,9 +223,20 @@ shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost
   tmpl.append(">");
   if (shared::void_elements(*tag)) return shared::success();  // children of a void element vanish
 
+  if (const JSXAttribute* content = content_property(opening)) {
+    if (shared::Status written = append_content_property(content, tmpl); !written) return written;
+    tmpl.current().append("</").append(*tag).append(">");
+    return shared::success();
+  }
+  NodeList children = element->children;
+  if (const JSXAttribute* attribute = children_attribute(element)) children = shared::make_list(arena_, {attribute->value});
+
   ChildList list(*this, tmpl, *tag);
-  for (Node* child : element->children) {
+  for (Node* child : children) {
     switch (child->kind) {
+      case NodeKind::StringLiteral:  // `children="..."`
+        append_static_text(tmpl.current(), child->as<StringLiteral>()->value);
+        break;
       case NodeKind::JSXText:
         append_jsx_text(tmpl.current(), shared::trim_jsx_text(child->as<JSXText>()->raw));
         break;

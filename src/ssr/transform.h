@@ -58,6 +58,8 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   // `outermost` puts the hydration key right after the tag name. On failure `tmpl` holds part of
   // the element (the caller rolls it back or drops it).
   shared::Status ssr_template(syntax::JSXElement* element, bool outermost, SsrTemplate& tmpl);
+  // `innerHTML`, `textContent` or `innerText`: the element's content.
+  shared::Status append_content_property(const syntax::JSXAttribute* attribute, SsrTemplate& tmpl);
   shared::Status append_bool_attribute(SsrTemplate& tmpl, std::string_view name, const syntax::Node* value);
 
   // ---- Attributes (attributes.cc) ------------------------------------------------------------
@@ -128,6 +130,9 @@ bool is_component_element(const syntax::JSXElement* element);
 // Event handlers written as expressions (`onClick={...}`, `on:x`, `oncapture:x`), `ref` and `prop:x`:
 // what only a client can use, never written into server markup.
 bool is_client_only_attribute(const syntax::JSXAttribute* attribute);
+
+// `innerHTML`, `textContent`, `innerText`: properties that are an element's content, not attributes.
+bool is_content_property(std::string_view name);
 
 // Whether a child expression may render something that hydration must find in place, so that it
 // is deferred behind an arrow: calls, JSX, reads of `.children`, and conditionals or logical

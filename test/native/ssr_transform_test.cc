@@ -147,9 +147,9 @@ TEST(SsrTemplate, Attributes) {
       {"a = <a aria-busy={b} data-x={x}/>;",
        "S; SA; a = _$ssr([\"<a\", \"\", \"></a>\"], _$ssrAttribute(\"aria-busy\", b, true), _$ssrAttribute(\"data-x\", x, true));"},
       // Handlers written as expressions, `ref` and `prop:` never reach the markup; a handler
-      // written as a string is the page's own markup.
+      // written as a string is the page's own markup; `children` is the content, not an attribute.
       {"a = <b onClick={go} on:x={go} oncapture:y={go} ref={r} onmouseover=\"h()\" children=\"k\"/>;",
-       "S; a = _$ssr(\"<b onmouseover=\\\"h()\\\" children=\\\"k\\\"></b>\");"},
+       "S; a = _$ssr(\"<b onmouseover=\\\"h()\\\">k</b>\");"},
       // Class and style: what is known is folded, the rest goes through its helper.
       {"a = <b className={c} style={s} class=\"x\" classList={{ on: o, big: true, no: 0 }}/>;",
        "S; SS; SC; a = _$ssr([\"<b class=\\\"x big \", \"\\\" style=\\\"\", \"\\\"></b>\"], _$ssrClassName([c, { on: o }]), _$ssrStyle(s));"},
@@ -166,6 +166,31 @@ TEST(SsrTemplate, Attributes) {
       // `this` in a template's own expressions stays as written.
       {"class C { m() { return <a x={this.u}>{this.v}</a>; } }",
        "E; S; SA; class C { m() { return _$ssr([\"<a\", \">\", \"</a>\"], _$ssrAttribute(\"x\", this.u), _$escape(this.v)); } }"},
+  });
+}
+
+// `innerHTML`, `textContent`, `innerText` and a `children` attribute are the element's content.
+TEST(SsrTemplate, ContentProperties) {
+  expect_lowered({
+      // Text is escaped: at compile time when known ("&" first, then "<"), by `_$escape` otherwise.
+      {"a = <p textContent=\"a<b>&c\"/>;", "S; a = _$ssr(\"<p>a&lt;b>&amp;c</p>\");"},
+      {"a = <p textContent={1 + 2} id=\"i\"/>;", "S; a = _$ssr(\"<p id=\\\"i\\\">3</p>\");"},
+      {"a = <p innerText={t}/>;", "E; S; a = _$ssr([\"<p>\", \"</p>\"], _$escape(t));"},
+      // Markup is written as the author gave it.
+      {"a = <p innerHTML=\"<b>x</b> &amp;\"/>;", "S; a = _$ssr(\"<p><b>x</b> &</p>\");"},
+      {"a = <p innerHTML={\"<i>\" + 1}/>;", "S; a = _$ssr(\"<p><i>1</p>\");"},
+      {"a = <p innerHTML={h}/>;", "S; a = _$ssr([\"<p>\", \"</p>\"], _$ssr(String(h ?? \"\")));"},
+      // `null` and `undefined` leave the element empty.
+      {"a = [<p textContent={null}/>, <p innerHTML={undefined}/>];", "S; a = [_$ssr(\"<p></p>\"), _$ssr(\"<p></p>\")];"},
+      // The property wins over the JSX children, which are not rendered; the last property counts.
+      {"a = <p textContent={t}>kid {x}<b/></p>;", "E; S; a = _$ssr([\"<p>\", \"</p>\"], _$escape(t));"},
+      {"a = <p innerHTML=\"<b/>\" textContent=\"<b/>\"/>;", "S; a = _$ssr(\"<p>&lt;b/></p>\");"},
+      // A `children` attribute is content only where there are no JSX children.
+      {"a = <p children={c}/>;", "E; S; a = _$ssr([\"<p>\", \"</p>\"], _$escape(c));"},
+      {"a = <p children={<b/>}>{}</p>;", "E; S; a = _$ssr([\"<p>\", \"</p>\"], _$escape(_$ssr(\"<b></b>\")));"},
+      {"a = <p children=\"k\">kid</p>;", "S; a = _$ssr(\"<p>kid</p>\");"},
+      // Void elements have no content.
+      {"a = <input textContent={t}/>;", "S; a = _$ssr(\"<input>\");"},
   });
 }
 

@@ -24,6 +24,7 @@ const prelude = `
 const yes = () => true, no = () => false, none = () => undefined, nul = () => null;
 const w = () => 10, on = () => true, off = () => false, cls = () => "c1 c2", obj = () => ({ k: true, j: false });
 const save = () => {}, el = {};
+const tag = () => "<b>bold</b> & co", markup = () => "<em>hi</em> &amp; <b>x</b>";
 const evil = '"><script>alert(1)</script><b onmouseover="x">';
 `;
 const evil = '"><script>alert(1)</script><b onmouseover="x">';
@@ -79,6 +80,28 @@ const cases = {
     },
     { name: 'through a spread', jsx: '<input {...{ checked: false, disabled: true, title: undefined, alt: null }}/>', html: '<input disabled>' },
   ],
+  'content properties': [
+    {
+      name: 'textContent keeps markup as text',
+      jsx: '<p textContent={tag()}>kid</p>',
+      html: '<p>&lt;b&gt;bold&lt;/b&gt; &amp; co</p>',
+      check: (p) => assert.deepEqual(p.childNodes.map((n) => [n.nodeName, n.value]), [['#text', '<b>bold</b> & co']]),
+    },
+    { name: 'a static textContent (entities decoded, as in any JSX string)', jsx: '<p textContent="<b>x</b> &amp;"/>', html: '<p>&lt;b&gt;x&lt;/b&gt; &amp;</p>' },
+    { name: 'innerText', jsx: '<p innerText={w()}/>', html: '<p>10</p>' },
+    {
+      name: 'innerHTML becomes elements and wins over the children',
+      jsx: '<div innerHTML={markup()}><span>kid</span></div>',
+      html: '<div><em>hi</em> &amp; <b>x</b></div>',
+      check: (div) => assert.deepEqual(div.childNodes.map((n) => n.nodeName), ['em', '#text', 'b']),
+    },
+    { name: 'a static innerHTML', jsx: '<div innerHTML="<i>a</i><u>b</u>"/>', html: '<div><i>a</i><u>b</u></div>' },
+    { name: 'a null innerHTML', jsx: '<div innerHTML={nul()}>k</div>', html: '<div></div>' },
+    { name: 'a children attribute', jsx: '<p children={tag()}/>', html: '<p>&lt;b&gt;bold&lt;/b&gt; &amp; co</p>' },
+    { name: 'on a child element', jsx: '<ul><li textContent={tag()} class="a"/><li innerHTML={markup()}/></ul>', html: '<ul><li class="a">&lt;b&gt;bold&lt;/b&gt; &amp; co</li><li><em>hi</em> &amp; <b>x</b></li></ul>' },
+    { name: 'innerHTML through a spread', jsx: '<div {...{ id: "s", innerHTML: markup() }}>kid</div>', html: '<div id="s"><em>hi</em> &amp; <b>x</b></div>' },
+    { name: 'textContent through a spread', jsx: '<p {...{ textContent: tag() }}>kid</p>', html: '<p>&lt;b&gt;bold&lt;/b&gt; &amp; co</p>' },
+  ],
   escaping: [
     { name: 'a fragment of a component', source: 'const L = (p) => <>{p.text}</>; function App() { return <div><L text={evil}/></div>; }', html: `<div>${evilText}</div>` },
     { name: 'a component returning a string', source: 'const S = () => evil; function App() { return <div><S/>{S()}</div>; }', html: `<div>${evilText}${evilText}</div>` },
@@ -105,7 +128,7 @@ function checkPage(fragment) {
     for (const { name, value } of node.attrs ?? []) {
       assert.ok(!value.includes('[object Object]'), `${name}="${value}"`);
       assert.ok(!/^on/i.test(name), `an event handler attribute ${name}="${value}" reached the page`);
-      assert.ok(!['ref', 'classlist', 'classname'].includes(name), `attribute ${name}="${value}"`);
+      assert.ok(!['ref', 'classlist', 'classname', 'innerhtml', 'textcontent', 'innertext', 'children'].includes(name), `attribute ${name}="${value}"`);
     }
   }
 }
@@ -129,6 +152,7 @@ for (const [group, list] of Object.entries(cases)) {
         const page = parseFragment(html);
         checkPage(page);
         if (c.html !== undefined) assert.equal(serialize(page), serialize(parseFragment(c.html)), html);
+        if (c.check) c.check(page.childNodes[0]);
         if (c.attributes) {
           const element = page.childNodes[0];
           assert.deepEqual(Object.fromEntries(element.attrs.map((a) => [a.name, a.value])), c.attributes, html);

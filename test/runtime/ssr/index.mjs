@@ -106,12 +106,21 @@ const VOID = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input'
 // `ssrElement(tag, props, children, false)`: an element whose attributes are known only at run time.
 // Handlers (`on*` keys, functions), refs, `prop:` keys and `children` are not attributes; `class`,
 // `className` and `classList` make one class attribute, `style` objects become CSS text.
+// `innerHTML` (markup as given), `textContent` and `innerText` (escaped text) are the content and win
+// over the children.
+const CONTENT = new Set(['innerHTML', 'textContent', 'innerText']);
+
 export function ssrElement(tag, props, children, needsHydrationKey) {
   if (needsHydrationKey !== false) throw new Error('ssrElement: the last argument is always false');
   if (typeof props === 'function') props = props();
   let html = `<${tag}`;
   const classes = [];
+  let property;
   for (const [key, value] of Object.entries(props ?? {})) {
+    if (CONTENT.has(key)) {
+      property = [key, value];
+      continue;
+    }
     if (key === 'children' || key === 'ref' || /^on/i.test(key) || key.startsWith('prop:') || typeof value === 'function') continue;
     if (!ATTRIBUTE_NAME.test(key)) continue;  // a key that no attribute can have is not written at all
     if (key === 'class' || key === 'className' || key === 'classList') classes.push(value);
@@ -122,6 +131,11 @@ export function ssrElement(tag, props, children, needsHydrationKey) {
   if (classNames) html += ` class="${escapeAttribute(classNames)}"`;
   html += '>';
   if (VOID.has(tag)) return new Markup(html);
+  if (property) {
+    const [key, value] = property;
+    const content = value == null ? '' : key === 'innerHTML' ? String(value) : renderToString(value);
+    return new Markup(`${html}${content}</${tag}>`);
+  }
   const content = children === undefined ? props?.children : children;
   return new Markup(`${html}${renderToString(content)}</${tag}>`);
 }
