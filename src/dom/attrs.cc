@@ -32,13 +32,6 @@ const JSXExpressionContainer* container_of(const JSXAttribute* attribute) {
   return attribute->value ? attribute->value->as<JSXExpressionContainer>() : nullptr;
 }
 
-NodeList identifier_list(Arena& arena, Span span, std::initializer_list<std::string_view> names) {
-  NodeList list;
-  list.reserve(arena, static_cast<uint32_t>(names.size()));
-  for (std::string_view name : names) list.push_back(arena, shared::make_identifier(arena, span, name));
-  return list;
-}
-
 // The standard namespace of a prefix, or "" for prefixes that have none.
 std::string_view namespace_uri(std::string_view prefix) {
   if (prefix == "xlink") return "http://www.w3.org/1999/xlink";
@@ -205,18 +198,6 @@ Expected<bool> fold_class_or_style(AstDomTransform& t, const JSXAttribute* attri
 }
 
 }  // namespace
-
-ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initializer_list<std::string_view> params, Node* expression) {
-  return arrow_with_statements(arena, span, params, shared::make_list(arena, {shared::make_return_statement(arena, span, expression)}));
-}
-
-ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<std::string_view> params, NodeList statements) {
-  auto* arrow = make_node<ArrowFunctionExpression>(arena, span.start, span.end);
-  arrow->flags |= kFlagGenerated;
-  arrow->params = identifier_list(arena, span, params);
-  arrow->body = shared::make_block(arena, span, statements);
-  return arrow;
-}
 
 Node* effect_value(Arena& arena, Span span) { return shared::make_identifier(arena, span, kEffectValue); }
 

@@ -38,15 +38,10 @@ Status lower_template_attributes(AstDomTransform& t, const NodeList& attributes,
                                  NodeList& statements, NodeList& after_children);
 
 // ---- The effect form -----------------------------------------------------------------------------
-inline constexpr std::string_view kEffectValue = "_v$";
-inline constexpr std::string_view kEffectPrevious = "_$p";
-
-// `(params) => { return expression; }`
-syntax::ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initializer_list<std::string_view> params,
-                                                   Node* expression);
-// `(params) => { <statements> }`
-syntax::ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<std::string_view> params,
-                                                       NodeList statements);
+using shared::arrow_with_return;
+using shared::arrow_with_statements;
+using shared::kEffectPrevious;
+using shared::kEffectValue;
 // The identifier `_v$`, for the apply statement of an effect.
 Node* effect_value(Arena& arena, Span span);
 // `_$effect(() => { return value; }, (_v$[, _$p]) => { apply; });` (marks `effect`).

@@ -153,4 +153,18 @@ CallExpression* immediately_invoked_arrow(Arena& arena, Span span, const NodeLis
   return call_expression(arena, span, arrow_iife(arena, span, body), {});
 }
 
+ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initializer_list<std::string_view> params, Node* expression) {
+  return arrow_with_statements(arena, span, params, make_list(arena, {make_return_statement(arena, span, expression)}));
+}
+
+ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<std::string_view> params, NodeList statements) {
+  auto* arrow = make<ArrowFunctionExpression>(arena, span);
+  NodeList list;
+  list.reserve(arena, static_cast<uint32_t>(params.size()));
+  for (std::string_view name : params) list.push_back(arena, make_identifier(arena, span, name));
+  arrow->params = list;
+  arrow->body = make_block(arena, span, statements);
+  return arrow;
+}
+
 }  // namespace jsxc::shared

@@ -44,6 +44,14 @@ syntax::CallExpression* call_expression(Arena& arena, Span span, Node* callee, N
 syntax::CallExpression* call_identifier(Arena& arena, Span span, std::string_view callee, NodeList arguments);
 // `(() => { <setup> return value; })()`, the expression form of a lowering with setup statements.
 syntax::CallExpression* immediately_invoked_arrow(Arena& arena, Span span, const NodeList& setup, Node* value);
+// `(params) => { return expression; }` and `(params) => { <statements> }`.
+syntax::ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initializer_list<std::string_view> params,
+                                                   Node* expression);
+syntax::ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<std::string_view> params,
+                                                       NodeList statements);
+// The parameters of an effect's apply function: the new value and the previous one.
+inline constexpr std::string_view kEffectValue = "_v$";
+inline constexpr std::string_view kEffectPrevious = "_$p";
 // `import { imported as local } from "module";`, one specifier per declaration.
 syntax::ImportDeclaration* import_named(Arena& arena, std::string_view module, std::string_view imported, std::string_view local);
 // `key: value`, the key bare when `is_identifier_key` allows it and quoted otherwise.

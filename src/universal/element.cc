@@ -17,7 +17,6 @@
 //       _$insert(_el$, () => p.q);
 //       var _el$2 = _$createElement("text");
 //       _$insertNode(_el$, _el$2);
-#include "dom/attrs.h"
 #include "dom/markup.h"
 #include "shared/ast.h"
 #include "shared/dynamic.h"
@@ -148,12 +147,12 @@ shared::Status AstUniversalTransform::lower_attributes(const JSXElement* element
     // `_$effect(() => { return v; }, (_v$, _$p) => { _$setProp(el, "name", _v$, _$p); });`
     use(Helper::Effect);
     NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, local), string_arg(arena_, span, *name),
-                                               shared::make_identifier(arena_, span, dom::kEffectValue),
-                                               shared::make_identifier(arena_, span, dom::kEffectPrevious)});
+                                               shared::make_identifier(arena_, span, shared::kEffectValue),
+                                               shared::make_identifier(arena_, span, shared::kEffectPrevious)});
     Node* apply = shared::make_expression_statement(arena_, span, call_helper(span, Helper::SetProp, args));
     NodeList effect = shared::make_list(
-        arena_, {dom::arrow_with_return(arena_, span, {}, *value),
-                 dom::arrow_with_statements(arena_, span, {dom::kEffectValue, dom::kEffectPrevious}, shared::make_list(arena_, {apply}))});
+        arena_, {shared::arrow_with_return(arena_, span, {}, *value),
+                 shared::arrow_with_statements(arena_, span, {shared::kEffectValue, shared::kEffectPrevious}, shared::make_list(arena_, {apply}))});
     setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::Effect, effect)));
   }
   return shared::success();
