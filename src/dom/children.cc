@@ -196,7 +196,7 @@ Status ChildrenPass::run() {
     Node* child = children_[i];
     switch (child->kind) {
       case NodeKind::JSXText: {
-        auto text = template_text(t_, &self_, decode_jsx_text(shared::trim_jsx_text(child->as<JSXText>()->raw)), child->span());
+        auto text = template_text(t_, &self_, shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw)), child->span());
         if (!text) return text.error();
         append_text(*text);
         ++i;

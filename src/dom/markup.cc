@@ -125,13 +125,6 @@ StyleValueKind static_style_value(const Node* value, std::string& text) {
   return StyleValueKind::Dynamic;
 }
 
-std::string decode_jsx_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  syntax::append_jsx_decoded(out, text, false);
-  return out;
-}
-
 bool renders_nothing(const Node* expression) {
   return expression->is<JSXEmptyExpression>() || expression->is<BooleanLiteral>() || expression->is<NullLiteral>();
 }
@@ -241,7 +234,7 @@ Expected<AttributeStatus> append_static_template_attribute(AstDomTransform& t, c
     return AttributeStatus::Static;
   }
   if (auto* str = value->as<StringLiteral>()) {
-    append_static_attribute_value(markup, name, decode_jsx_text(attribute_string_text(str)), omit_quotes, omit_spacing);
+    append_static_attribute_value(markup, name, shared::decode_html_entities(attribute_string_text(str)), omit_quotes, omit_spacing);
     return AttributeStatus::Static;
   }
   const Node* expression = value->as<JSXExpressionContainer>()->expression;

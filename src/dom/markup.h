@@ -66,10 +66,6 @@ bool should_close_tag(const AstDomTransform& t, std::string_view tag, const Clos
 const CloseList* child_close_context(const AstDomTransform& t, std::string_view tag, const CloseTagContext& context,
                                      CloseList& link);
 
-// JSX text or an attribute string with its character references decoded once, as JSX reads them
-// ("&amp;lt;" -> "&lt;", "&copy;" -> "©", "&#65;" -> "A"); markup then escapes what it must.
-std::string decode_jsx_text(std::string_view text);
-
 // Text (JSX text with its entities decoded, or a compile-time value) as template markup holds it:
 // "&" and "<" escaped. "a & b<" -> "a &amp; b&lt;".
 std::string escape_markup_value(std::string text);

@@ -52,7 +52,7 @@ Expected<Node*> child_property_statement(AstDomTransform& t, const JSXAttribute*
   const Node* value = attribute->value;
   if (!value) return static_child_property_statement(arena, span, local, property, shared::make_boolean_literal(arena, span, true));
   if (auto* str = value->as<StringLiteral>())
-    return static_child_property_statement(arena, span, local, property, shared::make_string_literal(arena, str->span(), attribute_string_text(str)));
+    return static_child_property_statement(arena, span, local, property, shared::make_string_literal(arena, str->span(), arena.copy(shared::decode_html_entities(attribute_string_text(str)))));
   const auto* container = value->as<JSXExpressionContainer>();
   // `textContent={5}` assigns the text "5": a known value is written as the text it shows.
   if (auto known = shared::static_jsx_expression(container->expression, t.static_values())) {

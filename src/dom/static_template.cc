@@ -57,7 +57,7 @@ Expected<bool> append_static_subtree(AstDomTransform& t, JSXElement* element, co
     for (uint32_t k = 0; k < children.size(); ++k) {
       Node* child = children[k];
       if (auto* text = child->as<JSXText>()) {
-        auto value = template_text(t, &self, decode_jsx_text(shared::trim_jsx_text(text->raw)), child->span());
+        auto value = template_text(t, &self, shared::decode_html_entities(shared::trim_jsx_text(text->raw)), child->span());
         if (!value) return value.error();
         out += *value;
       } else if (auto* container = child->as<JSXExpressionContainer>()) {

@@ -1,5 +1,7 @@
 #include "shared/utils.h"
 
+#include "syntax/lexer.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -173,13 +175,9 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 }
 
 std::string decode_html_entities(std::string_view text) {
-  std::string out(text);
-  if (out.find('&') == std::string::npos) return out;
-  replace_all(out, "&nbsp;", "\xC2\xA0");
-  replace_all(out, "&lt;", "<");
-  replace_all(out, "&gt;", ">");
-  replace_all(out, "&hellip;", "\xE2\x80\xA6");
-  replace_all(out, "&amp;", "&");
+  std::string out;
+  out.reserve(text.size());
+  syntax::append_jsx_decoded(out, text, false);
   return out;
 }
 

@@ -1,6 +1,6 @@
 // Text and static-value rules that every renderer applies the same way: the numbering of generated
-// locals and template ids, tag names of JSX elements, JSX text trimming, the five decoded HTML
-// entities, numbers in markup, attribute quoting, bare property keys and compile-time values.
+// locals and template ids, tag names of JSX elements, JSX text trimming, the decoding of character
+// references, numbers in markup, attribute quoting, bare property keys and compile-time values.
 //
 // Everything here is a pure function of its arguments. Texts returned as `std::string` are owned by
 // the caller; nothing here allocates in an arena.
@@ -48,8 +48,9 @@ std::string trim_jsx_text(std::string_view raw);
 // Replaces every occurrence of `from` (non-empty) by `to`, left to right, in one pass.
 void replace_all(std::string& text, std::string_view from, std::string_view to);
 
-// Decodes exactly "&nbsp;", "&lt;", "&gt;", "&hellip;" and "&amp;" (in that order, so "&amp;lt;"
-// becomes "&lt;"); every other entity stays as written.
+// JSX text or a JSX attribute string with its character references decoded once, as JSX reads them
+// (the lexer's table of named references, "&#N;" and "&#xN;"): "&copy;" -> "©", "&#65;" -> "A",
+// "&amp;lt;" -> "&lt;"; a reference JSX does not know ("&bigstar;") stays as written.
 std::string decode_html_entities(std::string_view text);
 
 // A number as markup shows it: integral values as integers ("1" for 1.0, "0" for -0), other values

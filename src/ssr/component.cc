@@ -33,7 +33,7 @@ Node* items_value(Arena& arena, Span span, const NodeList& items, Node* none) {
 }
 
 // JSX text among component and fragment children, as the other renderers give it: trimmed, with
-// the five entities decoded, so that the same JSX shows the same text in every mode.
+// its entities decoded, so that the same JSX shows the same text in every mode.
 Node* text_item(Arena& arena, const JSXText* text) {
   std::string value = shared::decode_html_entities(shared::trim_jsx_text(text->raw));
   if (value.empty()) return nullptr;
@@ -140,7 +140,7 @@ Expected<Node*> AstSsrTransform::lower_fragment(JSXFragment* fragment) {
 namespace {
 
 // The text of a string attribute as the other renderers give it to components: the source text
-// between the quotes with the five entities decoded.
+// between the quotes with its entities decoded.
 std::string_view component_string_value(Arena& arena, const StringLiteral* literal) {
   std::string_view raw = literal->raw;
   std::string_view text = raw.size() >= 2 ? raw.substr(1, raw.size() - 2) : literal->value;

@@ -238,7 +238,7 @@ shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost
         append_static_text(tmpl.current(), child->as<StringLiteral>()->value);
         break;
       case NodeKind::JSXText:
-        append_jsx_text(tmpl.current(), shared::trim_jsx_text(child->as<JSXText>()->raw));
+        append_static_text(tmpl.current(), shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw)));
         break;
       case NodeKind::JSXExpressionContainer: {
         const Node* expression = child->as<JSXExpressionContainer>()->expression;

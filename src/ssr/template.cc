@@ -57,10 +57,6 @@ std::string escape_html_attribute(std::string_view text) {
   return out;
 }
 
-void append_jsx_text(std::string& out, std::string_view text) {
-  append_replaced(out, text, [](char c) -> std::string_view { return c == '<' ? "&lt;" : std::string_view(); });
-}
-
 void append_static_text(std::string& out, std::string_view text) {
   append_replaced(out, text, [](char c) -> std::string_view {
     if (c == '&') return "&amp;";

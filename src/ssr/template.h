@@ -61,10 +61,8 @@ class SsrTemplate {
 // The ampersand goes first, so the entities written by the others are not escaped again; ">" and
 // "'" stay as they are.
 std::string escape_html_attribute(std::string_view text);
-// JSX text as content: only "<" becomes "&lt;". Entities written in the JSX ("&amp;") reach the
-// HTML as written, neither decoded nor escaped again.
-void append_jsx_text(std::string& out, std::string_view text);
-// A compile-time value as content: "&" -> "&amp;", then "<" -> "&lt;".
+// Text as content (a compile-time value, or JSX text with its entities decoded): "&" -> "&amp;",
+// then "<" -> "&lt;", so the HTML parser reads back exactly the text.
 void append_static_text(std::string& out, std::string_view text);
 
 // `_$ssr("<br>")` without values, `_$ssr(["<p>", "</p>"], v)` with them: one string literal per

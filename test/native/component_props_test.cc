@@ -55,7 +55,7 @@ TEST(ComponentProps, StaticAndDynamicValues) {
        "{ value: x, f: () => x(), n: -1, s: a + b, o: { a: b }, l: [c], t: `${x}` }", "createComponent"},
       {"<Comp value={a ?? b} c={ok ? a : b} p={(a)}/>", "{ value: a ?? b, c: ok ? a : b, p: (a) }", "createComponent"},
       {"<Comp disabled/>", "{ disabled: true }", "createComponent"},
-      {"<Comp title=\"a &amp; b &lt;c&gt; &copy;\"/>", "{ title: \"a & b <c> &copy;\" }", "createComponent"},
+      {"<Comp title=\"a &amp; b &lt;c&gt; &copy;\"/>", "{ title: \"a & b <c> \xC2\xA9\" }", "createComponent"},
       {"<Comp aria-label={x} data-id=\"1\" $s={y}/>", "{ \"aria-label\": x, \"data-id\": \"1\", $s: y }", "createComponent"},
       // An explicit `children` attribute and the JSX children both give a property, the children's last.
       {"<Comp children={x}>y</Comp>", "{ children: x, children: \"y\" }", "createComponent"},

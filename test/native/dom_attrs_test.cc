@@ -68,7 +68,7 @@ TEST(DomAttributes, OneTimeAndChildProperties) {
       {"<div textContent={5}/>", "<div>", R"(_el$.textContent = "5";)", ""},
       {"<div innerText={null}/>", "<div>", R"(_el$.innerText = "null";)", ""},
       {"<div innerText={false}/>", "<div>", R"(_el$.innerText = "false";)", ""},
-      {"<div innerHTML=\"a &amp; b\"/>", "<div>", R"(_el$.innerHTML = "a &amp; b";)", ""},
+      {"<div innerHTML=\"a &amp; b\"/>", "<div>", R"(_el$.innerHTML = "a & b";)", ""},
       {"<div children/>", "<div>", "_el$.children = true;", ""},
       {"<div textContent={html()}/>", "<div>", R"(_$effect(() => { return html(); }, (_v$) => { _el$.textContent = _v$; });)", "effect"},
       {"<div title=\"t\" innerHTML={h.html} id=\"i\"/>", "<div title=t id=i>",

@@ -80,8 +80,14 @@ TEST(SharedUtils, DecodeHtmlEntities) {
       {"x&nbsp;y", "x\xC2\xA0y"},
       {"wait&hellip;", "wait\xE2\x80\xA6"},
       {"&amp;lt;", "&lt;"},
-      {"&quot;&copy;&#169;&#xA9;", "&quot;&copy;&#169;&#xA9;"},
+      {"&quot;&copy;&#169;&#xA9;", "\"\xC2\xA9\xC2\xA9\xC2\xA9"},
+      {"&#65;&#x41;", "AA"},
+      {"&#x1F600;", "\xF0\x9F\x98\x80"},    // the whole code point
+      {"&#x110000;", "&#x110000;"},             // past U+10FFFF: as written
+      {"&bigstar;&amp;bigstar;", "&bigstar;&bigstar;"},  // HTML knows it, JSX does not
+      {"&amp;&amp;amp;", "&&amp;"},             // decoded once
       {"&amp", "&amp"},
+      {"& b;", "& b;"},
       {"no entities", "no entities"},
   };
   for (const Case& c : cases) {

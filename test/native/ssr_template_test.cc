@@ -13,25 +13,21 @@ TEST(SsrEscaping, Rules) {
   struct Case {
     const char* text;
     const char* attribute;    // escape_html_attribute
-    const char* jsx_text;     // append_jsx_text
-    const char* static_text;  // append_static_text
+    const char* static_text;  // append_static_text (compile-time values and decoded JSX text)
   };
   const Case cases[] = {
-      {"plain", "plain", "plain", "plain"},
-      {"", "", "", ""},
-      {"a&b", "a&amp;b", "a&b", "a&amp;b"},
-      {"&amp;", "&amp;amp;", "&amp;", "&amp;amp;"},
-      {"<p>", "&lt;p>", "&lt;p>", "&lt;p>"},
-      {"\"q\" 's'", "&quot;q&quot; 's'", "\"q\" 's'", "\"q\" 's'"},
-      {"&\"<", "&amp;&quot;&lt;", "&\"&lt;", "&amp;\"&lt;"},
-      {"é<€", "é&lt;€", "é&lt;€", "é&lt;€"},
+      {"plain", "plain", "plain"},
+      {"", "", ""},
+      {"a&b", "a&amp;b", "a&amp;b"},
+      {"&amp;", "&amp;amp;", "&amp;amp;"},
+      {"<p>", "&lt;p>", "&lt;p>"},
+      {"\"q\" 's'", "&quot;q&quot; 's'", "\"q\" 's'"},
+      {"&\"<", "&amp;&quot;&lt;", "&amp;\"&lt;"},
+      {"é<€", "é&lt;€", "é&lt;€"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ssr::escape_html_attribute(c.text), c.attribute);
-    std::string jsx = "x";
-    ssr::append_jsx_text(jsx, c.text);
-    EXPECT_EQ(jsx, std::string("x") + c.jsx_text);
     std::string known = "x";
     ssr::append_static_text(known, c.text);
     EXPECT_EQ(known, std::string("x") + c.static_text);

@@ -121,7 +121,7 @@ TEST(UniversalTransform, AttributeValues) {
   const std::vector<AttributeCase> cases = {
       {"a", "_$setProp(_el$, \"a\", true);"},
       {"a=\"x\"", "_$setProp(_el$, \"a\", \"x\");"},
-      {"a=\"x &amp; y &lt;z&gt; &quot;\"", "_$setProp(_el$, \"a\", \"x & y <z> &quot;\");"},
+      {"a=\"x &amp; y &lt;z&gt; &quot;\"", "_$setProp(_el$, \"a\", \"x & y <z> \\\"\");"},
       {"a={\"s\"}", "_$setProp(_el$, \"a\", \"s\");"},
       {"a={1.5}", "_$setProp(_el$, \"a\", \"1.5\");"},
       {"a={1 + 2}", "_$setProp(_el$, \"a\", \"3\");"},

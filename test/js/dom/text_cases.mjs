@@ -16,4 +16,11 @@ export const text = [
     source: 'function App() { return <pre>  a   b  \n\n    c\td  {x()}\n  </pre>; }',
     html: '<pre>  a   b c\td  X</pre>',
   },
+  {
+    name: 'entities mean their characters in text, attributes and component props; one JSX does not know stays text',
+    source:
+      'function T(props) { return <b title={props.title}>{props.children}</b>; }' +
+      'function App() { return <p title="&copy;">&copy; &#65; &bigstar; {x()}<T title="&copy; &#x41;">a &copy;</T></p>; }',
+    html: '<p title="©">© A &amp;bigstar; X<b title="© A">a ©</b></p>',
+  },
 ];

@@ -153,6 +153,20 @@ export function differential(shapes, title) {
 
 differential(whitespaceShapes, 'whitespace');
 
+// Character references mean their characters, decoded once; one that HTML knows and JSX does not
+// stays text; a space written as a reference is text, never trimmed.
+export const entityShapes = [
+  '&copy;',
+  '&#65;&#x41; &#x1F600;',
+  '&amp;lt;i&amp;gt; &amp;amp;',
+  '&lt;i a &amp; b',  // (no ">": happy-dom splits parsed text at a ">", browsers do not)
+  '&bigstar; &amp;bigstar; &x;',
+  '&nbsp;\n&nbsp;b&nbsp;\n',
+  '&#32;\n  &#32;x&#x20;\n',
+  '\n  &hellip; &mdash; &euro;\n',
+];
+differential(entityShapes, 'entities');
+
 test('what the user reads of multi-line components', async () => {
   const cases = [
     ['<p>\n  Hello {name}\n</p>', 'Hello Ann'],
@@ -163,4 +177,30 @@ test('what the user reads of multi-line components', async () => {
     for (const [mode, rendered] of Object.entries(renderedText))
       assert.equal(await rendered(`(() => { const name = "Ann", n = 5; return ${jsx}; })()`), text, `${mode}: ${jsx}`);
   }
+});
+
+// Attribute strings that become JavaScript strings: a component's props (plain and next to a
+// spread), an element's attribute and a DOM property. Each must hold the characters JSX means.
+test('attribute strings mean their characters in every mode', async () => {
+  const meant = '\u00a9 A \u{1F600} &lt; & &bigstar;';
+  const written = '&copy; &#65; &#x1F600; &amp;lt; &amp; &bigstar;';
+  const places = [
+    `<Box>{(() => { const T = (p) => p.title; return <T title="${written}"/>; })()}</Box>`,
+    `<Box>{(() => { const T = (p) => p.title; const rest = {}; return <T {...rest} title="${written}"/>; })()}</Box>`,
+  ];
+  for (const jsx of places) {
+    assert.equal(oracleText(jsx), meant);
+    for (const [mode, text] of Object.entries(renderedText)) assert.equal(await text(jsx), meant, `${mode}: ${jsx}`);
+  }
+  // An element's attribute: the DOM in dom mode, the HTML a server sends, the universal prop.
+  const { App: domApp } = await compiled(`<p title="${written}" textContent="${written}"/>`, 'dom');
+  const p = render(domApp);
+  assert.equal(p.getAttribute('title'), meant);
+  assert.equal(p.textContent, meant);
+  const { App: ssrApp } = await compiled(`<p title="${written}"/>`, 'ssr');
+  resetHydrationKeys();
+  const fragment = parseFragment(renderToString(ssrApp()));
+  assert.equal(fragment.childNodes[0].attrs.find((a) => a.name === 'title').value, meant);
+  const { App: universalApp } = await compiled(`<p title="${written}"/>`, 'universal');
+  assert.equal(universalApp().props.get('title'), meant);
 });
