@@ -58,8 +58,9 @@ Node* reactive_attribute_call(AstDomTransform& t, Helper helper, Span span, std:
   return effect_statement(t, span, value, attribute_call_statement(t, helper, span, local, name, effect_value(t.arena(), span)));
 }
 
-// `xlink:href={h}`: `_$setAttributeNS(el, uri, "xlink:href", h);`, never in an effect; a prefix
-// without a standard namespace is an attribute named as written.
+// `xlink:href={h}`: `_$setAttributeNS(el, uri, "xlink:href", h);`, in an effect when the value reads
+// state (`xlink:href={icon()}` follows the icon) as every other attribute; a prefix without a
+// standard namespace is an attribute named as written.
 Expected<Node*> namespaced_attribute_statement(AstDomTransform& t, const JSXAttribute* attribute, const shared::AttributeName& parts,
                                                std::string_view local) {
   auto value = attribute_expression(t, container_of(attribute));
@@ -70,10 +71,13 @@ Expected<Node*> namespaced_attribute_statement(AstDomTransform& t, const JSXAttr
   std::string_view uri = namespace_uri(parts.prefix);
   if (uri.empty()) return reactive_attribute_call(t, Helper::SetAttribute, span, local, qualified, *value);
   t.use(Helper::SetAttributeNS);
-  NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, uri),
-                                            shared::make_string_literal(arena, span, qualified), *value});
-  return static_cast<Node*>(
-      shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::SetAttributeNS), args)));
+  auto set_call = [&](Node* set_value) -> Node* {
+    NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, uri),
+                                              shared::make_string_literal(arena, span, qualified), set_value});
+    return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::SetAttributeNS), args));
+  };
+  if (!t.flags().effect_wrapper || !shared::is_dynamic_expression(*value)) return set_call(*value);
+  return effect_statement(t, span, *value, set_call(effect_value(arena, span)));
 }
 
 // `attr:x` and `bool:x` by their value: a string (or no value) is known, a container is lowered.

@@ -79,20 +79,27 @@ TEST(DomAttributes, OneTimeAndChildProperties) {
   EXPECT_EQ(bound.code, R"(const n = 2; var _el$ = _tmpl$(); _el$.textContent = "2"; const v = _el$;)");
 }
 
-TEST(DomAttributes, NamespacedAttributesAreNeverEffects) {
-  for (const DomConfigEdit& edit : {DomConfigEdit(), kNoEffects}) {
-    expect_elements({
-                        {"<svg xlink:href={h()}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1999/xlink", "xlink:href", h());)",
-                         "setAttributeNS"},
-                        {"<svg xlink:href={h}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1999/xlink", "xlink:href", h);)", "setAttributeNS"},
-                        {"<div xml:lang={l()}/>", "<div>", R"(_$setAttributeNS(_el$, "http://www.w3.org/XML/1998/namespace", "xml:lang", l());)",
-                         "setAttributeNS"},
-                        {"<svg svg:x={x}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/2000/svg", "svg:x", x);)", "setAttributeNS"},
-                        {"<math mathml:y={y}/>", "<math>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1998/Math/MathML", "mathml:y", y);)",
-                         "setAttributeNS"},
-                    },
-                    edit);
-  }
+// A namespaced value that reads state is set again when it changes, as every other attribute; a
+// value that reads nothing, or any value without the effect wrapper, is set once.
+TEST(DomAttributes, NamespacedAttributesFollowTheirValues) {
+  expect_elements({
+      {"<svg xlink:href={h()}/>", "<svg>",
+       R"(_$effect(() => { return h(); }, (_v$) => { _$setAttributeNS(_el$, "http://www.w3.org/1999/xlink", "xlink:href", _v$); });)", "effect setAttributeNS"},
+      {"<svg xlink:href={`#${icon.name}`}/>", "<svg>",
+       R"(_$effect(() => { return `#${icon.name}`; }, (_v$) => { _$setAttributeNS(_el$, "http://www.w3.org/1999/xlink", "xlink:href", _v$); });)",
+       "effect setAttributeNS"},
+      {"<svg xlink:href={h}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1999/xlink", "xlink:href", h);)", "setAttributeNS"},
+      {"<div xml:lang={l()}/>", "<div>",
+       R"(_$effect(() => { return l(); }, (_v$) => { _$setAttributeNS(_el$, "http://www.w3.org/XML/1998/namespace", "xml:lang", _v$); });)", "effect setAttributeNS"},
+      {"<svg svg:x={x}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/2000/svg", "svg:x", x);)", "setAttributeNS"},
+      {"<math mathml:y={y}/>", "<math>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1998/Math/MathML", "mathml:y", y);)",
+       "setAttributeNS"},
+  });
+  expect_elements({
+                      {"<svg xlink:href={h()}/>", "<svg>", R"(_$setAttributeNS(_el$, "http://www.w3.org/1999/xlink", "xlink:href", h());)", "setAttributeNS"},
+                      {"<div xml:lang={l()}/>", "<div>", R"(_$setAttributeNS(_el$, "http://www.w3.org/XML/1998/namespace", "xml:lang", l());)", "setAttributeNS"},
+                  },
+                  kNoEffects);
 }
 
 TEST(DomAttributes, WithoutTheEffectWrapper) {

@@ -32,6 +32,17 @@ export const surface = [
     ),
   },
   {
+    name: 'a namespaced attribute that reads state follows it: the sprite switches icons',
+    source:
+      'export const [icon, setIcon] = createSignal("#a"); function App() { return <svg><use xlink:href={icon()}/></svg>; }',
+    html: '<svg><use xlink:href="#a"></use></svg>',
+    check: inPage((m, box, XLINK) => assert.equal(box.querySelector('use').getAttributeNS(XLINK, 'href'), '#a'), XLINK),
+    steps: [
+      { run: (m) => m.setIcon('#b'), html: '<svg><use xlink:href="#b"></use></svg>' },
+      { run: (m) => m.setIcon('#c'), html: '<svg><use xlink:href="#c"></use></svg>' },
+    ],
+  },
+  {
     name: 'on: and oncapture: listeners fire once, in their phase, for the event named as written',
     source:
       'export const log = []; function App() { return <div oncapture:click={() => log.push("capture")} on:click={() => log.push("bubble")}>' +
