@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "syntax/byte_scan.h"
 #include "syntax/jsx_entities.h"
 #include "syntax/unicode_id.h"
 
@@ -309,16 +310,9 @@ void Lexer::skip_line_comment(uint32_t start, uint32_t text_start) {
   while (pos_ < size_) {
     // Eight ASCII bytes without '\n' or '\r' at a time (a line separator starts with a byte >= 0x80).
     if (size_ - pos_ >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p_ + pos_, 8);
-      constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-      uint64_t lf = w ^ (kOnes * '\n'), cr = w ^ (kOnes * '\r');
-      uint64_t special = (w | ((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh;
-      if (!special) {
-        pos_ += 8;
-        continue;
-      }
-      pos_ += __builtin_ctzll(special) >> 3;  // the first flagged byte
+      uint32_t plain = plain_line_bytes(reinterpret_cast<const unsigned char*>(p_ + pos_));
+      pos_ += plain;
+      if (plain == 8) continue;
     }
     unsigned char c = static_cast<unsigned char>(p_[pos_]);
     if (c == '\n' || c == '\r' || (c == 0xE2 && at_line_terminator(pos_, len))) break;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "syntax/byte_scan.h"
+
 namespace jsxc::syntax {
 
 uint32_t utf16_length(const char* begin, const char* end) {
@@ -47,16 +49,9 @@ LineTable::LineTable(std::string_view text) : text_(text) {
   while (i < n) {
     // Eight ASCII bytes without '\n' or '\r' at a time.
     if (n - i >= 8) {
-      uint64_t w;
-      std::memcpy(&w, s + i, 8);
-      constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-      uint64_t lf = w ^ (kOnes * '\n'), cr = w ^ (kOnes * '\r');
-      uint64_t special = (w | ((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh;
-      if (!special) {
-        i += 8;
-        continue;
-      }
-      i += __builtin_ctzll(special) >> 3;  // the lowest flagged byte is the first one that needs a look
+      uint32_t plain = plain_line_bytes(s + i);
+      i += plain;
+      if (plain == 8) continue;
     }
     unsigned char c = s[i++];
     if (c == '\n') {

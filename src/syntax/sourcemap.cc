@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "syntax/ast/estree_json.h"
+#include "syntax/byte_scan.h"
 
 namespace jsxc::syntax {
 
@@ -130,19 +131,10 @@ LineColumn PositionCursor::locate_slow(std::string_view text, uint32_t offset) {
   while (i < offset) {
     // Eight ASCII bytes without '\n' or '\r' at a time: each is one unit of the same line.
     if (offset - i >= 8) {
-      uint64_t w;
-      std::memcpy(&w, s + i, 8);
-      constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-      uint64_t lf = w ^ (kOnes * '\n'), cr = w ^ (kOnes * '\r');
-      uint64_t special = (w | ((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh;
-      if (!special) {
-        i += 8;
-        column += 8;
-        continue;
-      }
-      uint32_t plain = __builtin_ctzll(special) >> 3;  // bytes before the first flagged one
+      uint32_t plain = plain_line_bytes(s + i);
       i += plain;
       column += plain;
+      if (plain == 8) continue;
     }
     unsigned char c = s[i];
     if (c < 0x80) {

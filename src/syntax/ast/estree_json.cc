@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "syntax/ast/visitor.h"
+#include "syntax/byte_scan.h"
 
 namespace jsxc::syntax {
 
@@ -26,16 +27,9 @@ void append_json_string(std::string& out, std::string_view s) {
   while (p < e) {
     // Eight ASCII bytes at a time that need no escape: no control character, quote or backslash.
     if (e - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-      uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
-      uint64_t special = (w | ((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash)) & kHigh;
-      if (!special) {
-        p += 8;
-        continue;
-      }
-      p += __builtin_ctzll(special) >> 3;  // the lowest flagged byte is the first one that needs a look
+      uint32_t plain = plain_json_bytes(p);
+      p += plain;
+      if (plain == 8) continue;
     }
     unsigned char c = *p;
     if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
