@@ -6,6 +6,9 @@
 //       -> "<input" + _$ssrAttribute("disabled", d()) + " aria-busy=\"true\"" + _$ssrAttribute("aria-label", l(), true) + ">"
 //   <p class="a" classList={{ on: on(), big: true }} style={{ width: "1px", color: c() }}/>
 //       -> "<p class=\"a big " + _$ssrClassName({ on: on() }) + "\" style=\"width:1px;" + _$ssrStyle({ color: c() }) + "\">"
+#include <optional>
+#include <string>
+
 #include "dom/markup.h"
 #include "shared/ast.h"
 #include "shared/jsx_forms.h"
@@ -172,8 +175,11 @@ bool is_client_only_attribute(const JSXAttribute* attribute) {
   return name.size() > 2 && name.starts_with("on") && attribute->value && attribute->value->is<JSXExpressionContainer>();
 }
 
-shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* opening, SsrTemplate& tmpl) {
+shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* opening, std::string_view tag, SsrTemplate& tmpl) {
   bool class_written = false;
+  // An option of a select with a value is `selected` by that value alone.
+  const bool chosen_by_select = tag == "option" && select_ && current_option_;
+  bool option_value_written = false;
   for (const Node* item : opening->attributes) {
     auto* attribute = item->as<JSXAttribute>();
     if (!attribute) return shared::fail(kSpreadAttributes);
@@ -188,6 +194,42 @@ shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* openi
     }
     const bool plain = attribute->name->is<JSXIdentifier>();  // `attr:class` is no class list
     if (plain && (is_content_property(name) || name == "children")) continue;  // content, not attributes
+    if (plain) {
+      // The form properties the markup has no attribute for: a textarea's value is its text, a
+      // select's value marks its options, and an input's defaults are the attributes they reflect.
+      if (tag == "textarea" && (name == "value" || name == "defaultValue")) continue;
+      if (tag == "select" && name == "value") {
+        if (!select_ || select_->select != opening) continue;  // `value={null}`: no option is chosen
+        if (!select_->known) {
+          Node* copy = lowered_copy(value->as<JSXExpressionContainer>()->expression);
+          if (!copy) return Failure::generic("");
+          Span span = value->span();
+          auto* hold = make_node<AssignmentExpression>(arena_, span.start, span.end);
+          hold->flags |= kFlagGenerated;
+          hold->left = shared::make_identifier(arena_, span, kSelectValue);
+          hold->operator_ = Op::Assign;
+          hold->right = copy;
+          auto* sequence = make_node<SequenceExpression>(arena_, span.start, span.end);
+          sequence->flags |= kFlagGenerated;
+          sequence->expressions = shared::make_list(arena_, {hold, shared::make_string_literal(arena_, span, "")});
+          tmpl.push_value(sequence);  // `(_select$ = v, "")`: held once, in its place, rendering nothing
+        }
+        continue;
+      }
+      if (chosen_by_select && name == "selected") continue;
+      if (chosen_by_select && name == "value" && !is_absent_value(attribute)) {
+        option_value_written = true;
+        if (shared::Status written = append_option_selected(current_option_, attribute, tmpl); !written) return written;
+        continue;
+      }
+      if (tag == "input" && name == "defaultValue") {
+        if (plain_attribute(opening, "value")) continue;
+        name = "value";
+      } else if (tag == "input" && name == "defaultChecked") {
+        if (plain_attribute(opening, "checked")) continue;
+        name = "checked";
+      }
+    }
     if (plain && is_class_name(name)) {
       if (class_written) continue;
       class_written = true;
@@ -234,6 +276,92 @@ shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* openi
     if (keeps_text) arguments.push_back(arena_, shared::make_boolean_literal(arena_, span, true));
     tmpl.push_value(call_helper(span, SsrHelper::SsrAttribute, arguments));
   }
+  if (chosen_by_select && !option_value_written) return append_option_selected(current_option_, nullptr, tmpl);
+  return shared::success();
+}
+
+namespace {
+
+// An option's value without a `value` attribute: its text, blanks trimmed and runs of them made
+// one; none when the text is known only at run time.
+std::optional<std::string> option_text(const JSXElement* option) {
+  std::string text;
+  for (const Node* child : option->children) {
+    if (auto* jsx_text = child->as<JSXText>()) {
+      text += shared::decode_html_entities(jsx_text->raw);
+    } else if (auto* container = child->as<JSXExpressionContainer>()) {
+      if (container->expression->is<JSXEmptyExpression>()) continue;
+      auto known = shared::static_jsx_expression(container->expression, shared::StaticValueTable::none());
+      if (!known) return std::nullopt;
+      text += shared::static_value_text(*known);
+    } else {
+      return std::nullopt;
+    }
+  }
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+// With `value` (present, not absent), writes the option's value attribute too: a known one as
+// text, a dynamic one as `_$ssrAttribute("value", _option$ = v)`, held for the comparison. Then
+// ` selected` when both values are known and equal, `_$ssrAttribute("selected", a === b)` when
+// either is known only at run time (compared as strings, as the select's value property does).
+shared::Status AstSsrTransform::append_option_selected(const JSXElement* option, const JSXAttribute* value, SsrTemplate& tmpl) {
+  Span span = value ? value->span() : option->span();
+  std::optional<std::string> known;
+  Node* held = nullptr;
+  if (!value) {
+    known = option_text(option);
+    if (!known) return shared::success();  // text written by expressions: left unmarked
+  } else if (!value->value) {
+    known = "true";
+  } else if (auto* literal = value->value->as<StringLiteral>()) {
+    known = std::string(literal->value);
+  } else {
+    const Node* expression = value->value->as<JSXExpressionContainer>()->expression;
+    if (auto text = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
+      known = shared::static_value_text(*text);
+    } else {
+      Node* copy = lowered_copy(expression);
+      if (!copy) return Failure::generic("");
+      auto* hold = make_node<AssignmentExpression>(arena_, span.start, span.end);
+      hold->flags |= kFlagGenerated;
+      hold->left = shared::make_identifier(arena_, span, kOptionValue);
+      hold->operator_ = Op::Assign;
+      hold->right = copy;
+      tmpl.push_value(call_helper(span, SsrHelper::SsrAttribute, shared::make_list(arena_, {shared::make_string_literal(arena_, span, "value"), hold})));
+      held = shared::call_expression(arena_, span, shared::make_identifier(arena_, span, "String"),
+                                     shared::make_list(arena_, {shared::make_identifier(arena_, span, kOptionValue)}));
+      select_->runtime = true;
+    }
+  }
+  if (value && known) tmpl.current().append(" value=\"").append(escape_html_attribute(*known)).append("\"");
+  if (known && select_->known) {
+    if (*known == *select_->known) tmpl.append(" selected");
+    return shared::success();
+  }
+  Node* left = held ? held : shared::make_string_literal(arena_, span, arena_.copy(*known));
+  Node* right = select_->known ? static_cast<Node*>(shared::make_string_literal(arena_, span, arena_.copy(*select_->known)))
+                               : shared::call_expression(arena_, span, shared::make_identifier(arena_, span, "String"),
+                                                         shared::make_list(arena_, {shared::make_identifier(arena_, span, kSelectValue)}));
+  auto* same = make_node<BinaryExpression>(arena_, span.start, span.end);
+  same->flags |= kFlagGenerated;
+  same->left = left;
+  same->operator_ = Op::StrictEq;
+  same->right = right;
+  tmpl.push_value(call_helper(span, SsrHelper::SsrAttribute, shared::make_list(arena_, {shared::make_string_literal(arena_, span, "selected"), same})));
   return shared::success();
 }
 

@@ -104,7 +104,28 @@ bool is_absent(const Node* value) {
   return value->is<NullLiteral>() || (id && id->name == "undefined");
 }
 
+// The `value` of a textarea, or its `defaultValue` when it has none.
+const JSXAttribute* textarea_value(const JSXOpeningElement* opening) {
+  if (const JSXAttribute* value = plain_attribute(opening, "value")) return value;
+  return plain_attribute(opening, "defaultValue");
+}
+
 }  // namespace
+
+const JSXAttribute* plain_attribute(const JSXOpeningElement* opening, std::string_view name) {
+  const JSXAttribute* found = nullptr;
+  for (const Node* item : opening->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    if (attribute && attribute->name->is<JSXIdentifier>() && attribute->name->as<JSXIdentifier>()->name == name) found = attribute;
+  }
+  return found;
+}
+
+// `value={null}`, `value={undefined}` and `value={}` set no value.
+bool is_absent_value(const JSXAttribute* attribute) {
+  auto* container = attribute->value ? attribute->value->as<JSXExpressionContainer>() : nullptr;
+  return container && (container->expression->is<JSXEmptyExpression>() || is_absent(container->expression));
+}
 
 bool is_content_property(std::string_view name) { return name == "innerHTML" || name == "textContent" || name == "innerText"; }
 
@@ -207,6 +228,8 @@ Expected<Node*> AstSsrTransform::lower_element(JSXElement* element) {
   }
   SsrTemplate tmpl;
   if (shared::Status built = ssr_template(element, hydratable_, tmpl); !built) return built.error();
+  // A select that runs in its own arrow is the whole template.
+  if (tmpl.values().size() == 1 && tmpl.parts()[0].empty() && tmpl.parts()[1].empty()) return tmpl.values()[0];
   use(SsrHelper::Ssr);
   return static_cast<Node*>(ssr_call(arena_, element->span(), tmpl));
 }
@@ -216,22 +239,42 @@ shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost
   auto* opening = element->openingElement->as<JSXOpeningElement>();
   auto tag = shared::element_name(arena_, opening->name);
   if (!tag) return tag.error();
-  tmpl.current().append("<").append(*tag);
+  if (*tag == "select") {
+    if (const JSXAttribute* value = plain_attribute(opening, "value"); value && !is_absent_value(value))
+      return select_template(element, *tag, value, outermost, tmpl);
+  }
+  return write_element(element, *tag, outermost, tmpl);
+}
+
+shared::Status AstSsrTransform::write_element(JSXElement* element, std::string_view tag, bool outermost, SsrTemplate& tmpl) {
+  auto* opening = element->openingElement->as<JSXOpeningElement>();
+  tmpl.current().append("<").append(tag);
   if (outermost) tmpl.push_value(hydration_key(element->span()));
 
-  if (shared::Status written = append_attributes(opening, tmpl); !written) return written;
+  // Options see the select's value only as its direct content, not inside one another.
+  const JSXElement* outer_option = current_option_;
+  current_option_ = tag == "option" ? element : nullptr;
+  shared::Status attributes = append_attributes(opening, tag, tmpl);
+  current_option_ = outer_option;
+  if (!attributes) return attributes;
   tmpl.append(">");
-  if (shared::void_elements(*tag)) return shared::success();  // children of a void element vanish
+  if (shared::void_elements(tag)) return shared::success();  // children of a void element vanish
 
+  // A textarea shows its value (or, without one, its default value) as its text, over its children.
+  if (const JSXAttribute* field = tag == "textarea" ? textarea_value(opening) : nullptr) {
+    if (shared::Status written = append_content_property(field, tmpl); !written) return written;
+    tmpl.current().append("</").append(tag).append(">");
+    return shared::success();
+  }
   if (const JSXAttribute* content = content_property(opening)) {
     if (shared::Status written = append_content_property(content, tmpl); !written) return written;
-    tmpl.current().append("</").append(*tag).append(">");
+    tmpl.current().append("</").append(tag).append(">");
     return shared::success();
   }
   NodeList children = element->children;
   if (const JSXAttribute* attribute = children_attribute(element)) children = shared::make_list(arena_, {attribute->value});
 
-  ChildList list(*this, tmpl, *tag);
+  ChildList list(*this, tmpl, tag);
   for (Node* child : children) {
     switch (child->kind) {
       case NodeKind::StringLiteral:  // `children="..."`
@@ -282,7 +325,42 @@ shared::Status AstSsrTransform::ssr_template(JSXElement* element, bool outermost
         return shared::fail(shared::kUnsplicedFragment);
     }
   }
-  tmpl.current().append("</").append(*tag).append(">");
+  tmpl.current().append("</").append(tag).append(">");
+  return shared::success();
+}
+
+shared::Status AstSsrTransform::select_template(JSXElement* element, std::string_view tag, const JSXAttribute* value,
+                                                bool outermost, SsrTemplate& tmpl) {
+  SelectScope scope;
+  scope.select = element->openingElement->as<JSXOpeningElement>();
+  if (auto* literal = value->value ? value->value->as<StringLiteral>() : nullptr) {
+    scope.known = std::string(literal->value);
+  } else if (!value->value) {
+    scope.known = "true";
+  } else if (auto known = shared::static_jsx_expression(value->value->as<JSXExpressionContainer>()->expression,
+                                                        shared::StaticValueTable::none())) {
+    scope.known = shared::static_value_text(*known);
+  }
+  SelectScope* outer = select_;
+  select_ = &scope;
+  SsrTemplate inner;
+  shared::Status built = write_element(element, tag, outermost, inner);
+  select_ = outer;
+  if (!built) return built;
+  if (scope.known && !scope.runtime) {  // every option was decided here: the select joins the template
+    const auto& parts = inner.parts();
+    tmpl.append(parts[0]);
+    for (size_t i = 0; i < inner.values().size(); ++i) {
+      tmpl.push_value(inner.values()[i]);
+      tmpl.append(parts[i + 1]);
+    }
+    return shared::success();
+  }
+  use(SsrHelper::Ssr);
+  Span span = element->span();
+  Node* body = ssr_call(arena_, span, inner);
+  auto* arrow = shared::arrow_with_return(arena_, span, {kSelectValue, kOptionValue}, body);
+  tmpl.push_value(shared::call_expression(arena_, span, arrow, {}));
   return shared::success();
 }
 

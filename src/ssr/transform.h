@@ -8,6 +8,7 @@
 // src/ssr/element.cc (templates) and src/ssr/component.cc (components, fragments, spreads).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,13 +59,21 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   // `outermost` puts the hydration key right after the tag name. On failure `tmpl` holds part of
   // the element (the caller rolls it back or drops it).
   shared::Status ssr_template(syntax::JSXElement* element, bool outermost, SsrTemplate& tmpl);
+  shared::Status write_element(syntax::JSXElement* element, std::string_view tag, bool outermost, SsrTemplate& tmpl);
+  // A `<select value={...}>`: its options are marked `selected` where their value matches (see
+  // SelectScope); the whole select runs inside `((_select$, _option$) => _$ssr(...))()` when a
+  // comparison is left to run time.
+  shared::Status select_template(syntax::JSXElement* element, std::string_view tag, const syntax::JSXAttribute* value,
+                                 bool outermost, SsrTemplate& tmpl);
   // `innerHTML`, `textContent` or `innerText`: the element's content.
   shared::Status append_content_property(const syntax::JSXAttribute* attribute, SsrTemplate& tmpl);
   shared::Status append_bool_attribute(SsrTemplate& tmpl, std::string_view name, const syntax::Node* value);
 
   // ---- Attributes (attributes.cc) ------------------------------------------------------------
   // The attributes of a native element without spreads, written into `tmpl`.
-  shared::Status append_attributes(const syntax::JSXOpeningElement* opening, SsrTemplate& tmpl);
+  shared::Status append_attributes(const syntax::JSXOpeningElement* opening, std::string_view tag, SsrTemplate& tmpl);
+  // The `selected` piece of an `<option>` inside a select with a value, after its value attribute.
+  shared::Status append_option_selected(const syntax::JSXElement* option, const syntax::JSXAttribute* value, SsrTemplate& tmpl);
   shared::Status append_class_attribute(const syntax::JSXOpeningElement* opening, SsrTemplate& tmpl);
   shared::Status append_style_attribute(const Node* expression, SsrTemplate& tmpl);
 
@@ -110,6 +119,15 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   Node* lowered_copy(const Node* expression);
 
  private:
+  // The value of the select whose options are being written: its text when known now, otherwise
+  // held in `_select$`; `runtime` once some option compares at run time (through `_option$`).
+  struct SelectScope {
+    const syntax::JSXOpeningElement* select = nullptr;
+    std::optional<std::string> known;
+    bool runtime = false;
+  };
+  SelectScope* select_ = nullptr;
+  const syntax::JSXElement* current_option_ = nullptr;
   std::vector<std::string> built_ins_;
   std::vector<std::string> registered_built_ins_;
   std::string static_marker_;
@@ -130,6 +148,15 @@ bool is_component_element(const syntax::JSXElement* element);
 // Event handlers written as expressions (`onClick={...}`, `on:x`, `oncapture:x`), `ref` and `prop:x`:
 // what only a client can use, never written into server markup.
 bool is_client_only_attribute(const syntax::JSXAttribute* attribute);
+
+// The last attribute named `name` written without a namespace, or null.
+const syntax::JSXAttribute* plain_attribute(const syntax::JSXOpeningElement* opening, std::string_view name);
+// `value={null}`, `value={undefined}` and `value={}` set nothing.
+bool is_absent_value(const syntax::JSXAttribute* attribute);
+
+// The locals of a select that compares at run time: its value, and the value of the option being written.
+inline constexpr std::string_view kSelectValue = "_select$";
+inline constexpr std::string_view kOptionValue = "_option$";
 
 // `innerHTML`, `textContent`, `innerText`: properties that are an element's content, not attributes.
 bool is_content_property(std::string_view name);

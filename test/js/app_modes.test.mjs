@@ -75,7 +75,6 @@ function App() {
     name: 'a textarea value is the text the page shows in it',
     source: 'function App() { const note = "a </textarea> b"; return <form><textarea name="n" value={note} /><textarea value="fixed" /></form>; }',
     check: (box) => assert.deepEqual([...box.querySelectorAll('textarea')].map((t) => t.value), ['a </textarea> b', 'fixed']),
-    todo: 'ssr writes a textarea value as a value attribute, which the browser ignores: the field is empty',
   },
   {
     name: 'a select value is the option the page shows selected',
@@ -83,7 +82,6 @@ function App() {
       'function App() { const size = "m"; return <form><select value={size}><option value="s">S</option><option value="m">M</option></select>' +
       '<select value="b"><option>a</option><option>b</option></select></form>; }',
     check: (box) => assert.deepEqual([...box.querySelectorAll('select')].map((s) => s.value), ['m', 'b']),
-    todo: 'ssr writes a select value as a value attribute, which the browser ignores: the first option shows',
   },
 ];
 
