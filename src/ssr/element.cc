@@ -261,8 +261,13 @@ shared::Status AstSsrTransform::write_element(JSXElement* element, std::string_v
   if (shared::void_elements(tag)) return shared::success();  // children of a void element vanish
 
   // A textarea shows its value (or, without one, its default value) as its text, over its children.
+  // The HTML parser drops one line break right after the start tag, so a text that may begin with
+  // one gets a line break of its own in front.
   if (const JSXAttribute* field = tag == "textarea" ? textarea_value(opening) : nullptr) {
+    const SsrTemplate::Mark start = tmpl.mark();
     if (shared::Status written = append_content_property(field, tmpl); !written) return written;
+    std::string& first = tmpl.part_at(start);
+    if (tmpl.values().size() > start.values || first.compare(start.current_length, 1, "\n") == 0) first.insert(start.current_length, "\n");
     tmpl.current().append("</").append(tag).append(">");
     return shared::success();
   }

@@ -51,6 +51,8 @@ class SsrTemplate {
   const std::vector<std::string>& parts() const { return parts_; }
   const std::vector<Node*>& values() const { return values_; }
   std::string& current();
+  // The part that was current at `mark`.
+  std::string& part_at(const Mark& mark) { return parts_[mark.parts - 1]; }
 
  private:
   std::vector<std::string> parts_;

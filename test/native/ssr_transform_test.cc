@@ -194,6 +194,46 @@ TEST(SsrTemplate, ContentProperties) {
   });
 }
 
+// Form fields show what their properties mean: a textarea's value is its text, a select's value
+// marks the option that matches it, and an input's defaults are the attributes they reflect.
+TEST(SsrTemplate, FormFields) {
+  expect_lowered({
+      // A textarea's value (or default value) is its escaped text and wins over its children; a
+      // text that may start with a line break gets one in front, which the HTML parser drops.
+      {"a = <textarea name=\"n\" value={note}/>;", "E; S; a = _$ssr([\"<textarea name=\\\"n\\\">\\n\", \"</textarea>\"], _$escape(note));"},
+      {"a = <p><textarea value={\"\\nx\"}/><textarea defaultValue=\"x\"/></p>;", "S; a = _$ssr(\"<p><textarea>\\n\\nx</textarea><textarea>x</textarea></p>\");"},
+      {"a = <textarea value=\"a</textarea>&\" defaultValue=\"d\">kid {x}</textarea>;", "S; a = _$ssr(\"<textarea>a&lt;/textarea>&amp;</textarea>\");"},
+      {"a = [<textarea value={null}/>, <textarea defaultValue={1 + 2}/>];", "S; a = [_$ssr(\"<textarea></textarea>\"), _$ssr(\"<textarea>3</textarea>\")];"},
+      // A known select value against known option values (or texts) is decided here; an option's
+      // own `selected` gives way to the select's value.
+      {"a = <select value=\"b\"><option value=\"a\">A</option><option>\n  b\n</option><option selected value=\"c\">C</option></select>;",
+       "S; a = _$ssr(\"<select><option value=\\\"a\\\">A</option><option selected>b</option><option value=\\\"c\\\">C</option></select>\");"},
+      {"a = <select value={2}><optgroup><option value={2}>two</option></optgroup></select>;",
+       "S; a = _$ssr(\"<select><optgroup><option value=\\\"2\\\" selected>two</option></optgroup></select>\");"},
+      // No value: the options are as written.
+      {"a = <select value={null}><option selected>a</option></select>;", "S; a = _$ssr(\"<select><option selected>a</option></select>\");"},
+      // A dynamic value is held once, in its place, and compared as a string by each option,
+      // direct or produced by an expression; a dynamic option value is held the same way.
+      {"a = <select id={i} value={v()}><option value=\"s\">S</option>{xs.map((x) => <option value={x}>{x}</option>)}</select>;",
+       "E; S; SA; a = ((_select$, _option$) => { return _$ssr([\"<select\", \"\", \"><option value=\\\"s\\\"\", \">S</option>\", \"</select>\"], "
+       "_$ssrAttribute(\"id\", i), (_select$ = v(), \"\"), _$ssrAttribute(\"selected\", \"s\" === String(_select$)), "
+       "_$escape(xs.map((x) => _$ssr([\"<option\", \"\", \">\", \"</option>\"], _$ssrAttribute(\"value\", _option$ = x), "
+       "_$ssrAttribute(\"selected\", String(_option$) === String(_select$)), _$escape(x))))); })();"},
+      {"a = <p><select value=\"m\"><option value={x}>X</option></select></p>;",
+       "S; SA; a = _$ssr([\"<p>\", \"</p>\"], ((_select$, _option$) => { return _$ssr([\"<select><option\", \"\", \">X</option></select>\"], "
+       "_$ssrAttribute(\"value\", _option$ = x), _$ssrAttribute(\"selected\", String(_option$) === \"m\")); })());"},
+      // Input defaults are the `value` and `checked` attributes, unless the field sets those itself.
+      {"a = <input defaultValue=\"d&\" defaultChecked type=\"checkbox\"/>;", "S; a = _$ssr(\"<input value=\\\"d&amp;\\\" checked type=\\\"checkbox\\\">\");"},
+      {"a = <input defaultValue={d} defaultChecked={k}/>;", "S; SA; a = _$ssr([\"<input\", \"\", \">\"], _$ssrAttribute(\"value\", d), _$ssrAttribute(\"checked\", k));"},
+      {"a = <input value={v} defaultValue=\"d\" checked={c} defaultChecked/>;",
+       "S; SA; a = _$ssr([\"<input\", \"\", \">\"], _$ssrAttribute(\"value\", v), _$ssrAttribute(\"checked\", c));"},
+  });
+  expect_lowered({{"a = <select value={v}><option value=\"a\">A</option></select>;",
+                   "S; H; SA; a = ((_select$, _option$) => { return _$ssr([\"<select\", \"\", \"><option value=\\\"a\\\"\", \">A</option></select>\"], "
+                   "_$ssrHydrationKey(), (_select$ = v, \"\"), _$ssrAttribute(\"selected\", \"a\" === String(_select$))); })();"}},
+                 hydratable());
+}
+
 TEST(SsrTemplate, DynamicChildren) {
   expect_lowered({
       {"a = <p>{a.b}{f()}</p>;", "E; S; a = _$ssr([\"<p>\", \"\", \"</p>\"], _$escape(a.b), _$escape(f()));"},

@@ -102,6 +102,35 @@ const cases = {
     { name: 'innerHTML through a spread', jsx: '<div {...{ id: "s", innerHTML: markup() }}>kid</div>', html: '<div id="s"><em>hi</em> &amp; <b>x</b></div>' },
     { name: 'textContent through a spread', jsx: '<p {...{ textContent: tag() }}>kid</p>', html: '<p>&lt;b&gt;bold&lt;/b&gt; &amp; co</p>' },
   ],
+  // What the fields show: `check` reads them from the parsed page as a browser does.
+  'form fields': [
+    {
+      name: 'a textarea shows its value as its text',
+      jsx: '<form><textarea name="n" value={evil}>kid</textarea><textarea defaultValue={tag()}/><textarea value={none()}/><textarea value={"\\nline"}/><textarea value="a &amp; b"/></form>',
+      check: (form) => assert.deepEqual(elements(form, 'textarea').map(textOf), [evil, '<b>bold</b> & co', '', '\nline', 'a & b']),
+    },
+    {
+      name: 'a select shows the option its value names',
+      extra: 'const size = () => "m", sizes = ["s", "m", "l"];',
+      jsx:
+        '<form><select value={size()}>{sizes.map((s) => <option value={s}>{s.toUpperCase()}</option>)}</select>' +
+        '<select value="b"><option>a</option><option selected>c</option><option> b </option></select>' +
+        '<select value={w()}><option value="1">one</option><option value={w()}>ten</option></select>' +
+        '<select value={size()}><optgroup><option value="s">S</option></optgroup><option value="m" selected>M</option><option>l</option></select></form>',
+      check: (form) => assert.deepEqual(elements(form, 'select').map(selectedValue), ['m', 'b', '10', 'm']),
+    },
+    {
+      name: 'input defaults are the value and checked state they set',
+      jsx:
+        '<form><input type="checkbox" defaultChecked={on()}/><input type="checkbox" defaultChecked={off()}/><input type="checkbox" defaultChecked/>' +
+        '<input type="checkbox" checked={off()} defaultChecked/><input defaultValue={evil}/><input value="v" defaultValue="d"/></form>',
+      check: (form) => {
+        const inputs = elements(form, 'input');
+        assert.deepEqual(inputs.slice(0, 4).map((i) => i.attrs.some((a) => a.name === 'checked')), [true, false, true, false]);
+        assert.deepEqual(inputs.slice(4).map((i) => attribute(i, 'value')), [evil, 'v']);
+      },
+    },
+  ],
   escaping: [
     { name: 'a fragment of a component', source: 'const L = (p) => <>{p.text}</>; function App() { return <div><L text={evil}/></div>; }', html: `<div>${evilText}</div>` },
     { name: 'a component returning a string', source: 'const S = () => evil; function App() { return <div><S/>{S()}</div>; }', html: `<div>${evilText}${evilText}</div>` },
@@ -118,6 +147,17 @@ function* nodes(node) {
   yield node;
   for (const child of node.childNodes ?? []) yield* nodes(child);
   if (node.content) yield* nodes(node.content);
+}
+
+const elements = (root, name) => [...nodes(root)].filter((node) => node.nodeName === name);
+const attribute = (element, name) => element.attrs.find((a) => a.name === name)?.value;
+const textOf = (element) => element.childNodes.map((child) => child.value ?? '').join('');
+// A single select shows its last option marked selected, or its first; an option's value is its
+// `value` attribute, or its text with the blanks trimmed and collapsed.
+function selectedValue(select) {
+  const options = elements(select, 'option');
+  const shown = options.findLast((o) => attribute(o, 'selected') !== undefined) ?? options[0];
+  return attribute(shown, 'value') ?? textOf(shown).trim().replace(/\s+/g, ' ');
 }
 
 // What must hold on every page, whatever the case.
