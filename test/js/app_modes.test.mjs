@@ -74,7 +74,9 @@ function App() {
   {
     name: 'a textarea value is the text the page shows in it',
     source: 'function App() { const note = "a </textarea> b"; return <form><textarea name="n" value={note} /><textarea value="fixed" /></form>; }',
-    check: (box) => assert.deepEqual([...box.querySelectorAll('textarea')].map((t) => t.value), ['a </textarea> b', 'fixed']),
+    // The server writes a line break before a text that may start with one; browsers (and parse5)
+    // drop it, happy-dom keeps it in the value, so it is taken off here.
+    check: (box) => assert.deepEqual([...box.querySelectorAll('textarea')].map((t) => t.value.replace(/^\n/, '')), ['a </textarea> b', 'fixed']),
   },
   {
     name: 'a select value is the option the page shows selected',
