@@ -98,33 +98,6 @@ bool false_is_a_value(std::string_view name) {
 
 }  // namespace
 
-std::string_view attribute_string_text(const StringLiteral* literal) {
-  std::string_view raw = literal->raw;
-  if (raw.size() >= 2) return raw.substr(1, raw.size() - 2);
-  return literal->value;
-}
-
-std::optional<std::string> static_style_key(const Node* key) {
-  if (auto* id = key->as<Identifier>()) return std::string(id->name);
-  if (auto* str = key->as<StringLiteral>()) return std::string(str->value);
-  if (auto* num = key->as<NumericLiteral>()) return shared::format_number(num->value);
-  return std::nullopt;
-}
-
-StyleValueKind static_style_value(const Node* value, std::string& text) {
-  if (value->is<NullLiteral>()) return StyleValueKind::Omit;
-  if (auto* id = value->as<Identifier>()) return id->name == "undefined" ? StyleValueKind::Omit : StyleValueKind::Dynamic;
-  if (auto* num = value->as<NumericLiteral>()) {
-    text = shared::format_number(num->value);
-    return StyleValueKind::Text;
-  }
-  if (auto* str = value->as<StringLiteral>()) {
-    text = std::string(str->value);
-    return StyleValueKind::Text;
-  }
-  return StyleValueKind::Dynamic;
-}
-
 bool renders_nothing(const Node* expression) {
   return expression->is<JSXEmptyExpression>() || expression->is<BooleanLiteral>() || expression->is<NullLiteral>();
 }

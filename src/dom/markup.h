@@ -14,6 +14,7 @@
 
 #include "dom/html_rules.h"
 #include "dom/transform.h"
+#include "shared/utils.h"
 
 namespace jsxc::dom {
 
@@ -54,8 +55,8 @@ std::string attribute_markup(std::string_view value, bool omit_quotes);
 void append_static_attribute_value(std::string& markup, std::string_view name, std::string_view value, bool omit_quotes,
                                    bool omit_attribute_spacing);
 
-// The text between the quotes of a JSX attribute string, as written: entities are not decoded.
-std::string_view attribute_string_text(const syntax::StringLiteral* literal);
+// Shared with the other renderers (shared/utils.h).
+using shared::attribute_string_text;
 
 // Writes one attribute into the markup when its value is known at compile time.
 Expected<AttributeStatus> append_static_template_attribute(AstDomTransform& t, const syntax::Node* attribute, std::string& markup);
@@ -74,14 +75,10 @@ std::string escape_markup_value(std::string text);
 bool renders_nothing(const syntax::Node* expression);
 
 // ---- Static style text ---------------------------------------------------------------------------
-// The text of an object key: an identifier as written, a string's value, a number's decimal text
-// (`1.5`, `2` for `2.0`); none for computed keys and private names.
-std::optional<std::string> static_style_key(const syntax::Node* key);
-
-// A style property value: `null` and `undefined` leave the property out, numbers and strings are
-// texts (into `text`), everything else is known only at run time.
-enum class StyleValueKind : uint8_t { Text, Omit, Dynamic };
-StyleValueKind static_style_value(const syntax::Node* value, std::string& text);
+// Keys and values of style objects, shared with "ssr" (shared/utils.h).
+using shared::static_style_key;
+using shared::static_style_value;
+using shared::StyleValueKind;
 
 // The markup text of a style object literal whose entries are all static: `{color: "red", "font-size":
 // 12, border: null}` -> "color:red;font-size:12". Null for anything else.

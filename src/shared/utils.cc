@@ -264,4 +264,31 @@ bool is_component_name(const syntax::Node* name) {
   return id->name.find('-') == std::string_view::npos && ((first >= 'A' && first <= 'Z') || first == '$' || first == '_');
 }
 
+std::string_view attribute_string_text(const syntax::StringLiteral* literal) {
+  std::string_view raw = literal->raw;
+  if (raw.size() >= 2) return raw.substr(1, raw.size() - 2);
+  return literal->value;
+}
+
+std::optional<std::string> static_style_key(const syntax::Node* key) {
+  if (auto* id = key->as<syntax::Identifier>()) return std::string(id->name);
+  if (auto* str = key->as<syntax::StringLiteral>()) return std::string(str->value);
+  if (auto* num = key->as<syntax::NumericLiteral>()) return format_number(num->value);
+  return std::nullopt;
+}
+
+StyleValueKind static_style_value(const syntax::Node* value, std::string& text) {
+  if (value->is<syntax::NullLiteral>()) return StyleValueKind::Omit;
+  if (auto* id = value->as<syntax::Identifier>()) return id->name == "undefined" ? StyleValueKind::Omit : StyleValueKind::Dynamic;
+  if (auto* num = value->as<syntax::NumericLiteral>()) {
+    text = format_number(num->value);
+    return StyleValueKind::Text;
+  }
+  if (auto* str = value->as<syntax::StringLiteral>()) {
+    text = std::string(str->value);
+    return StyleValueKind::Text;
+  }
+  return StyleValueKind::Dynamic;
+}
+
 }  // namespace jsxc::shared

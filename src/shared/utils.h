@@ -100,4 +100,17 @@ std::optional<StaticValue> static_jsx_expression(const syntax::Node* expression,
 std::optional<StaticValue> static_binary_expression(const syntax::Node* left, syntax::Op op, const syntax::Node* right,
                                                     const StaticValueTable& bindings);
 
+// The text between the quotes of a JSX attribute string, as written: entities are not decoded.
+std::string_view attribute_string_text(const syntax::StringLiteral* literal);
+
+// ---- Static style text ---------------------------------------------------------------------------
+// The text of an object key: an identifier as written, a string's value, a number's decimal text
+// (`1.5`, `2` for `2.0`); none for computed keys and private names.
+std::optional<std::string> static_style_key(const syntax::Node* key);
+
+// A style property value: `null` and `undefined` leave the property out, numbers and strings are
+// texts (into `text`), everything else is known only at run time.
+enum class StyleValueKind : uint8_t { Text, Omit, Dynamic };
+StyleValueKind static_style_value(const syntax::Node* value, std::string& text);
+
 }  // namespace jsxc::shared

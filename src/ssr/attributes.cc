@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "dom/markup.h"
 #include "shared/ast.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
@@ -49,7 +48,7 @@ Truth static_truth(const Node* value) {
 std::optional<std::string> plain_entry_key(const Node* item) {
   auto* property = item->as<Property>();
   if (!property || property->computed || property->method || property->prop_kind != PropKind::Init) return std::nullopt;
-  return dom::static_style_key(property->key);
+  return shared::static_style_key(property->key);
 }
 
 bool all_plain_entries(const ObjectExpression* object) {
@@ -145,14 +144,14 @@ std::optional<StyleParts> fold_style_object(Arena& arena, ObjectExpression* obje
       continue;
     }
     std::string value;
-    switch (dom::static_style_value(property->value, value)) {
-      case dom::StyleValueKind::Omit:
+    switch (shared::static_style_value(property->value, value)) {
+      case shared::StyleValueKind::Omit:
         break;
-      case dom::StyleValueKind::Text:
+      case shared::StyleValueKind::Text:
         if (!parts.text.empty()) parts.text += ';';
         parts.text.append(*plain_entry_key(item)).append(":").append(value);
         break;
-      case dom::StyleValueKind::Dynamic:
+      case shared::StyleValueKind::Dynamic:
         rest.push_back(arena, item);
         break;
     }

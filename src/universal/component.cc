@@ -12,7 +12,6 @@
 #include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
-#include "dom/markup.h"
 #include "universal/transform.h"
 
 namespace jsxc::universal {
@@ -52,7 +51,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
     if (!attribute->value) {
       value = shared::make_boolean_literal(arena_, at, true);
     } else if (auto* str = attribute->value->as<StringLiteral>()) {
-      value = shared::make_string_literal(arena_, str->span(), arena_.copy(shared::decode_html_entities(dom::attribute_string_text(str))));
+      value = shared::make_string_literal(arena_, str->span(), arena_.copy(shared::decode_html_entities(shared::attribute_string_text(str))));
     } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
       auto* container = attribute->value->as<JSXExpressionContainer>();
       value = lowered_copy(container->expression);

@@ -17,10 +17,8 @@
 //       _$insert(_el$, () => p.q);
 //       var _el$2 = _$createElement("text");
 //       _$insertNode(_el$, _el$2);
-#include "dom/markup.h"
 #include "shared/ast.h"
 #include "shared/dynamic.h"
-#include "dom/template.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
 #include "universal/transform.h"
@@ -118,7 +116,7 @@ Expected<Node*> AstUniversalTransform::attribute_value(const JSXAttribute* attri
   const Node* value = attribute->value;
   if (!value) return shared::make_boolean_literal(arena_, attribute->span(), true);
   if (auto* str = value->as<StringLiteral>())
-    return string_arg(arena_, str->span(), arena_.copy(shared::decode_html_entities(dom::attribute_string_text(str))));
+    return string_arg(arena_, str->span(), arena_.copy(shared::decode_html_entities(shared::attribute_string_text(str))));
   auto* container = value->as<JSXExpressionContainer>();  // an element written as the value is in one
   if (auto known = shared::static_jsx_expression(container->expression, shared::StaticValueTable::none()))
     return string_arg(arena_, container->span(), arena_.copy(shared::static_value_text(*known)));
