@@ -894,18 +894,18 @@ class Stripper : public MutableVisitor<Stripper> {
       case NodeKind::ImportDeclaration: {
         auto* d = static_cast<ImportDeclaration*>(s);
         if (d->importKind == ValueKind::Type) {
-          for (Node* spec : d->specifiers) record_type(ctx, local_of_import(spec));
+          for (Node* specifier : d->specifiers) record_type(ctx, local_of_import(specifier));
           return;
         }
         if (d->specifiers.empty()) break;
         uint32_t kept = 0;
-        for (Node* spec : d->specifiers) {
-          auto* named = spec->as<ImportSpecifier>();
+        for (Node* specifier : d->specifiers) {
+          auto* named = specifier->as<ImportSpecifier>();
           if (named && named->importKind == ValueKind::Type) {
             record_type(ctx, named->local);
             continue;
           }
-          d->specifiers[kept++] = spec;
+          d->specifiers[kept++] = specifier;
         }
         d->specifiers.size_ = kept;
         if (!kept) return;
@@ -917,10 +917,10 @@ class Stripper : public MutableVisitor<Stripper> {
         if (e->declaration) return lower_exported_declaration(e, out, ctx);
         if (e->specifiers.empty()) break;
         uint32_t kept = 0;
-        for (Node* spec : e->specifiers) {
-          auto* es = spec->as<ExportSpecifier>();
+        for (Node* specifier : e->specifiers) {
+          auto* es = specifier->as<ExportSpecifier>();
           if (es && es->exportKind == ValueKind::Type) continue;
-          e->specifiers[kept++] = spec;
+          e->specifiers[kept++] = specifier;
         }
         e->specifiers.size_ = kept;
         if (!kept) return;
@@ -940,10 +940,10 @@ class Stripper : public MutableVisitor<Stripper> {
     out.push_back(arena_, s);
   }
 
-  static Node* local_of_import(Node* spec) {
-    if (auto* n = spec->as<ImportSpecifier>()) return n->local;
-    if (auto* n = spec->as<ImportDefaultSpecifier>()) return n->local;
-    if (auto* n = spec->as<ImportNamespaceSpecifier>()) return n->local;
+  static Node* local_of_import(Node* specifier) {
+    if (auto* n = specifier->as<ImportSpecifier>()) return n->local;
+    if (auto* n = specifier->as<ImportDefaultSpecifier>()) return n->local;
+    if (auto* n = specifier->as<ImportNamespaceSpecifier>()) return n->local;
     return nullptr;
   }
 
@@ -1254,8 +1254,8 @@ class ValueUses : public MutableVisitor<ValueUses> {
         auto* e = static_cast<ExportNamedDeclaration*>(slot);
         visit(e->declaration);
         if (!e->source)
-          for (Node* spec : e->specifiers)
-            if (auto* es = spec->as<ExportSpecifier>()) visit(es->local);
+          for (Node* specifier : e->specifiers)
+            if (auto* es = specifier->as<ExportSpecifier>()) visit(es->local);
         return;
       }
       case NodeKind::ExportAllDeclaration:
@@ -1305,16 +1305,16 @@ void elide_imports(Program& program, Stripper& stripper, const NameSet& used) {
     Node* s = program.body[i];
     if (auto* d = s->as<ImportDeclaration>(); d && !d->specifiers.empty()) {
       uint32_t n = 0;
-      for (Node* spec : d->specifiers) {
+      for (Node* specifier : d->specifiers) {
         Node* local = nullptr;
-        if (auto* x = spec->as<ImportSpecifier>()) local = x->local;
-        if (auto* x = spec->as<ImportDefaultSpecifier>()) local = x->local;
-        if (auto* x = spec->as<ImportNamespaceSpecifier>()) local = x->local;
+        if (auto* x = specifier->as<ImportSpecifier>()) local = x->local;
+        if (auto* x = specifier->as<ImportDefaultSpecifier>()) local = x->local;
+        if (auto* x = specifier->as<ImportNamespaceSpecifier>()) local = x->local;
         if (local && !used.count(name_of(local))) {
           stripper.type_names.insert(name_of(local));
           continue;
         }
-        d->specifiers[n++] = spec;
+        d->specifiers[n++] = specifier;
       }
       d->specifiers.size_ = n;
       if (!n) continue;
@@ -1323,11 +1323,11 @@ void elide_imports(Program& program, Stripper& stripper, const NameSet& used) {
     // `export { T }` of a name that is only a type.
     if (auto* e = s->as<ExportNamedDeclaration>(); e && !e->declaration && !e->source && !e->specifiers.empty()) {
       uint32_t n = 0;
-      for (Node* spec : e->specifiers) {
-        auto* es = spec->as<ExportSpecifier>();
+      for (Node* specifier : e->specifiers) {
+        auto* es = specifier->as<ExportSpecifier>();
         std::string_view local = es ? name_of(es->local) : std::string_view();
         if (es && stripper.type_names.count(local) && !stripper.value_names.count(local)) continue;
-        e->specifiers[n++] = spec;
+        e->specifiers[n++] = specifier;
       }
       e->specifiers.size_ = n;
       if (!n) continue;

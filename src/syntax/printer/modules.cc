@@ -98,18 +98,18 @@ void Printer::print_import(const ImportDeclaration* n) {
     emit(n->phase);
     emit(' ');
   }
-  const NodeList& specs = n->specifiers;
-  if (!specs.empty()) {
+  const NodeList& specifiers = n->specifiers;
+  if (!specifiers.empty()) {
     size_t i = 0;
-    if (specs[0] && specs[0]->is<ImportDefaultSpecifier>()) {
-      print_expr(specs[0], kPrecLowest);
+    if (specifiers[0] && specifiers[0]->is<ImportDefaultSpecifier>()) {
+      print_expr(specifiers[0], kPrecLowest);
       i = 1;
-      if (i < specs.size()) emit(", ");
+      if (i < specifiers.size()) emit(", ");
     }
-    if (i < specs.size() && specs[static_cast<uint32_t>(i)]->is<ImportNamespaceSpecifier>()) {
-      print_expr(specs[static_cast<uint32_t>(i)], kPrecLowest);
-    } else if (i < specs.size()) {
-      print_specifiers(specs, i);
+    if (i < specifiers.size() && specifiers[static_cast<uint32_t>(i)]->is<ImportNamespaceSpecifier>()) {
+      print_expr(specifiers[static_cast<uint32_t>(i)], kPrecLowest);
+    } else if (i < specifiers.size()) {
+      print_specifiers(specifiers, i);
     }
     emit(" from ");
   }
