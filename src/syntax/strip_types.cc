@@ -595,30 +595,13 @@ class Stripper : public MutableVisitor<Stripper> {
       break;
     }
     switch (slot->kind) {
-      case NodeKind::Identifier: {
-        auto* n = static_cast<Identifier*>(slot);
-        n->typeAnnotation = nullptr;
-        n->optional = false;
-        break;
-      }
+      case NodeKind::Identifier: drop_annotation<Identifier>(slot); break;
       case NodeKind::CallExpression: static_cast<CallExpression*>(slot)->typeArguments = nullptr; break;
       case NodeKind::NewExpression: static_cast<NewExpression*>(slot)->typeArguments = nullptr; break;
       case NodeKind::TaggedTemplateExpression: static_cast<TaggedTemplateExpression*>(slot)->typeArguments = nullptr; break;
-      case NodeKind::FunctionExpression: {
-        auto* f = static_cast<FunctionExpression*>(slot);
-        strip_signature(f->typeParameters, f->params, f->returnType);
-        break;
-      }
-      case NodeKind::ArrowFunctionExpression: {
-        auto* f = static_cast<ArrowFunctionExpression*>(slot);
-        strip_signature(f->typeParameters, f->params, f->returnType);
-        break;
-      }
-      case NodeKind::ClassExpression: {
-        auto* c = static_cast<ClassExpression*>(slot);
-        strip_class(c->typeParameters, c->superTypeArguments, c->implements, c->abstract);
-        break;
-      }
+      case NodeKind::FunctionExpression: strip_function<FunctionExpression>(slot); break;
+      case NodeKind::ArrowFunctionExpression: strip_function<ArrowFunctionExpression>(slot); break;
+      case NodeKind::ClassExpression: strip_class_node<ClassExpression>(slot); break;
       default:
         break;
     }
@@ -627,41 +610,13 @@ class Stripper : public MutableVisitor<Stripper> {
 
   void visit_other(Node*& slot) {
     switch (slot->kind) {
-      case NodeKind::ObjectPattern: {
-        auto* n = static_cast<ObjectPattern*>(slot);
-        n->typeAnnotation = nullptr;
-        n->optional = false;
-        break;
-      }
-      case NodeKind::ArrayPattern: {
-        auto* n = static_cast<ArrayPattern*>(slot);
-        n->typeAnnotation = nullptr;
-        n->optional = false;
-        break;
-      }
-      case NodeKind::AssignmentPattern: {
-        auto* n = static_cast<AssignmentPattern*>(slot);
-        n->typeAnnotation = nullptr;
-        n->optional = false;
-        break;
-      }
-      case NodeKind::RestElement: {
-        auto* n = static_cast<RestElement*>(slot);
-        n->typeAnnotation = nullptr;
-        n->optional = false;
-        break;
-      }
+      case NodeKind::ObjectPattern: drop_annotation<ObjectPattern>(slot); break;
+      case NodeKind::ArrayPattern: drop_annotation<ArrayPattern>(slot); break;
+      case NodeKind::AssignmentPattern: drop_annotation<AssignmentPattern>(slot); break;
+      case NodeKind::RestElement: drop_annotation<RestElement>(slot); break;
       case NodeKind::VariableDeclarator: static_cast<VariableDeclarator*>(slot)->definite = false; break;
-      case NodeKind::FunctionDeclaration: {
-        auto* f = static_cast<FunctionDeclaration*>(slot);
-        strip_signature(f->typeParameters, f->params, f->returnType);
-        break;
-      }
-      case NodeKind::ClassDeclaration: {
-        auto* c = static_cast<ClassDeclaration*>(slot);
-        strip_class(c->typeParameters, c->superTypeArguments, c->implements, c->abstract);
-        break;
-      }
+      case NodeKind::FunctionDeclaration: strip_function<FunctionDeclaration>(slot); break;
+      case NodeKind::ClassDeclaration: strip_class_node<ClassDeclaration>(slot); break;
       case NodeKind::JSXOpeningElement: static_cast<JSXOpeningElement*>(slot)->typeArguments = nullptr; break;
       case NodeKind::TSParameterProperty: {
         // Outside a constructor the parser refuses it; keep the binding alone.
@@ -732,20 +687,34 @@ class Stripper : public MutableVisitor<Stripper> {
     result.end = at->end;
   }
 
-  void strip_signature(Node*& type_parameters, NodeList& params, Node*& return_type) {
-    type_parameters = nullptr;
-    return_type = nullptr;
-    if (!params.empty()) {
-      auto* first = params[0]->as<Identifier>();
-      if (first && first->name == "this") params.erase(0);
+  // A binding or pattern without its `: T` and `?`.
+  template <class T>
+  static void drop_annotation(Node* node) {
+    auto* n = static_cast<T*>(node);
+    n->typeAnnotation = nullptr;
+    n->optional = false;
+  }
+
+  // A function without its type parameters, return type and `this` parameter.
+  template <class F>
+  static void strip_function(Node* node) {
+    auto* f = static_cast<F*>(node);
+    f->typeParameters = nullptr;
+    f->returnType = nullptr;
+    if (!f->params.empty()) {
+      auto* first = f->params[0]->template as<Identifier>();
+      if (first && first->name == "this") f->params.erase(0);
     }
   }
 
-  static void strip_class(Node*& type_parameters, Node*& super_type_arguments, NodeList& implements, bool& abstract) {
-    type_parameters = nullptr;
-    super_type_arguments = nullptr;
-    implements = NodeList{};
-    abstract = false;
+  // A class without its type parameters, super type arguments, `implements` and `abstract`.
+  template <class C>
+  static void strip_class_node(Node* node) {
+    auto* c = static_cast<C*>(node);
+    c->typeParameters = nullptr;
+    c->superTypeArguments = nullptr;
+    c->implements = NodeList{};
+    c->abstract = false;
   }
 
   // `constructor(private a, public b = 1)` becomes `a; b; constructor(a, b = 1) { this.a = a; this.b = b; }`,
