@@ -1,20 +1,16 @@
 #include "dom/condition.h"
 
+#include "shared/ast.h"
+
 namespace jsxc::dom {
 
 using namespace syntax;
+using shared::make_generated;
 
 namespace {
 
-template <class T>
-T* make(Arena& arena, Span span) {
-  T* node = make_node<T>(arena, span.start, span.end);
-  node->flags |= kFlagGenerated;
-  return node;
-}
-
 Node* make_logical(Arena& arena, Span span, Op op, Node* left, Node* right) {
-  auto* logical = make<LogicalExpression>(arena, span);
+  auto* logical = make_generated<LogicalExpression>(arena, span);
   logical->left = left;
   logical->operator_ = op;
   logical->right = right;
@@ -22,7 +18,7 @@ Node* make_logical(Arena& arena, Span span, Op op, Node* left, Node* right) {
 }
 
 Node* make_conditional(Arena& arena, Span span, Node* test, Node* consequent, Node* alternate) {
-  auto* conditional = make<ConditionalExpression>(arena, span);
+  auto* conditional = make_generated<ConditionalExpression>(arena, span);
   conditional->test = test;
   conditional->consequent = consequent;
   conditional->alternate = alternate;

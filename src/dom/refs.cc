@@ -1,6 +1,7 @@
 #include "dom/refs.h"
 
 #include "dom/transform.h"
+#include "shared/ast.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
@@ -10,15 +11,8 @@ using namespace syntax;
 
 namespace {
 
-template <class T>
-T* make(Arena& arena, Span span) {
-  T* node = make_node<T>(arena, span.start, span.end);
-  node->flags |= kFlagGenerated;
-  return node;
-}
-
 Node* binary(Arena& arena, Span span, Node* left, Op op, Node* right) {
-  auto* node = make<BinaryExpression>(arena, span);
+  auto* node = make_generated<BinaryExpression>(arena, span);
   node->left = left;
   node->operator_ = op;
   node->right = right;
@@ -26,7 +20,7 @@ Node* binary(Arena& arena, Span span, Node* left, Op op, Node* right) {
 }
 
 Node* logical(Arena& arena, Span span, Node* left, Op op, Node* right) {
-  auto* node = make<LogicalExpression>(arena, span);
+  auto* node = make_generated<LogicalExpression>(arena, span);
   node->left = left;
   node->operator_ = op;
   node->right = right;
@@ -34,7 +28,7 @@ Node* logical(Arena& arena, Span span, Node* left, Op op, Node* right) {
 }
 
 Node* unary(Arena& arena, Span span, Op op, Node* argument) {
-  auto* node = make<UnaryExpression>(arena, span);
+  auto* node = make_generated<UnaryExpression>(arena, span);
   node->operator_ = op;
   node->prefix = true;
   node->argument = argument;
@@ -42,7 +36,7 @@ Node* unary(Arena& arena, Span span, Op op, Node* argument) {
 }
 
 Node* assignment(Arena& arena, Span span, Node* left, Node* right) {
-  auto* node = make<AssignmentExpression>(arena, span);
+  auto* node = make_generated<AssignmentExpression>(arena, span);
   node->left = left;
   node->operator_ = Op::Assign;
   node->right = right;
@@ -50,7 +44,7 @@ Node* assignment(Arena& arena, Span span, Node* left, Node* right) {
 }
 
 Node* conditional(Arena& arena, Span span, Node* test, Node* consequent, Node* alternate) {
-  auto* node = make<ConditionalExpression>(arena, span);
+  auto* node = make_generated<ConditionalExpression>(arena, span);
   node->test = test;
   node->consequent = consequent;
   node->alternate = alternate;
@@ -69,7 +63,7 @@ Node* guarded_call(Arena& arena, Span span, std::string_view name, Node* call, N
 }  // namespace
 
 Node* parenthesized(Arena& arena, Span span, Node* expression) {
-  auto* node = make<ParenthesizedExpression>(arena, span);
+  auto* node = make_generated<ParenthesizedExpression>(arena, span);
   node->expression = expression;
   return node;
 }
@@ -77,10 +71,10 @@ Node* parenthesized(Arena& arena, Span span, Node* expression) {
 Node* ref_callable_test(Arena& arena, Span span, const Node* e) {
   Node* is_function_test =
       binary(arena, span, unary(arena, span, Op::TypeOf, clone_tree(arena, e)), Op::StrictEq, make_string_literal(arena, span, "function"));
-  auto* is_array = make<MemberExpression>(arena, span);
+  auto* is_array = make_generated<MemberExpression>(arena, span);
   is_array->object = make_identifier(arena, span, "Array");
   is_array->property = make_identifier(arena, span, "isArray");
-  auto* call = make<CallExpression>(arena, span);
+  auto* call = make_generated<CallExpression>(arena, span);
   call->callee = is_array;
   call->arguments = make_list(arena, {clone_tree(arena, e)});
   return logical(arena, span, is_function_test, Op::LogicalOr, call);

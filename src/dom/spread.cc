@@ -1,6 +1,7 @@
 #include "dom/spread.h"
 
 #include "dom/markup.h"
+#include "shared/ast.h"
 #include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
@@ -8,15 +9,9 @@
 namespace jsxc::dom {
 
 using namespace syntax;
+using shared::make_generated;
 
 namespace {
-
-template <class T>
-T* make(Arena& arena, Span span) {
-  T* node = make_node<T>(arena, span.start, span.end);
-  node->flags |= kFlagGenerated;
-  return node;
-}
 
 // The props value being assembled: object literals of the entries between spreads, and the spread
 // arguments, in source order.
@@ -32,7 +27,7 @@ class SpreadProps {
   // `{}`, the one source, or `_$mergeProps(a, b, ...)`.
   Node* value(AstDomTransform& t, Span span) {
     flush();
-    if (sources_.empty()) return make<ObjectExpression>(arena_, span);
+    if (sources_.empty()) return make_generated<ObjectExpression>(arena_, span);
     if (sources_.size() == 1) return sources_[0];
     t.use(Helper::MergeProps);
     return call_identifier(arena_, span, helper_local(Helper::MergeProps), sources_);
@@ -41,7 +36,7 @@ class SpreadProps {
  private:
   void flush() {
     if (pending_.empty()) return;
-    auto* object = make<ObjectExpression>(arena_, pending_[0]->span());
+    auto* object = make_generated<ObjectExpression>(arena_, pending_[0]->span());
     object->properties = pending_;
     sources_.push_back(arena_, object);
     pending_ = NodeList();

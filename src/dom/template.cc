@@ -1,10 +1,12 @@
 #include "dom/template.h"
 
+#include "shared/ast.h"
 #include "shared/utils.h"
 
 namespace jsxc::dom {
 
 using namespace syntax;
+using shared::make_generated;
 using shared::kNoSpan;
 using shared::make_identifier;
 using shared::make_list;
@@ -41,20 +43,13 @@ constexpr HelperNames kHelpers[kHelperCount] = {
     {"runHydrationEvents", "_$runHydrationEvents"},
 };
 
-template <class T>
-T* make(Arena& arena, Span span) {
-  T* node = make_node<T>(arena, span.start, span.end);
-  node->flags |= kFlagGenerated;
-  return node;
-}
-
 // `var _tmpl$N = /* @__PURE__ */ _$template(`markup`[, 1]);`
 Node* template_declaration(Arena& arena, uint32_t index, const TemplateEntry& entry) {
-  auto* quasi = make<TemplateElement>(arena, kNoSpan);
+  auto* quasi = make_generated<TemplateElement>(arena, kNoSpan);
   std::string_view cooked = arena.copy(entry.markup);
   quasi->value = TemplateValue{arena.copy(template_literal_raw(entry.markup)), cooked.data() ? cooked : std::string_view("", 0)};
   quasi->tail = true;
-  auto* literal = make<TemplateLiteral>(arena, kNoSpan);
+  auto* literal = make_generated<TemplateLiteral>(arena, kNoSpan);
   literal->quasis = make_list(arena, {quasi});
   NodeList args = make_list(arena, {literal});
   if (entry.custom_element) args.push_back(arena, shared::make_number_literal(arena, kNoSpan, 1));
@@ -89,7 +84,7 @@ Node* child_node_expression(Arena& arena, Span span, std::string_view parent, ui
 Node* next_sibling_expression(Arena& arena, Span span, Node* start, uint32_t count) {
   Node* chain = start;
   for (uint32_t i = 0; i < count; ++i) {
-    auto* next = make<MemberExpression>(arena, span);
+    auto* next = make_generated<MemberExpression>(arena, span);
     next->object = chain;
     next->property = make_identifier(arena, span, "nextSibling");
     chain = next;
@@ -98,10 +93,10 @@ Node* next_sibling_expression(Arena& arena, Span span, Node* start, uint32_t cou
 }
 
 Property* object_method_property(Arena& arena, Span span, std::string_view key, std::string_view param, NodeList statements) {
-  auto* fn = make<FunctionExpression>(arena, span);
+  auto* fn = make_generated<FunctionExpression>(arena, span);
   fn->params = make_list(arena, {make_identifier(arena, span, param)});
   fn->body = shared::make_block(arena, span, statements);
-  auto* prop = make<Property>(arena, span);
+  auto* prop = make_generated<Property>(arena, span);
   prop->key = shared::property_key(arena, span, key);
   prop->value = fn;
   prop->prop_kind = PropKind::Init;
@@ -110,7 +105,7 @@ Property* object_method_property(Arena& arena, Span span, std::string_view key, 
 }
 
 MemberExpression* static_member_expression(Arena& arena, Span span, std::string_view object, std::string_view property) {
-  auto* member = make<MemberExpression>(arena, span);
+  auto* member = make_generated<MemberExpression>(arena, span);
   member->object = make_identifier(arena, span, object);
   member->property = make_identifier(arena, span, property);
   return member;
@@ -157,7 +152,7 @@ void prepend_helpers(Arena& arena, const DomTemplateState& state, std::string_vi
   if (out.empty() && !state.used(Helper::DelegateEvents)) return;
   for (Node* stmt : body) out.push_back(arena, stmt);
   if (state.used(Helper::DelegateEvents)) {
-    auto* names = make<ArrayExpression>(arena, kNoSpan);
+    auto* names = make_generated<ArrayExpression>(arena, kNoSpan);
     for (const std::string& event : state.delegated_events)
       names->elements.push_back(arena, shared::make_string_literal(arena, kNoSpan, arena.copy(event)));
     Node* call = call_identifier(arena, kNoSpan, helper_local(Helper::DelegateEvents), make_list(arena, {names}));

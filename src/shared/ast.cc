@@ -8,15 +8,8 @@ using namespace syntax;
 
 namespace {
 
-template <class T>
-T* make(Arena& arena, Span span) {
-  T* node = make_node<T>(arena, span.start, span.end);
-  node->flags |= kFlagGenerated;
-  return node;
-}
-
 ArrowFunctionExpression* arrow_with_body(Arena& arena, Span span, NodeList statements) {
-  auto* arrow = make<ArrowFunctionExpression>(arena, span);
+  auto* arrow = make_generated<ArrowFunctionExpression>(arena, span);
   arrow->body = make_block(arena, span, statements);
   return arrow;
 }
@@ -24,31 +17,31 @@ ArrowFunctionExpression* arrow_with_body(Arena& arena, Span span, NodeList state
 }  // namespace
 
 Identifier* make_identifier(Arena& arena, Span span, std::string_view name) {
-  auto* id = make<Identifier>(arena, span);
+  auto* id = make_generated<Identifier>(arena, span);
   id->name = name;
   return id;
 }
 
 StringLiteral* make_string_literal(Arena& arena, Span span, std::string_view value) {
-  auto* literal = make<StringLiteral>(arena, span);
+  auto* literal = make_generated<StringLiteral>(arena, span);
   literal->value = value;
   return literal;
 }
 
 NumericLiteral* make_number_literal(Arena& arena, Span span, double value) {
-  auto* literal = make<NumericLiteral>(arena, span);
+  auto* literal = make_generated<NumericLiteral>(arena, span);
   literal->value = value;
   return literal;
 }
 
 BooleanLiteral* make_boolean_literal(Arena& arena, Span span, bool value) {
-  auto* literal = make<BooleanLiteral>(arena, span);
+  auto* literal = make_generated<BooleanLiteral>(arena, span);
   literal->value = value;
   return literal;
 }
 
 UnaryExpression* make_not(Arena& arena, Span span, Node* argument) {
-  auto* not_ = make<UnaryExpression>(arena, span);
+  auto* not_ = make_generated<UnaryExpression>(arena, span);
   not_->operator_ = Op::Not;
   not_->prefix = true;
   not_->argument = argument;
@@ -56,19 +49,19 @@ UnaryExpression* make_not(Arena& arena, Span span, Node* argument) {
 }
 
 ReturnStatement* make_return_statement(Arena& arena, Span span, Node* argument) {
-  auto* ret = make<ReturnStatement>(arena, span);
+  auto* ret = make_generated<ReturnStatement>(arena, span);
   ret->argument = argument;
   return ret;
 }
 
 ExpressionStatement* make_expression_statement(Arena& arena, Span span, Node* expression) {
-  auto* stmt = make<ExpressionStatement>(arena, span);
+  auto* stmt = make_generated<ExpressionStatement>(arena, span);
   stmt->expression = expression;
   return stmt;
 }
 
 BlockStatement* make_block(Arena& arena, Span span, NodeList body) {
-  auto* block = make<BlockStatement>(arena, span);
+  auto* block = make_generated<BlockStatement>(arena, span);
   block->body = body;
   return block;
 }
@@ -84,10 +77,10 @@ ArrowFunctionExpression* arrow_iife(Arena& arena, Span span, NodeList statements
 // The texts are copied: imported names often come from the options or the transform's own list of
 // used built-ins, which are gone by the time the program is printed.
 ImportDeclaration* import_named(Arena& arena, std::string_view module, std::string_view imported, std::string_view local) {
-  auto* specifier = make<ImportSpecifier>(arena, kNoSpan);
+  auto* specifier = make_generated<ImportSpecifier>(arena, kNoSpan);
   specifier->imported = make_identifier(arena, kNoSpan, arena.copy(imported));
   specifier->local = make_identifier(arena, kNoSpan, arena.copy(local));
-  auto* decl = make<ImportDeclaration>(arena, kNoSpan);
+  auto* decl = make_generated<ImportDeclaration>(arena, kNoSpan);
   decl->specifiers = make_list(arena, {specifier});
   decl->source = make_string_literal(arena, kNoSpan, arena.copy(module));
   return decl;
@@ -99,7 +92,7 @@ Node* property_key(Arena& arena, Span span, std::string_view key) {
 }
 
 Property* object_property(Arena& arena, Span span, std::string_view key, Node* value) {
-  auto* prop = make<Property>(arena, span);
+  auto* prop = make_generated<Property>(arena, span);
   prop->key = property_key(arena, span, key);
   prop->value = value;
   prop->prop_kind = PropKind::Init;
@@ -107,10 +100,10 @@ Property* object_property(Arena& arena, Span span, std::string_view key, Node* v
 }
 
 VariableDeclaration* variable_statement(Arena& arena, Span span, VarKind kind, std::string_view name, Node* value) {
-  auto* declarator = make<VariableDeclarator>(arena, span);
+  auto* declarator = make_generated<VariableDeclarator>(arena, span);
   declarator->id = make_identifier(arena, span, name);
   declarator->init = value;
-  auto* decl = make<VariableDeclaration>(arena, span);
+  auto* decl = make_generated<VariableDeclaration>(arena, span);
   decl->declarations = make_list(arena, {declarator});
   decl->var_kind = kind;
   return decl;
@@ -125,9 +118,9 @@ Property* object_getter_property_with_setup(Arena& arena, Span span, std::string
   body.reserve(arena, setup.size() + 1);
   for (Node* stmt : setup) body.push_back(arena, stmt);
   body.push_back(arena, make_return_statement(arena, span, expression));
-  auto* fn = make<FunctionExpression>(arena, span);
+  auto* fn = make_generated<FunctionExpression>(arena, span);
   fn->body = make_block(arena, span, body);
-  auto* prop = make<Property>(arena, span);
+  auto* prop = make_generated<Property>(arena, span);
   prop->key = property_key(arena, span, key);
   prop->value = fn;
   prop->prop_kind = PropKind::Get;
@@ -135,7 +128,7 @@ Property* object_getter_property_with_setup(Arena& arena, Span span, std::string
 }
 
 CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments) {
-  auto* call = make<CallExpression>(arena, span);
+  auto* call = make_generated<CallExpression>(arena, span);
   call->callee = callee;
   call->arguments = arguments;
   return call;
@@ -158,7 +151,7 @@ ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initial
 }
 
 ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<std::string_view> params, NodeList statements) {
-  auto* arrow = make<ArrowFunctionExpression>(arena, span);
+  auto* arrow = make_generated<ArrowFunctionExpression>(arena, span);
   NodeList list;
   list.reserve(arena, static_cast<uint32_t>(params.size()));
   for (std::string_view name : params) list.push_back(arena, make_identifier(arena, span, name));

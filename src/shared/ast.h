@@ -23,6 +23,14 @@ using syntax::Span;
 // The span of nodes that stand for no source position (the hoisted imports and templates).
 inline constexpr Span kNoSpan{syntax::kNoPos, syntax::kNoPos};
 
+// A new node of kind T for code the compiler writes: the span it replaces, marked generated.
+template <class T>
+T* make_generated(Arena& arena, Span span) {
+  T* node = syntax::make_node<T>(arena, span.start, span.end);
+  node->flags |= syntax::kFlagGenerated;
+  return node;
+}
+
 // ---- Small pieces ------------------------------------------------------------------------------
 syntax::Identifier* make_identifier(Arena& arena, Span span, std::string_view name);
 // A string literal without raw text: the printer writes it in double quotes.

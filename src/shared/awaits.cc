@@ -23,13 +23,6 @@ bool awaits(const Node* expression) {
   return false;
 }
 
-template <class T>
-T* make(Arena& arena, Span span) {
-  T* node = make_node<T>(arena, span.start, span.end);
-  node->flags |= kFlagGenerated;
-  return node;
-}
-
 class AwaitHoister : public MutableVisitor<AwaitHoister> {
  public:
   explicit AwaitHoister(Arena& arena) : arena_(arena) {}
@@ -124,11 +117,11 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
     body.push_back(arena_, make_return_statement(arena_, span, slot));
     ArrowFunctionExpression* arrow = arrow_iife(arena_, span, body);
     arrow->async = true;
-    auto* call = make<CallExpression>(arena_, span);
+    auto* call = make_generated<CallExpression>(arena_, span);
     call->callee = arrow;
-    auto* awaited = make<AwaitExpression>(arena_, span);
+    auto* awaited = make_generated<AwaitExpression>(arena_, span);
     awaited->argument = call;
-    auto* parenthesized = make<ParenthesizedExpression>(arena_, span);
+    auto* parenthesized = make_generated<ParenthesizedExpression>(arena_, span);
     parenthesized->expression = awaited;
     slot = parenthesized;
     return declarations;
