@@ -64,8 +64,7 @@ std::string_view trim_whitespace(std::string_view text) {
 }  // namespace
 
 Node* class_toggle_call_statement(Arena& arena, Span span, std::string_view local, std::string_view key, Node* value) {
-  auto* toggle = make_node<MemberExpression>(arena, span.start, span.end);
-  toggle->flags |= kFlagGenerated;
+  auto* toggle = shared::make_generated<MemberExpression>(arena, span);
   toggle->object = static_member_expression(arena, span, local, "classList");
   toggle->property = shared::make_identifier(arena, span, "toggle");
   NodeList args = shared::make_list(arena, {shared::make_string_literal(arena, span, key), value});

@@ -32,8 +32,7 @@ Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* at
   Node* value = nullptr;
   bool getter = false;
   if (!attribute->value) {
-    auto* literal = make_node<BooleanLiteral>(arena, span.start, span.end);
-    literal->flags |= kFlagGenerated;
+    auto* literal = shared::make_generated<BooleanLiteral>(arena, span);
     literal->value = true;
     value = literal;
   } else if (auto* string = attribute->value->as<StringLiteral>()) {

@@ -88,8 +88,7 @@ Expected<std::optional<ComponentChildren>> component_children(dom::AstDomTransfo
   if (state.items.empty()) return std::optional<ComponentChildren>();
   if (state.items.size() == 1) return std::optional<ComponentChildren>(ComponentChildren{state.setup, state.items[0].value, state.single_dynamic});
   Arena& arena = t.arena();
-  auto* array = make_node<ArrayExpression>(arena, children[0]->start, children[children.size() - 1]->end);
-  array->flags |= kFlagGenerated;
+  auto* array = shared::make_generated<ArrayExpression>(arena, Span{children[0]->start, children[children.size() - 1]->end});
   array->elements.reserve(arena, static_cast<uint32_t>(state.items.size()));
   for (const ChildItem& item : state.items)
     array->elements.push_back(arena, item.memoised ? dom::memoized_dynamic_expression(t, item.value) : item.value);

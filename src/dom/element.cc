@@ -49,8 +49,7 @@ Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* 
   Span span = element->span();
   Node* instance = template_call(span, id);
   if (!wrapper.empty()) {
-    auto* first = make_node<MemberExpression>(arena_, span.start, span.end);
-    first->flags |= kFlagGenerated;
+    auto* first = shared::make_generated<MemberExpression>(arena_, span);
     first->object = instance;
     first->property = shared::make_identifier(arena_, span, "firstChild");
     instance = first;
@@ -82,8 +81,7 @@ Node* AstDomTransform::template_call(Span span, std::string_view template_id) {
 
 Node* AstDomTransform::custom_element_context_statement(Span span, std::string_view local) {
   use(Helper::GetOwner);
-  auto* assign = make_node<AssignmentExpression>(arena_, span.start, span.end);
-  assign->flags |= kFlagGenerated;
+  auto* assign = shared::make_generated<AssignmentExpression>(arena_, span);
   assign->left = static_member_expression(arena_, span, local, "_$owner");
   assign->operator_ = Op::Assign;
   assign->right = dom::call_identifier(arena_, span, helper_local(Helper::GetOwner), {});

@@ -52,8 +52,7 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
     }
   }
   if (items.size() == 1) return items[0];
-  auto* array = make_node<ArrayExpression>(arena, fragment->start, fragment->end);
-  array->flags |= kFlagGenerated;
+  auto* array = shared::make_generated<ArrayExpression>(arena, fragment->span());
   array->elements = items;
   return static_cast<Node*>(array);
 }

@@ -13,8 +13,7 @@ Node* child_property_assignment_target(Arena& arena, Span span, std::string_view
 }
 
 Node* static_child_property_statement(Arena& arena, Span span, std::string_view local, std::string_view property, Node* value) {
-  auto* assign = make_node<AssignmentExpression>(arena, span.start, span.end);
-  assign->flags |= kFlagGenerated;
+  auto* assign = shared::make_generated<AssignmentExpression>(arena, span);
   assign->left = child_property_assignment_target(arena, span, local, property);
   assign->operator_ = Op::Assign;
   assign->right = value;

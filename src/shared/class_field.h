@@ -33,8 +33,7 @@ syntax::Node* lower_class_field_value_with_capture(Transform& t, ThisCapture& ca
     t.visit_expression(value);  // may replace `value` (an element becomes its call)
     if (Node* declaration = take()) {
       NodeList body = make_list(arena, {declaration, make_return_statement(arena, value->span(), value)});
-      auto* call = make_node<CallExpression>(arena, value->start, value->end);
-      call->flags |= kFlagGenerated;
+      auto* call = make_generated<CallExpression>(arena, value->span());
       call->callee = arrow_iife(arena, value->span(), body);
       value = call;
     }

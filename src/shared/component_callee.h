@@ -102,8 +102,7 @@ Expected<Node*> component_member_expression(C& c, const syntax::JSXMemberExpress
     }
   }
   std::string_view property = member->property->template as<syntax::JSXIdentifier>()->name;
-  auto* access = syntax::make_node<syntax::MemberExpression>(arena, member->start, member->end);
-  access->flags |= syntax::kFlagGenerated;
+  auto* access = make_generated<syntax::MemberExpression>(arena, member->span());
   access->object = object;
   if (is_identifier_key(property)) {
     access->property = make_identifier(arena, member->property->span(), property);

@@ -4,8 +4,7 @@ namespace jsxc::shared {
 
 void flush_component_props(Arena& arena, PropsAssembly& props, Span span) {
   if (props.pending.empty()) return;
-  auto* object = syntax::make_node<syntax::ObjectExpression>(arena, span.start, span.end);
-  object->flags |= syntax::kFlagGenerated;
+  auto* object = make_generated<syntax::ObjectExpression>(arena, span);
   object->properties = props.pending;
   props.sources.push_back(arena, object);
   props.pending = NodeList();

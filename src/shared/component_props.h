@@ -44,8 +44,7 @@ void append_props_source(Arena& arena, PropsAssembly& props, Span span, Node* ar
 template <ComponentPropContext C>
 Node* component_props_expression(C& c, Span span, const PropsAssembly& props) {
   if (props.sources.empty()) {
-    auto* object = syntax::make_node<syntax::ObjectExpression>(c.arena(), span.start, span.end);
-    object->flags |= syntax::kFlagGenerated;
+    auto* object = make_generated<syntax::ObjectExpression>(c.arena(), span);
     return object;
   }
   if (props.sources.size() == 1 && !props.force_merge) return props.sources[0];

@@ -1,5 +1,6 @@
 #include "shared/jsx_forms.h"
 
+#include "shared/ast.h"
 #include "shared/utils.h"
 #include "syntax/token.h"
 
@@ -15,8 +16,7 @@ void wrap_attribute_values(Arena& arena, JSXOpeningElement* opening) {
   for (Node* item : opening->attributes) {
     auto* attribute = item->as<JSXAttribute>();
     if (!attribute || !is_jsx(attribute->value)) continue;
-    auto* container = make_node<JSXExpressionContainer>(arena, attribute->value->start, attribute->value->end);
-    container->flags |= kFlagGenerated;
+    auto* container = make_generated<JSXExpressionContainer>(arena, attribute->value->span());
     container->expression = attribute->value;
     attribute->value = container;
   }

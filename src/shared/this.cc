@@ -17,8 +17,7 @@ syntax::VariableDeclaration* ThisCapture::take_this_capture_statement(Arena& are
   if (!pending_) return nullptr;
   std::string_view name = *pending_;
   pending_.reset();
-  auto* self = make_node<syntax::ThisExpression>(arena, span.start, span.end);
-  self->flags |= syntax::kFlagGenerated;
+  auto* self = make_generated<syntax::ThisExpression>(arena, span);
   return variable_statement(arena, span, syntax::VarKind::Const, name, self);
 }
 

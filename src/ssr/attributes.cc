@@ -58,8 +58,7 @@ bool all_plain_entries(const ObjectExpression* object) {
 }
 
 ObjectExpression* object_of(Arena& arena, Span span, const NodeList& entries) {
-  auto* object = make_node<ObjectExpression>(arena, span.start, span.end);
-  object->flags |= kFlagGenerated;
+  auto* object = shared::make_generated<ObjectExpression>(arena, span);
   object->properties = entries;
   return object;
 }
@@ -203,13 +202,11 @@ shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* openi
           Node* copy = lowered_copy(value->as<JSXExpressionContainer>()->expression);
           if (!copy) return Failure::generic("");
           Span span = value->span();
-          auto* hold = make_node<AssignmentExpression>(arena_, span.start, span.end);
-          hold->flags |= kFlagGenerated;
+          auto* hold = shared::make_generated<AssignmentExpression>(arena_, span);
           hold->left = shared::make_identifier(arena_, span, kSelectValue);
           hold->operator_ = Op::Assign;
           hold->right = copy;
-          auto* sequence = make_node<SequenceExpression>(arena_, span.start, span.end);
-          sequence->flags |= kFlagGenerated;
+          auto* sequence = shared::make_generated<SequenceExpression>(arena_, span);
           sequence->expressions = shared::make_list(arena_, {hold, shared::make_string_literal(arena_, span, "")});
           tmpl.push_value(sequence);  // `(_select$ = v, "")`: held once, in its place, rendering nothing
         }
@@ -335,8 +332,7 @@ shared::Status AstSsrTransform::append_option_selected(const JSXElement* option,
     } else {
       Node* copy = lowered_copy(expression);
       if (!copy) return Failure::generic("");
-      auto* hold = make_node<AssignmentExpression>(arena_, span.start, span.end);
-      hold->flags |= kFlagGenerated;
+      auto* hold = shared::make_generated<AssignmentExpression>(arena_, span);
       hold->left = shared::make_identifier(arena_, span, kOptionValue);
       hold->operator_ = Op::Assign;
       hold->right = copy;
@@ -355,8 +351,7 @@ shared::Status AstSsrTransform::append_option_selected(const JSXElement* option,
   Node* right = select_->known ? static_cast<Node*>(shared::make_string_literal(arena_, span, arena_.copy(*select_->known)))
                                : shared::call_expression(arena_, span, shared::make_identifier(arena_, span, "String"),
                                                          shared::make_list(arena_, {shared::make_identifier(arena_, span, kSelectValue)}));
-  auto* same = make_node<BinaryExpression>(arena_, span.start, span.end);
-  same->flags |= kFlagGenerated;
+  auto* same = shared::make_generated<BinaryExpression>(arena_, span);
   same->left = left;
   same->operator_ = Op::StrictEq;
   same->right = right;
@@ -406,8 +401,7 @@ shared::Status AstSsrTransform::append_class_attribute(const JSXOpeningElement* 
     if (!parts.names.empty()) tmpl.append(" ");
     Node* rest = parts.dynamic.size() == 1 ? parts.dynamic[0] : nullptr;
     if (!rest) {
-      auto* array = make_node<ArrayExpression>(arena_, span.start, span.end);
-      array->flags |= kFlagGenerated;
+      auto* array = shared::make_generated<ArrayExpression>(arena_, span);
       array->elements = parts.dynamic;
       rest = array;
     }

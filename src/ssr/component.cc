@@ -26,8 +26,7 @@ Node* undefined_identifier(Arena& arena, Span span) { return shared::make_identi
 Node* items_value(Arena& arena, Span span, const NodeList& items, Node* none) {
   if (items.empty()) return none;
   if (items.size() == 1) return items[0];
-  auto* array = make_node<ArrayExpression>(arena, span.start, span.end);
-  array->flags |= kFlagGenerated;
+  auto* array = shared::make_generated<ArrayExpression>(arena, span);
   array->elements = items;
   return array;
 }
@@ -132,8 +131,7 @@ Expected<Node*> AstSsrTransform::lower_fragment(JSXFragment* fragment) {
     }
     if (failed()) return Failure::generic("");
   }
-  auto* null = make_node<NullLiteral>(arena_, fragment->start, fragment->end);
-  null->flags |= kFlagGenerated;
+  auto* null = shared::make_generated<NullLiteral>(arena_, fragment->span());
   return items_value(arena_, fragment->span(), items, null);
 }
 

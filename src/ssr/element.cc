@@ -154,8 +154,7 @@ shared::Status AstSsrTransform::append_content_property(const JSXAttribute* attr
         return shared::success();
       }
       // `_$ssr(String(html ?? ""))`: the string itself as markup.
-      auto* fallback = make_node<LogicalExpression>(arena_, span.start, span.end);
-      fallback->flags |= kFlagGenerated;
+      auto* fallback = shared::make_generated<LogicalExpression>(arena_, span);
       fallback->left = copy;
       fallback->operator_ = Op::Coalesce;
       fallback->right = shared::make_string_literal(arena_, span, "");

@@ -31,8 +31,7 @@ std::string_view helper_name(SsrHelper helper) { return kHelperNames[static_cast
 std::string_view helper_local(SsrHelper helper) { return kHelperNames[static_cast<size_t>(helper)].local; }
 
 CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments) {
-  auto* call = make_node<CallExpression>(arena, span.start, span.end);
-  call->flags |= kFlagGenerated;
+  auto* call = shared::make_generated<CallExpression>(arena, span);
   call->callee = callee;
   call->arguments = arguments;
   return call;

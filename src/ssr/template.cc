@@ -71,8 +71,7 @@ CallExpression* ssr_call(Arena& arena, Span span, const SsrTemplate& tmpl) {
   if (tmpl.values().empty()) {
     arguments.push_back(arena, part(tmpl.parts().front()));
   } else {
-    auto* strings = make_node<ArrayExpression>(arena, span.start, span.end);
-    strings->flags |= kFlagGenerated;
+    auto* strings = shared::make_generated<ArrayExpression>(arena, span);
     strings->elements.reserve(arena, static_cast<uint32_t>(tmpl.parts().size()));
     for (const std::string& text : tmpl.parts()) strings->elements.push_back(arena, part(text));
     arguments.reserve(arena, static_cast<uint32_t>(tmpl.values().size() + 1));

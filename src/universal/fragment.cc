@@ -62,8 +62,7 @@ Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& childr
 }
 
 Node* AstUniversalTransform::array_of(Span span, const NodeList& items) {
-  auto* array = make_node<ArrayExpression>(arena_, span.start, span.end);
-  array->flags |= kFlagGenerated;
+  auto* array = shared::make_generated<ArrayExpression>(arena_, span);
   array->elements = items;
   return array;
 }
@@ -75,8 +74,7 @@ Expected<Node*> AstUniversalTransform::lower_fragment(JSXFragment* fragment) {
   if (!items) return items.error();
   if (items->size() == 1) return (*items)[0];
   if (items->empty()) {
-    auto* null = make_node<NullLiteral>(arena_, fragment->start, fragment->end);
-    null->flags |= kFlagGenerated;
+    auto* null = shared::make_generated<NullLiteral>(arena_, fragment->span());
     return static_cast<Node*>(null);
   }
   return array_of(fragment->span(), *items);
