@@ -22,13 +22,14 @@
 
 namespace jsxc {
 
-// Any slot type with `is_set()`, `text()` and `span()` serves (shared::ErrorSlot is the usual one).
+// Any slot type with `is_set()`, `failure()` (a value with `text()`) and `span()` serves
+// (shared::ErrorSlot is the usual one).
 template <class T>
 concept RendererTransform = requires(T& renderer, const T& const_renderer, syntax::NodeList& body) {
   renderer.process_statements(body);
   renderer.prepend_helpers(body);
   { const_renderer.error_slot().is_set() } -> std::convertible_to<bool>;
-  { const_renderer.error_slot().text() } -> std::convertible_to<std::string_view>;
+  { const_renderer.error_slot().failure().text() } -> std::convertible_to<std::string>;
   { const_renderer.error_slot().span() } -> std::convertible_to<std::optional<syntax::Span>>;
 };
 

@@ -46,10 +46,10 @@ ErrorRecord syntax_failure(const Call& call, const syntax::Diagnostic& diagnosti
   return std::move(place(failure, call, diagnostic.start));
 }
 
-// A lowering failure: the slot's text, at the start of the span it was recorded with.
+// A lowering failure: the text of the slot's failure, at the start of the span it was recorded with.
 template <class Slot>
 ErrorRecord lowering_failure(const Call& call, const Slot& slot) {
-  ErrorRecord failure = ErrorRecord::generic(std::string(slot.text()));
+  ErrorRecord failure = ErrorRecord::generic(slot.failure().text());
   if (std::optional<syntax::Span> span = slot.span()) place(failure, call, span->start);
   return failure;
 }

@@ -216,7 +216,7 @@ Node* effect_statement(AstDomTransform& t, Span span, Node* value, Node* apply, 
 
 Expected<Node*> attribute_expression(AstDomTransform& t, const JSXExpressionContainer* container) {
   Node* value = t.lowered_expression_copy(container);
-  if (!value) return Failure::generic("");  // already in the error slot, which keeps the first
+  if (!value) return Failure::reported();
   return value;
 }
 

@@ -263,7 +263,7 @@ Status ChildrenPass::lower_run(uint32_t& i) {
     Span child_span = container->span();
     Node* value = t_.jsx_expression_to_expression(container);
     t_.visit_expression(value);
-    if (t_.failed()) return shared::Failure::generic("");  // already in the error slot, which keeps the first
+    if (t_.failed()) return shared::Failure::reported();
     if (t_.flags().wrap_conditionals) value = condition_child_expression(t_, value);
     if (auto* call = value->as<CallExpression>()) {
       if (call->callee->is<ArrowFunctionExpression>()) {
@@ -300,7 +300,7 @@ Status ChildrenPass::lower_spread(const JSXSpreadChild* child, uint32_t i) {
   // The output holds no JSX: `{...items.map((i) => <li>{i}</li>)}` has its elements lowered too.
   Node* value = clone_tree(arena_, child->expression);
   t_.visit_expression(value);
-  if (t_.failed()) return shared::Failure::generic("");  // already in the error slot, which keeps the first
+  if (t_.failed()) return shared::Failure::reported();
   if (shared::is_dynamic_expression(value)) value = shared::arrow_return_expression(arena_, child->span(), value);
   insert_single(child->span(), value, placeholder_between_texts(i, i + 1, child->span()), i);
   return shared::success();

@@ -127,7 +127,7 @@ Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array,
   for (const Toggle& toggle : toggles) {
     Node* value = clone_tree(arena, toggle.value);
     t.visit_expression(value);
-    if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+    if (t.failed()) return Failure::reported();
     statements.push_back(arena, class_toggle_statement(t, toggle.value->span(), local, toggle.key, value));
   }
   return true;

@@ -40,7 +40,7 @@ Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* at
   } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
     auto* container = attribute->value->as<JSXExpressionContainer>();
     value = transform_component_expression(t, container->expression);
-    if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+    if (t.failed()) return Failure::reported();
     getter = name != "ref" && is_prop_getter(t, container);
   }
   if (name == "ref") {
@@ -76,7 +76,7 @@ Expected<dom::ElementLowering> lower_component_with_setup(dom::AstDomTransform& 
     if (auto* spread = item->as<JSXSpreadAttribute>()) {
       Node* argument = clone_tree(arena, spread->argument);
       t.visit_expression(argument);  // the output holds no JSX: `{...{icon: <i/>}}` is lowered inside
-      if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+      if (t.failed()) return Failure::reported();
       if (spread->argument->is<CallExpression>()) {
         argument = arrow_return_expression(arena, spread->span(), argument);
         props.force_merge = true;

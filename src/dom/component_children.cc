@@ -57,7 +57,7 @@ Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
       if (auto* element = expression->as<JSXElement>()) return add_element(t, element, state);
       if (is_dynamic_expression(expression)) state.single_dynamic = true;
       Node* value = transform_component_expression(t, expression);
-      if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+      if (t.failed()) return Failure::reported();
       state.items.push_back({value, is_dynamic_expression(value)});
       state.list_dynamic = true;
       return success();
@@ -67,7 +67,7 @@ Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
       // the output holds none.
       Node* value = clone_tree(arena, child->as<JSXSpreadChild>()->expression);
       t.visit_expression(value);
-      if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+      if (t.failed()) return Failure::reported();
       if (is_dynamic_expression(value)) state.single_dynamic = true;
       state.items.push_back({value, is_dynamic_expression(value)});
       state.list_dynamic = true;

@@ -33,7 +33,7 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
         const Node* expression = child->as<JSXExpressionContainer>()->expression;
         if (expression->is<JSXEmptyExpression>()) break;
         Node* value = transform_component_expression(t, expression);
-        if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+        if (t.failed()) return Failure::reported();
         if (is_dynamic_expression(value)) value = dom::memoized_dynamic_expression(t, value);
         items.push_back(arena, value);
         break;
@@ -42,7 +42,7 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
         // As among a component's children: passed on as written, with the JSX inside it lowered.
         Node* value = clone_tree(arena, child->as<JSXSpreadChild>()->expression);
         t.visit_expression(value);
-        if (t.failed()) return Failure::generic("");
+        if (t.failed()) return Failure::reported();
         if (is_dynamic_expression(value)) value = dom::memoized_dynamic_expression(t, value);
         items.push_back(arena, value);
         break;

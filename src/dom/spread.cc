@@ -100,7 +100,7 @@ Expected<Node*> spread_statement(AstDomTransform& t, const NodeList& attributes,
     if (auto* spread = item->as<JSXSpreadAttribute>()) {
       Node* argument = clone_tree(arena, spread->argument);
       t.visit_expression(argument);
-      if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+      if (t.failed()) return Failure::reported();
       // `{...getProps()}` is read through a function so that the runtime can track it. The test is
       // on the argument as written: `{...<i/>}` lowers to a clone call but is no call of the user's.
       if (spread->argument->is<CallExpression>()) argument = shared::arrow_return_expression(arena, argument->span(), argument);

@@ -46,7 +46,7 @@ Expected<bool> fold_style_object(AstDomTransform& t, const ObjectExpression* obj
   for (const Entry& entry : dynamic) {
     Node* value = clone_tree(arena, entry.value);
     t.visit_expression(value);
-    if (t.failed()) return Failure::generic("");  // already in the error slot, which keeps the first
+    if (t.failed()) return Failure::reported();
     Span at = entry.value->span();
     if (t.flags().effect_wrapper && shared::is_dynamic_expression(value))
       statements.push_back(arena, effect_statement(t, at, value, style_property_call_statement(arena, at, local, entry.key, effect_value(arena, at))));

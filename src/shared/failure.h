@@ -2,9 +2,15 @@
 //
 // Every lowering returns `Expected<T>`: either its result or a `Failure` (a status name, a message
 // and the span it is about). Nothing throws. The traversal stores the first failure in the
-// transform's error slot as "<status>, <message>" with its span and stops lowering; the pipeline
-// reports that text at the span's start. A failure made without a span gets one on its way up:
-// the traversal gives it the JSX element or fragment it was lowering (see `located`).
+// transform's error slot, as the value it is, and stops lowering; the pipeline reports its
+// `text()` at the span's start. A failure made without a span gets one on its way up: the
+// traversal gives it the JSX element or fragment it was lowering (see `located`).
+//
+// A lowering that lowers user expressions in a nested traversal (`visit_expression`) learns of
+// their failure through the slot, where the nested traversal already stored it with its own
+// message and span. It hands back `reported()`: a failure of its own kind, which the slot never
+// stores, so that the first failure stays the one reported and nothing can mistake the mark for a
+// real failure (even one whose message is empty).
 #pragma once
 
 #include <optional>
@@ -20,11 +26,18 @@ namespace jsxc::shared {
 inline constexpr std::string_view kGenericFailure = "GenericFailure";
 
 struct Failure {
-  std::string status;
+  std::string_view status;  // a static name
   std::string message;
   std::optional<syntax::Span> span;  // where in the source; the narrowest place that set one
+  bool already_reported = false;     // see `reported()`: no status, message or span of its own
 
-  static Failure generic(std::string_view message) { return Failure{std::string(kGenericFailure), std::string(message), std::nullopt}; }
+  static Failure generic(std::string_view message) { return Failure{kGenericFailure, std::string(message), std::nullopt}; }
+  // The mark of a failure that is already in the error slot.
+  static Failure reported() { return Failure{{}, {}, std::nullopt, true}; }
+
+  bool is_reported() const { return already_reported; }
+  // "<status>, <message>", the text the pipeline reports.
+  std::string text() const { return std::string(status).append(", ").append(message); }
 
   // Keeps a span set closer to the fault.
   Failure& locate(syntax::Span at) {
@@ -34,6 +47,7 @@ struct Failure {
 };
 
 inline Failure fail(std::string_view message) { return Failure::generic(message); }
+inline Failure reported() { return Failure::reported(); }
 
 template <class T>
 class [[nodiscard]] Expected {
@@ -68,24 +82,31 @@ struct Done {};
 using Status = Expected<Done>;
 inline Status success() { return Done{}; }
 
-// The first failure of a traversal, its text "Status, message" and its span; later failures are
-// dropped.
+// A failure handed on as reported when the slot holds none: a lowering lost its failure. Never
+// expected; reported rather than letting half-lowered JSX through as a success.
+inline constexpr std::string_view kLostFailure = "internal: a lowering failed without recording why";
+
+// The first failure of a traversal, with its span; later failures are dropped, and so is the
+// `reported()` mark (its failure is the one already here).
 class ErrorSlot {
  public:
-  void set(const Failure& failure) {
-    if (text_) return;
-    text_.emplace(failure.status).append(", ").append(failure.message);
-    failure_ = failure;
+  void set(Failure failure) {
+    if (failure_) return;
+    if (failure.is_reported()) {
+      Failure lost = Failure::generic(kLostFailure);
+      lost.span = failure.span;
+      failure_ = std::move(lost);
+      return;
+    }
+    failure_ = std::move(failure);
   }
-  bool is_set() const { return text_.has_value(); }
-  const std::string& text() const { return *text_; }
-  // The failure as it was stored (status, message and span), to hand on as a value.
-  const Failure& failure() const { return failure_; }
-  std::optional<syntax::Span> span() const { return failure_.span; }
+  bool is_set() const { return failure_.has_value(); }
+  // The failure as it was stored (status, message and span), to hand on as a value. Only when set.
+  const Failure& failure() const { return *failure_; }
+  std::optional<syntax::Span> span() const { return failure_ ? failure_->span : std::nullopt; }
 
  private:
-  std::optional<std::string> text_;
-  Failure failure_;
+  std::optional<Failure> failure_;
 };
 
 }  // namespace jsxc::shared

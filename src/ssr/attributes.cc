@@ -200,7 +200,7 @@ shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* openi
         if (!select_ || select_->select != opening) continue;  // `value={null}`: no option is chosen
         if (!select_->known) {
           Node* copy = lowered_copy(value->as<JSXExpressionContainer>()->expression);
-          if (!copy) return Failure::generic("");
+          if (!copy) return Failure::reported();
           Span span = value->span();
           auto* hold = shared::make_generated<AssignmentExpression>(arena_, span);
           hold->left = shared::make_identifier(arena_, span, kSelectValue);
@@ -265,7 +265,7 @@ shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* openi
       continue;
     }
     Node* copy = lowered_copy(expression);
-    if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
+    if (!copy) return Failure::reported();
     // `_$ssrAttribute("title", t())`; `_$ssrAttribute("aria-busy", b(), true)` writes booleans as text.
     Span span = value->span();
     NodeList arguments = shared::make_list(arena_, {shared::make_string_literal(arena_, span, name), copy});
@@ -331,7 +331,7 @@ shared::Status AstSsrTransform::append_option_selected(const JSXElement* option,
       known = shared::static_value_text(*text);
     } else {
       Node* copy = lowered_copy(expression);
-      if (!copy) return Failure::generic("");
+      if (!copy) return Failure::reported();
       auto* hold = shared::make_generated<AssignmentExpression>(arena_, span);
       hold->left = shared::make_identifier(arena_, span, kOptionValue);
       hold->operator_ = Op::Assign;
@@ -367,7 +367,7 @@ shared::Status AstSsrTransform::append_bool_attribute(SsrTemplate& tmpl, std::st
     return shared::success();
   }
   Node* copy = lowered_copy(value->as<JSXExpressionContainer>()->expression);
-  if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
+  if (!copy) return Failure::reported();
   Span span = value->span();
   Node* truth = shared::make_not(arena_, span, shared::make_not(arena_, span, copy));
   tmpl.push_value(call_helper(span, SsrHelper::SsrAttribute, shared::make_list(arena_, {shared::make_string_literal(arena_, span, name), truth})));
@@ -391,7 +391,7 @@ shared::Status AstSsrTransform::append_class_attribute(const JSXOpeningElement* 
     const Node* expression = value->as<JSXExpressionContainer>()->expression;  // an element value is in one
     if (expression->is<JSXEmptyExpression>()) continue;
     Node* copy = lowered_copy(expression);
-    if (!copy) return Failure::generic("");
+    if (!copy) return Failure::reported();
     fold_class_value(arena_, copy, parts, false);
     span = value->span();
   }
@@ -421,7 +421,7 @@ shared::Status AstSsrTransform::append_style_attribute(const Node* expression, S
     return shared::success();
   }
   Node* copy = lowered_copy(expression);
-  if (!copy) return Failure::generic("");
+  if (!copy) return Failure::reported();
   StyleParts parts;
   if (auto* object = copy->as<ObjectExpression>()) {
     if (auto folded = fold_style_object(arena_, object))

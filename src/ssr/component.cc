@@ -81,12 +81,12 @@ Expected<Node*> AstSsrTransform::ssr_children_expression(const NodeList& childre
       }
       default: {  // JSXSpreadChild
         Node* copy = lowered_copy(child->as<JSXSpreadChild>()->expression);
-        if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
+        if (!copy) return Failure::reported();
         items.push_back(arena_, copy);
         break;
       }
     }
-    if (failed()) return Failure::generic("");
+    if (failed()) return Failure::reported();
   }
   return items_value(arena_, span, items, undefined_identifier(arena_, span));
 }
@@ -124,12 +124,12 @@ Expected<Node*> AstSsrTransform::lower_fragment(JSXFragment* fragment) {
       }
       default: {  // JSXSpreadChild
         Node* copy = lowered_copy(child->as<JSXSpreadChild>()->expression);
-        if (!copy) return Failure::generic("");
+        if (!copy) return Failure::reported();
         items.push_back(arena_, copy);
         break;
       }
     }
-    if (failed()) return Failure::generic("");
+    if (failed()) return Failure::reported();
   }
   auto* null = shared::make_generated<NullLiteral>(arena_, fragment->span());
   return items_value(arena_, fragment->span(), items, null);
@@ -159,7 +159,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
   for (const Node* item : opening->attributes) {
     if (auto* spread = item->as<JSXSpreadAttribute>()) {
       Node* argument = lowered_copy(spread->argument);
-      if (!argument) return Failure::generic("");  // already in the error slot, which keeps the first
+      if (!argument) return Failure::reported();
       // A call is read when the props are, not once here: `mergeProps(() => { return f(); })`.
       if (argument->is<CallExpression>()) {
         argument = shared::arrow_return_expression(arena_, argument->span(), argument);
@@ -181,7 +181,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
     } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
       auto* container = value->as<JSXExpressionContainer>();
       Node* prepared = transform_component_expression(container->expression);
-      if (failed()) return Failure::generic("");
+      if (failed()) return Failure::reported();
       // "{/* @static */ a.b}": the marker anywhere between the braces makes the value static.
       std::string_view written = source_.substr(container->start, container->end - container->start);
       bool getter = name != "ref" && written.find(static_marker_) == std::string_view::npos && shared::is_dynamic_expression(container->expression);
@@ -223,7 +223,7 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
   for (const Node* item : opening->attributes) {
     if (auto* spread = item->as<JSXSpreadAttribute>()) {
       Node* argument = lowered_copy(spread->argument);
-      if (!argument) return Failure::generic("");
+      if (!argument) return Failure::reported();
       shared::append_props_source(arena_, props, span, argument);
       continue;
     }
@@ -240,7 +240,7 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
         prop_value = shared::make_boolean_literal(arena_, attribute->span(), *truthy);
       } else {
         Node* copy = lowered_copy(value->as<JSXExpressionContainer>()->expression);
-        if (!copy) return Failure::generic("");
+        if (!copy) return Failure::reported();
         prop_value = shared::make_not(arena_, attribute->span(), shared::make_not(arena_, attribute->span(), copy));
       }
     } else if (!value) {
@@ -249,7 +249,7 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
       prop_value = shared::make_string_literal(arena_, literal->span(), literal->value);
     } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
       prop_value = lowered_copy(value->as<JSXExpressionContainer>()->expression);
-      if (!prop_value) return Failure::generic("");
+      if (!prop_value) return Failure::reported();
     }
     props.pending.push_back(arena_, shared::object_property(arena_, attribute->span(), name, prop_value));
   }

@@ -147,7 +147,7 @@ shared::Status AstSsrTransform::append_content_property(const JSXAttribute* attr
       text = shared::static_value_text(*known);
     } else {
       Node* copy = lowered_copy(expression);
-      if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
+      if (!copy) return Failure::reported();
       Span span = value->span();
       if (!markup) {
         tmpl.push_value(escape_expression(span, copy));
@@ -295,13 +295,13 @@ shared::Status AstSsrTransform::write_element(JSXElement* element, std::string_v
           break;
         }
         Node* copy = lowered_copy(expression);
-        if (!copy) return Failure::generic("");
+        if (!copy) return Failure::reported();
         list.add_deferrable(child->span(), escape_expression(child->span(), copy), expression_can_return_hydratable_child(expression));
         break;
       }
       case NodeKind::JSXSpreadChild: {
         Node* copy = lowered_copy(child->as<JSXSpreadChild>()->expression);
-        if (!copy) return Failure::generic("");
+        if (!copy) return Failure::reported();
         list.add_deferrable(child->span(), escape_expression(child->span(), copy), true);
         break;
       }

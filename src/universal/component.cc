@@ -33,7 +33,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
   for (Node* item : opening->attributes) {
     if (auto* spread = item->as<JSXSpreadAttribute>()) {
       Node* argument = lowered_copy(spread->argument);
-      if (!argument) return Failure::generic("");  // already in the error slot, which keeps the first
+      if (!argument) return Failure::reported();
       // A spread of a call is read through a function, so that the merge can call it again.
       if (argument->is<CallExpression>()) {
         argument = shared::arrow_return_expression(arena_, spread->span(), argument);
@@ -55,7 +55,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
     } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
       auto* container = attribute->value->as<JSXExpressionContainer>();
       value = lowered_copy(container->expression);
-      if (!value) return Failure::generic("");
+      if (!value) return Failure::reported();
       shared::replace_this(*this, value);  // a getter's `this` would be the props object
       getter = name != "ref" && !shared::holds_static_marker(source_, container, static_marker_) && shared::is_dynamic_expression(container->expression);
     }
@@ -86,7 +86,7 @@ shared::Status AstUniversalTransform::lower_spread_attributes(const JSXElement* 
   for (Node* item : element->openingElement->as<JSXOpeningElement>()->attributes) {
     if (auto* spread = item->as<JSXSpreadAttribute>()) {
       Node* argument = lowered_copy(spread->argument);
-      if (!argument) return Failure::generic("");
+      if (!argument) return Failure::reported();
       shared::append_props_source(arena_, props, span, argument);
       continue;
     }

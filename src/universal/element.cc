@@ -81,18 +81,13 @@ bool AstUniversalTransform::is_dom_element(std::string_view tag) const {
 
 // The whole subtree, still JSX, goes to the DOM renderer: its templates, helpers and counters grow,
 // and nothing of it comes back here but the expression.
+// A failure that the DOM transform's nested traversal stored in its own slot is the first one of
+// that subtree, whatever the lowering handed back (the `reported()` mark, as a rule): it is handed
+// on as this transform's failure, with its own status, message and span.
 Expected<Node*> AstUniversalTransform::lower_dom_element(JSXElement* element) {
   auto lowered = dom_->lower_element(element);
-  if (dom_->failed()) return dom_failure(Failure::generic(""));
-  if (!lowered) return dom_failure(lowered.error());
-  return *lowered;
-}
-
-// A failure that the DOM transform's nested traversal stored in its own slot is the first one of
-// that subtree; it is reported with that slot's text, whatever the lowering handed back.
-Failure AstUniversalTransform::dom_failure(Failure failure) const {
   if (dom_->failed()) return dom_->error_slot().failure();
-  return failure;
+  return lowered;
 }
 
 Expected<LoweredElement> AstUniversalTransform::lower_native_element(JSXElement* element, std::string_view tag) {
@@ -121,7 +116,7 @@ Expected<Node*> AstUniversalTransform::attribute_value(const JSXAttribute* attri
   if (auto known = shared::static_jsx_expression(container->expression, shared::StaticValueTable::none()))
     return string_arg(arena_, container->span(), arena_.copy(shared::static_value_text(*known)));
   Node* copy = lowered_copy(container->expression);
-  if (!copy) return Failure::generic("");  // already in the error slot, which keeps the first
+  if (!copy) return Failure::reported();
   return copy;
 }
 
@@ -172,7 +167,7 @@ shared::Status AstUniversalTransform::lower_directives(const JSXElement* element
       value = *known;
     } else {
       value = lowered_copy(attribute->value->as<JSXExpressionContainer>()->expression);
-      if (!value) return Failure::generic("");  // already in the error slot, which keeps the first
+      if (!value) return Failure::reported();
     }
     use(Helper::Use);
     Span span = attribute->span();
@@ -231,13 +226,13 @@ shared::Status AstUniversalTransform::lower_children(const JSXElement* element, 
           break;
         }
         Node* value = lowered_copy(expression);
-        if (!value) return Failure::generic("");  // already in the error slot
+        if (!value) return Failure::reported();
         push_insert(span, parent, reactive_child_value(span, value), setup);
         break;
       }
       case NodeKind::JSXSpreadChild: {
         Node* value = lowered_copy(child->as<JSXSpreadChild>()->expression);
-        if (!value) return Failure::generic("");
+        if (!value) return Failure::reported();
         push_insert(span, parent, reactive_child_value(span, value), setup);
         break;
       }

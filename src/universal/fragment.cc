@@ -27,7 +27,7 @@ Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& childr
         const Node* expression = child->as<JSXExpressionContainer>()->expression;
         if (expression->is<JSXEmptyExpression>()) continue;
         Node* value = lowered_copy(expression);
-        if (!value) return Failure::generic("");  // already in the error slot, which keeps the first
+        if (!value) return Failure::reported();
         // A fragment's value is inserted where it is used: what reads state is inserted as a
         // function (a component's children are read through their getter already).
         items.push_back(arena_, capture ? value : reactive_child_value(child->span(), value));
@@ -35,7 +35,7 @@ Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& childr
       }
       case NodeKind::JSXSpreadChild: {
         Node* value = lowered_copy(child->as<JSXSpreadChild>()->expression);
-        if (!value) return Failure::generic("");
+        if (!value) return Failure::reported();
         items.push_back(arena_, value);
         break;
       }

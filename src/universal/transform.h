@@ -110,8 +110,6 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   void push_insert_node(Span span, std::string_view parent, Node* child, NodeList& setup);
   void push_insert(Span span, std::string_view parent, Node* value, NodeList& setup);
   bool is_dom_element(std::string_view tag) const;
-  // A failure of the embedded DOM transform, as this transform records it.
-  Failure dom_failure(Failure failure) const;
   std::string_view next_element_local();
 
   std::vector<std::string> built_ins_;

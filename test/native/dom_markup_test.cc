@@ -34,7 +34,7 @@ Result compile(std::string_view source, const Options& options = {}) {
   transform.process_statements(parsed.program->body);
   Result result;
   if (transform.failed()) {
-    result.error = transform.error_slot().text();
+    result.error = transform.error_slot().failure().text();
     result.error_span = transform.error_slot().failure().span;
   }
   for (const auto& entry : transform.templates().templates) result.templates.push_back(entry.markup + (entry.custom_element ? " [ce]" : ""));

@@ -26,7 +26,7 @@ std::string lower(std::string_view source, const Options& options = {}) {
   if (options) options(config.flags);
   dom::AstDomTransform transform(config, "r-dom", source, arena);
   transform.process_statements(parsed.program->body);
-  if (transform.failed()) return transform.error_slot().text();
+  if (transform.failed()) return transform.error_slot().failure().text();
   transform.prepend_helpers(parsed.program->body);
   return test::compact_code(parsed.program->body);
 }

@@ -42,7 +42,7 @@ std::string lower(std::string_view source, const Options& options) {
   if (!parsed.ok) return "test input: " + std::string(parsed.diagnostic.message);
   ssr::AstSsrTransform transform("r", options.built_ins, options.hydratable, options.static_marker, source, arena);
   transform.process_statements(parsed.program->body);
-  if (transform.failed()) return transform.error_slot().text();
+  if (transform.failed()) return transform.error_slot().failure().text();
   transform.prepend_helpers(parsed.program->body);
   syntax::PrintResult printed = syntax::print_program(*parsed.program, parsed.comments, source);
   if (!printed.ok) return "print: " + std::string(printed.error);

@@ -130,6 +130,44 @@ TEST(TransformPipeline, LoweringFailureLocation) {
   EXPECT_FALSE(at_start.error().filename.has_value());
 }
 
+// A failure raised inside a nested lowering (the JSX inside a user expression, inside a prop or
+// an attribute, inside an element) is the one reported, with its own status, message and place,
+// in every mode: the lowerings it passes through hand it on unchanged. "dynamic" lists the DOM
+// elements of each case, so that the failure is raised by the embedded DOM transform, in its
+// nested traversal or (for `<div>` inside `<view>`) at its top.
+TEST(TransformPipeline, NestedLoweringFailureReachesTheError) {
+  const std::string use_name = "GenericFailure, A use: directive is named by an identifier, as in use:tooltip";
+  const std::string member_object = "GenericFailure, The object of a JSX member expression must be a valid identifier";
+  struct Case {
+    const char* source;
+    std::vector<std::string> dom_elements;
+    std::string message;
+    jsxc::SourceLocation at;
+  };
+  const Case cases[] = {
+      // at the attribute, which the failure names
+      {"let a = <div>{f(<A x={<b use:a-b/>}/>)}</div>;", {"div", "b"}, use_name, {1, 26}},
+      {"let a = <div title={c(<i use:x-y/>)}/>;", {"div", "i"}, use_name, {1, 26}},
+      {"let a = <view>{f(<div use:a-b/>)}</view>;", {"div"}, use_name, {1, 23}},
+      // no place of its own: the innermost element being lowered, `<in.c/>`
+      {"let a = <div><A render={() => <p>{g(<in.c/>)}</p>}/></div>;", {"div", "p"}, member_object, {1, 37}},
+      {"let a = <div>\n  {list.map((x) => (\n    <A>{h(<in.c />)}</A>\n  ))}\n</div>;", {"div"}, member_object, {3, 11}},
+  };
+  for (const Case& c : cases) {
+    for (const char* mode : {"dom", "ssr", "universal", "dynamic"}) {
+      SCOPED_TRACE(std::string(mode) + ": " + c.source);
+      TransformOptions options = with_module(mode);
+      if (std::string_view(mode) == "dynamic") options.renderers = std::vector<jsxc::config::RendererOption>{{"dom", std::nullopt, c.dom_elements}};
+      auto result = jsxc::transform(c.source, options);
+      ASSERT_FALSE(result.ok()) << result->code;
+      EXPECT_EQ(result.error().status, "GenericFailure");
+      EXPECT_EQ(result.error().message, c.message);
+      ASSERT_TRUE(result.error().location.has_value());
+      EXPECT_EQ(*result.error().location, c.at);
+    }
+  }
+}
+
 TEST(TransformPipeline, CleanRunsPrintTheProgram) {
   auto empty = jsxc::transform("", with_module());
   ASSERT_TRUE(empty.ok());

@@ -30,7 +30,7 @@ DomLowering lower_dom(std::string_view source, const DomConfigEdit& edit) {
   dom::AstDomTransform transform(config, "r-dom", source, arena);
   transform.process_statements(parsed.program->body);
   if (transform.failed()) {
-    result.error = transform.error_slot().text();
+    result.error = transform.error_slot().failure().text();
     return result;
   }
   for (size_t i = 1; i < dom::kHelperCount; ++i) {  // 0 is `template`, which nearly every case uses
