@@ -3,6 +3,7 @@
 #include "dom/condition.h"
 #include "dom/transform.h"
 #include "dom/component.h"
+#include "shared/ast.h"
 #include "shared/dynamic.h"
 #include "shared/jsx_forms.h"
 #include "shared/utils.h"
@@ -35,8 +36,19 @@ Status add_element(dom::AstDomTransform& t, JSXElement* element, ChildrenState& 
   replace_this(t, node);
   auto lowered = t.lower_element_with_setup(element);
   if (!lowered) return lowered.error().locate(element->span());
-  for (Node* stmt : lowered->setup) state.setup.push_back(t.arena(), stmt);
-  state.items.push_back({lowered->expression, false});
+  // Hydration hands out the server's elements in render order: after a child that may render
+  // elements of its own (a component, an expression), this element is made in its place in the
+  // list, not ahead of the getter's return.
+  bool in_place = false;
+  if (t.flags().hydratable && !lowered->setup.empty()) {
+    for (const ChildItem& item : state.items) in_place = in_place || !item.value->is<StringLiteral>();
+  }
+  if (in_place) {
+    state.items.push_back({immediately_invoked_arrow(t.arena(), element->span(), lowered->setup, lowered->expression), false});
+  } else {
+    for (Node* stmt : lowered->setup) state.setup.push_back(t.arena(), stmt);
+    state.items.push_back({lowered->expression, false});
+  }
   state.single_dynamic = state.list_dynamic = true;
   return success();
 }

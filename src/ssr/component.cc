@@ -212,7 +212,12 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
 
 // `<div {...a} id="x">text</div>` -> `_$ssrElement("div", _$mergeProps(a, { id: "x" }), "text", false)`:
 // the runtime renders what a template cannot hold. Attribute values are passed as written.
-Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
+//
+// With `hydratable` the element is what the client makes of it: one template with its native
+// children. So the children are one `_$ssr` template, without keys of their own; a template root
+// gets its key from `_$ssrElement` (`true` as the last argument), which takes it before it renders
+// the children, passed behind an arrow so that the keys inside come after it.
+Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element, SsrTemplate* parent) {
   shared::normalize_jsx_element(arena_, element);
   use(SsrHelper::SsrElement);
   auto* opening = element->openingElement->as<JSXOpeningElement>();
@@ -263,11 +268,41 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element) {
   else
     props_value = call_helper(span, SsrHelper::MergeProps, props.sources);
 
-  auto children = ssr_children_expression(element->children);
-  if (!children) return children;
-  NodeList arguments = shared::make_list(arena_, {shared::make_string_literal(arena_, opening->name->span(), *tag), props_value, *children,
-                                                   shared::make_boolean_literal(arena_, span, false)});
+  Node* children = nullptr;
+  if (hydratable_) {
+    auto inner = hydratable_children(element, *tag, parent);
+    if (!inner) return inner;
+    children = *inner;
+  } else {
+    auto items = ssr_children_expression(element->children);
+    if (!items) return items;
+    children = *items;
+  }
+  NodeList arguments = shared::make_list(arena_, {shared::make_string_literal(arena_, opening->name->span(), *tag), props_value, children,
+                                                   shared::make_boolean_literal(arena_, span, hydratable_ && !parent)});
   return call_helper(span, SsrHelper::SsrElement, arguments);
+}
+
+Expected<Node*> AstSsrTransform::hydratable_children(JSXElement* element, std::string_view tag, SsrTemplate* parent) {
+  const Span span = element->span();
+  bool empty = true;
+  for (const Node* child : element->children) {
+    if (auto* text = child->as<JSXText>())
+      empty = empty && shared::trim_jsx_text(text->raw).empty();
+    else if (auto* container = child->as<JSXExpressionContainer>())
+      empty = empty && container->expression->is<JSXEmptyExpression>();
+    else
+      empty = false;
+  }
+  if (empty) return undefined_identifier(arena_, span);  // `children` among the props, if any
+  SsrTemplate inner;
+  inner.deferred = parent && parent->deferred;
+  if (shared::Status written = append_children(element->children, tag, inner); !written) return written.error();
+  if (parent) parent->deferred = inner.deferred;
+  use(SsrHelper::Ssr);
+  Node* children = ssr_call(arena_, span, inner);
+  if (!parent && !inner.values().empty()) children = shared::arrow_return_expression(arena_, span, children);
+  return children;
 }
 
 }  // namespace jsxc::ssr

@@ -29,10 +29,10 @@ bool is_raw_text_element(std::string_view tag) {
   return tag == "title" || tag == "textarea" || tag == "script" || tag == "style";
 }
 
-// The children of one element, with the deferral flag of the hydratable rules: once a child is
-// deferred behind an arrow, every later component child is deferred too, so that they render in
-// order. With `hydratable`, each value sits between the comments "<!--[-->" and "<!--]-->": the
-// client takes what lies between them out of the template's nodes and inserts its own.
+// The children of one element, with the deferral flag of the hydratable rules (the template's):
+// once a child is deferred behind an arrow, every later component child is deferred too, so that
+// they render in order. With `hydratable`, each value sits between the comments "<!--[-->" and
+// "<!--]-->": the client takes what lies between them out of the template's nodes and inserts its own.
 class ChildList {
  public:
   ChildList(AstSsrTransform& t, SsrTemplate& tmpl, std::string_view tag)
@@ -42,21 +42,29 @@ class ChildList {
   void add_deferrable(Span span, Node* value, bool defer) {
     if (t_.hydratable() && defer) {
       value = shared::arrow_return_expression(t_.arena(), span, value);
-      deferred_ = true;
+      tmpl_.deferred = true;
     }
     push(value);
   }
 
-  // A component call or an `_$ssrElement` call.
+  // A component call or an `_$ssrElement` call of a template root.
   void add_lowered(Span span, Node* value) {
-    if (t_.hydratable()) {
-      if (deferred_ && !is_function_like(value)) value = shared::arrow_return_expression(t_.arena(), span, value);
-      if (is_function_like(value)) deferred_ = true;
-    }
-    push(value);
+    push(ordered(span, value));
   }
+
+  // An `_$ssrElement` call of an element that is part of this template on the client: no region
+  // around it, since the client's template has the element itself there.
+  void add_inline(Span span, Node* value) { tmpl_.push_value(ordered(span, value)); }
 
  private:
+  Node* ordered(Span span, Node* value) {
+    if (t_.hydratable()) {
+      if (tmpl_.deferred && !is_function_like(value)) value = shared::arrow_return_expression(t_.arena(), span, value);
+      if (is_function_like(value)) tmpl_.deferred = true;
+    }
+    return value;
+  }
+
   void push(Node* value) {
     if (marked_) tmpl_.append("<!--[-->");
     tmpl_.push_value(value);
@@ -66,7 +74,6 @@ class ChildList {
   AstSsrTransform& t_;
   SsrTemplate& tmpl_;
   bool marked_;
-  bool deferred_ = false;
 };
 
 // `innerHTML`, `textContent` and `innerText` set what an element contains, as they do in the
@@ -223,7 +230,7 @@ bool is_component_element(const JSXElement* element) {
 Expected<Node*> AstSsrTransform::lower_element(JSXElement* element) {
   if (is_component_element(element)) return lower_component(element);
   for (const Node* attribute : element->openingElement->as<JSXOpeningElement>()->attributes) {
-    if (attribute->is<JSXSpreadAttribute>()) return lower_spread_element(element);
+    if (attribute->is<JSXSpreadAttribute>()) return lower_spread_element(element, nullptr);
   }
   SsrTemplate tmpl;
   if (shared::Status built = ssr_template(element, hydratable_, tmpl); !built) return built.error();
@@ -277,7 +284,12 @@ shared::Status AstSsrTransform::write_element(JSXElement* element, std::string_v
   }
   NodeList children = element->children;
   if (const JSXAttribute* attribute = children_attribute(element)) children = shared::make_list(arena_, {attribute->value});
+  if (shared::Status written = append_children(children, tag, tmpl); !written) return written;
+  tmpl.current().append("</").append(tag).append(">");
+  return shared::success();
+}
 
+shared::Status AstSsrTransform::append_children(const NodeList& children, std::string_view tag, SsrTemplate& tmpl) {
   ChildList list(*this, tmpl, tag);
   for (Node* child : children) {
     switch (child->kind) {
@@ -320,16 +332,15 @@ shared::Status AstSsrTransform::write_element(JSXElement* element, std::string_v
         // renders: the child goes through `_$ssrElement`, and only that path's failure counts.
         if (failed()) return built.error();
         tmpl.rollback(before);
-        auto lowered = lower_spread_element(nested);
+        auto lowered = lower_spread_element(nested, &tmpl);
         if (!lowered) return lowered.error().locate(nested->span());
-        list.add_lowered(child->span(), *lowered);
+        list.add_inline(child->span(), *lowered);
         break;
       }
       default:  // fragments were spliced into the children before (shared/jsx_forms.h)
         return shared::fail(shared::kUnsplicedFragment);
     }
   }
-  tmpl.current().append("</").append(tag).append(">");
   return shared::success();
 }
 

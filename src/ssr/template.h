@@ -48,6 +48,11 @@ class SsrTemplate {
   Mark mark() { return Mark{parts_.size(), current().size(), values_.size()}; }
   void rollback(const Mark& mark);
 
+  // With `hydratable`: some value of this template is deferred behind an arrow, so a later value
+  // that may render keyed elements must be deferred too, to render after it. One flag for the
+  // whole template, nested native elements included: the `_$ssr` call reads them all in order.
+  bool deferred = false;
+
   const std::vector<std::string>& parts() const { return parts_; }
   const std::vector<Node*>& values() const { return values_; }
   std::string& current();

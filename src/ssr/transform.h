@@ -60,6 +60,8 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   // the element (the caller rolls it back or drops it).
   shared::Status ssr_template(syntax::JSXElement* element, bool outermost, SsrTemplate& tmpl);
   shared::Status write_element(syntax::JSXElement* element, std::string_view tag, bool outermost, SsrTemplate& tmpl);
+  // The children of an element of tag `tag`, written into `tmpl`: native ones joined, the others as values.
+  shared::Status append_children(const NodeList& children, std::string_view tag, SsrTemplate& tmpl);
   // A `<select value={...}>`: its options are marked `selected` where their value matches (see
   // SelectScope); the whole select runs inside `((_select$, _option$) => _$ssr(...))()` when a
   // comparison is left to run time.
@@ -79,7 +81,11 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
 
   // ---- Components, fragments and spreads (component.cc) --------------------------------------
   Expected<Node*> lower_component(syntax::JSXElement* element);
-  Expected<Node*> lower_spread_element(syntax::JSXElement* element);
+  // `parent`: the template the element is part of on the client, or null for a template root.
+  Expected<Node*> lower_spread_element(syntax::JSXElement* element, SsrTemplate* parent);
+  // The children of a spread element with `hydratable`: `undefined`, or one `_$ssr` template
+  // (behind an arrow for a template root whose children hold values).
+  Expected<Node*> hydratable_children(syntax::JSXElement* element, std::string_view tag, SsrTemplate* parent);
   // A user expression moved into props or children: `this` captured, inner JSX lowered.
   Node* transform_component_expression(const Node* expression);
   // The `children` value of a component or spread element: `undefined`, one item or an array.

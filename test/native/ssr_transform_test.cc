@@ -268,10 +268,14 @@ TEST(SsrTemplate, Hydratable) {
            "() => { return _$escape(a && f()); }, _$escape(f() || x), _$escape(p?.()));"},
           {"a = <title>{t}</title>;", "E; S; H; a = _$ssr([\"<title\", \">\", \"</title>\"], _$ssrHydrationKey(), _$escape(t));"},  // text only
           {"a = <div>{...xs}</div>;", "E; S; H; a = _$ssr([\"<div\", \"><!--[-->\", \"<!--]--></div>\"], _$ssrHydrationKey(), () => { return _$escape(xs); });"},
-          // A child through `_$ssrElement` stays a plain call until something before it was deferred.
+          // A child through `_$ssrElement` is part of the client's template: in place, no region, no
+          // key; a plain call until something before it was deferred.
           {"a = <div><i {...s}/>{f()}<b {...t}/></div>;",
-           "E; S; H; SE; a = _$ssr([\"<div\", \"><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--><!--[-->\", \"<!--]--></div>\"], _$ssrHydrationKey(), _$ssrElement(\"i\", s, undefined, false), "
+           "E; S; H; SE; a = _$ssr([\"<div\", \">\", \"<!--[-->\", \"<!--]-->\", \"</div>\"], _$ssrHydrationKey(), _$ssrElement(\"i\", s, undefined, false), "
            "() => { return _$escape(f()); }, () => { return _$ssrElement(\"b\", t, undefined, false); });"},
+          // The deferral holds across nested elements: the component renders after `f()`.
+          {"a = <div><p>{f()}</p><C/></div>;",
+           "E; S; H; a = _$ssr([\"<div\", \"><p><!--[-->\", \"<!--]--></p><!--[-->\", \"<!--]--></div>\"], _$ssrHydrationKey(), () => { return _$escape(f()); }, () => { return C({}); });"},
       },
       hydratable());
 }
@@ -316,7 +320,16 @@ TEST(SsrSpreadElements, Calls) {
       // A native child that a template cannot hold goes through `_$ssrElement` itself.
       {"a = <div><span {...s}>q</span></div>;", "S; SE; a = _$ssr([\"<div>\", \"</div>\"], _$ssrElement(\"span\", s, \"q\", false));"},
   });
-  expect_lowered({{"a = <div {...a}><p/></div>;", "S; H; SE; a = _$ssrElement(\"div\", a, _$ssr([\"<p\", \"></p>\"], _$ssrHydrationKey()), false);"}},
+  // With `hydratable` the element and its native children are one template, as on the client: the
+  // children are one `_$ssr` call without keys; a root takes its key in `_$ssrElement` (`true`),
+  // before its children, which wait behind an arrow when they hold values.
+  expect_lowered({{"a = <div {...a}><p/></div>;", "S; SE; a = _$ssrElement(\"div\", a, _$ssr(\"<p></p>\"), true);"},
+                  {"a = <div {...a}/>;", "SE; a = _$ssrElement(\"div\", a, undefined, true);"},
+                  {"a = <div {...a}>{x}<C/>t &amp; u</div>;",
+                   "E; S; SE; a = _$ssrElement(\"div\", a, () => { return _$ssr([\"<!--[-->\", \"<!--]--><!--[-->\", \"<!--]-->t &amp; u\"], _$escape(x), C({})); }, true);"},
+                  {"a = <p><b {...a}><i>{f()}</i></b><C/></p>;",
+                   "E; S; H; SE; a = _$ssr([\"<p\", \">\", \"<!--[-->\", \"<!--]--></p>\"], _$ssrHydrationKey(), () => { return _$ssrElement(\"b\", a, "
+                   "_$ssr([\"<i><!--[-->\", \"<!--]--></i>\"], () => { return _$escape(f()); }), false); }, () => { return C({}); });"}},
                  hydratable());
 }
 
@@ -438,7 +451,7 @@ TEST(SsrTransform, ThisCapture) {
 TEST(SsrTransform, ImportOrder) {
   // Whatever the order of first use: escape, ssr, ssrHydrationKey, ssrElement, mergeProps.
   expect_lowered({{"a = <div {...a} {...b}/>; b = <p>{x}</p>;",
-                   "E; S; H; SE; MP; a = _$ssrElement(\"div\", _$mergeProps(a, b), undefined, false); "
+                   "E; S; H; SE; MP; a = _$ssrElement(\"div\", _$mergeProps(a, b), undefined, true); "
                    "b = _$ssr([\"<p\", \"><!--[-->\", \"<!--]--></p>\"], _$ssrHydrationKey(), _$escape(x));"}},
                  hydratable());
 }

@@ -59,9 +59,16 @@ export const components = [
   { name: 'class field', source: 'class V { render = () => <p>{this.t}</p>; t = "v"; } function App() { return new V().render(); }', html: '<p>v</p>' },
   { name: 'hydration keys', source: 'function App() { return <div><p>{x()}</p></div>; }', html: '<div data-hk="0"><p><!--[-->X<!--]--></p></div>', options: { hydratable: true } },
   {
+    // The client clones the span and its child with the div: no keys, no region of their own.
     name: 'hydration keys of spread children',
     source: 'function App() { return <div>{x()}<span {...{ id: "s" }}><i/></span></div>; }',
-    html: '<div data-hk="0"><!--[-->X<!--]--><!--[--><span id="s"><i data-hk="1"></i></span><!--]--></div>',
+    html: '<div data-hk="0"><!--[-->X<!--]--><span id="s"><i></i></span></div>',
+    options: { hydratable: true },
+  },
+  {
+    name: 'hydration key of a spread root',
+    source: 'function App() { return <section {...{ id: "r" }}><b>{x()}</b><Box>k</Box></section>; }',
+    html: '<section data-hk="0" id="r"><b><!--[-->X<!--]--></b><!--[--><div data-hk="1" class="box"><!--[-->k<!--]--></div><!--]--></section>',
     options: { hydratable: true },
   },
   // Nothing dynamic can inject markup: text, attribute values and spread props come out escaped.

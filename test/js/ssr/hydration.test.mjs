@@ -69,14 +69,50 @@ const cases = [
     steps: [{ run: (m) => m.setN('b'), html: '<main><section class="box"><h2>b</h2><p>b</p><em>b</em><u>b!</u></section></main>' }],
   },
   {
-    // The "dom" children getter creates its native elements before the components listed ahead of
-    // them, so the client claims the keys in another order than the server handed them out.
+    // Keys are claimed in render order on both sides: the element after the component is made
+    // after it.
     name: 'a native element after a component among component children',
-    todo: 'the dom children getter creates native children before the components before them',
     source:
       'const n = () => "b"; const Pair = (p) => <><em>{p.v}</em><u>{p.v}!</u></>; const Box = (p) => <section>{p.children}</section>; ' +
       'function App() { return <main><Box><Pair v="a"/><p>{n()}</p></Box></main>; }',
     html: '<main><section><em>a</em><u>a!</u><p>b</p></section></main>',
+  },
+  {
+    // A spread element inside a template is part of that template on the client: the server
+    // writes it without a key of its own, its native children with it, and its values in regions.
+    name: 'spread elements inside a template',
+    source:
+      'export const [n, setN] = createSignal(1); const attrs = { id: "s", get title() { return "t" + n(); } }; ' +
+      'const Tag = (p) => <em>{p.v}</em>; ' +
+      'function App() { return <main><div {...attrs} class="c"><span>{n()}</span><Tag v="x"/><b>z</b></div>' +
+      '<section><p {...{ lang: "en" }}>{n()}</p></section><Tag v={n()}/></main>; }',
+    html: '<main><div id="s" title="t1" class="c"><span>1</span><em>x</em><b>z</b></div><section><p lang="en">1</p></section><em>1</em></main>',
+    steps: [
+      {
+        run: (m) => m.setN(2),
+        html: '<main><div id="s" title="t2" class="c"><span>2</span><em>x</em><b>z</b></div><section><p lang="en">2</p></section><em>2</em></main>',
+      },
+    ],
+  },
+  {
+    // A component whose root has a spread: the root carries the key, its children come after it.
+    name: 'a spread element as the root of a component, with children',
+    source:
+      'export const [n, setN] = createSignal("a"); const Card = (p) => <article {...p}><h3>{p.title}</h3>{p.children}<hr/></article>; ' +
+      'function App() { return <main><Card title={n()}><i>{n()}</i></Card><Card title="b"/></main>; }',
+    html: '<main><article title="a"><h3>a</h3><i>a</i><hr></article><article title="b"><h3>b</h3><hr></article></main>',
+    steps: [
+      { run: (m) => m.setN('c'), html: '<main><article title="c"><h3>c</h3><i>c</i><hr></article><article title="b"><h3>b</h3><hr></article></main>' },
+    ],
+  },
+  {
+    // The call inside the nested element renders before the component after it, on both sides.
+    name: 'a deferred value in a nested element before a component',
+    source:
+      'export const [n, setN] = createSignal(1); const Tag = (p) => <em>{p.v}</em>; const item = () => <b>{n()}</b>; ' +
+      'function App() { return <main><div>{item()}</div><Tag v="t"/></main>; }',
+    html: '<main><div><b>1</b></div><em>t</em></main>',
+    steps: [{ run: (m) => m.setN(2), html: '<main><div><b>2</b></div><em>t</em></main>' }],
   },
 ];
 

@@ -110,18 +110,24 @@ const VOID = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input'
 // over the children.
 const CONTENT = new Set(['innerHTML', 'textContent', 'innerText']);
 
-export function ssrElement(tag, props, children, needsHydrationKey) {
-  if (needsHydrationKey !== false) throw new Error('ssrElement: the last argument is always false');
-  if (typeof props === 'function') props = props();
+// With `hydrationKey` true the element is a template root of hydratable output: its key is taken
+// first, before the props and the children (which may render keyed elements of their own) are read.
+export function ssrElement(tag, props, children, hydrationKey) {
+  if (typeof hydrationKey !== 'boolean') throw new Error('ssrElement: the last argument is a boolean');
   let html = `<${tag}`;
+  if (hydrationKey) html += ssrHydrationKey().html;
+  if (typeof props === 'function') props = props();
   const classes = [];
   let property;
-  for (const [key, value] of Object.entries(props ?? {})) {
+  // A key that is never an attribute is not read either: `children` is rendered below, at most once.
+  for (const key of Object.keys(props ?? {})) {
     if (CONTENT.has(key)) {
-      property = [key, value];
+      property = [key, props[key]];
       continue;
     }
-    if (key === 'children' || key === 'ref' || /^on/i.test(key) || key.startsWith('prop:') || typeof value === 'function') continue;
+    if (key === 'children' || key === 'ref' || /^on/i.test(key) || key.startsWith('prop:')) continue;
+    const value = props[key];
+    if (typeof value === 'function') continue;
     if (!ATTRIBUTE_NAME.test(key)) continue;  // a key that no attribute can have is not written at all
     if (key === 'class' || key === 'className' || key === 'classList') classes.push(value);
     else if (key === 'style') html += ssrAttribute('style', styleText(value) || null).html;
