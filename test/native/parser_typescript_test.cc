@@ -211,7 +211,8 @@ TEST(ParserTypeScript, Modules) {
       {"export = x;", "(TSExportAssignment x)"},
       {"export as namespace N;", "(TSNamespaceExportDeclaration N)"},
       {"export type { A } from \"m\";", "(ExportNamedDeclaration _ [(ExportSpecifier A A)] \"m\" [] exportKind=type)"},
-      {"export { type A };", "(ExportNamedDeclaration _ [(ExportSpecifier A A exportKind=type)] _ [])"},
+      {"interface A {} export { type A };",
+       "(TSInterfaceDeclaration A [] (TSInterfaceBody [])) (ExportNamedDeclaration _ [(ExportSpecifier A A exportKind=type)] _ [])"},
       {"export type T = 1;", "(ExportNamedDeclaration (TSTypeAliasDeclaration T (TSLiteralType 1)) [] _ [] exportKind=type)"},
       {"export declare const x: X;",
        "(ExportNamedDeclaration (VariableDeclaration [(VariableDeclarator (Identifier name=\"x\" (TSTypeAnnotation (TSTypeReference X))) _)] const :declare) [] _ [] exportKind=type)"},
@@ -340,6 +341,9 @@ TEST(ParserTypeScript, Mistakes) {
       {"class A { constructor(readonly readonly x) {} }", "`readonly` modifier already seen @31-39"},
       {"import type A, { B } from \"m\";", "A type-only import can specify a default import or named bindings, but not both @15-20"},
       {"import type A, * as B from \"m\";", "A type-only import can specify a default import or named bindings, but not both @15-21"},
+      {"interface A {} export { type A, B };", "Export `B` is not defined @32-33"},
+      {"function f(a = 1) { function a() {} }", "Identifier `a` has already been declared @29-30"},
+      {"namespace N { export * from \"m\"; }", "Export declarations are not permitted in a namespace @14-32"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

@@ -267,8 +267,8 @@ TEST(PrinterSource, TypeScript) {
 
 
 TEST(PrinterSource, TypeScriptModules) {
-  expect_printed("import {type A, b} from 'm'; import type B from 'm'; export type {C}",
-                 "import { type A, b } from 'm';\nimport type B from 'm';\nexport type { C };\n", SourceType::ts());
+  expect_printed("import {type A, b} from 'm'; import type B from 'm'; export type {B}",
+                 "import { type A, b } from 'm';\nimport type B from 'm';\nexport type { B };\n", SourceType::ts());
 }
 
 TEST(PrinterSource, Comments) {

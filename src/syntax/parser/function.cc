@@ -244,6 +244,7 @@ Node* Parser::parse_function(uint32_t start, bool statement, bool async, bool al
     (void)sctx;
     auto* name = static_cast<Identifier*>(id);
     if (!declare_name(name->name, bind, name->start, name->end)) return nullptr;
+    if (ts() && !check_ts_function_name(name->name, name->start, name->end)) return nullptr;
   }
   NodeList params;
   Node* body = nullptr;

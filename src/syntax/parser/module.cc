@@ -172,11 +172,11 @@ bool Parser::record_export_name(std::string_view name, uint32_t start, uint32_t 
   // ("export function f(): void; export function f() {}").
   if (ts()) return true;
   uint32_t slot = find_slot(name);
-  if (slot_exported_[slot]) {
+  if (slot_flags_[slot] & kSlotExported) {
     fail(format("Duplicate export `", name, "`"), start, end);
     return false;
   }
-  slot_exported_[slot] = 1;
+  slot_flags_[slot] |= kSlotExported;
   return true;
 }
 
@@ -219,7 +219,8 @@ bool Parser::record_exported_bindings(Node* decl) {
 
 bool Parser::check_local_exports() {
   for (const NameRef& r : local_exports_) {
-    if (!top_scope_declares(r.name)) {
+    bool declared = ts() ? (slot_flags_[find_slot(r.name)] & kSlotFileDeclared) != 0 : top_scope_declares(r.name);
+    if (!declared) {
       fail(format("Export `", r.name, "` is not defined"), r.start, r.end);
       return false;
     }
@@ -229,6 +230,23 @@ bool Parser::check_local_exports() {
 
 Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
   // Current token: after "export".
+  // TypeScript: a namespace body is no module. Only an ambient module's body ("declare module
+  // 'm' {}", "declare global {}") holds the module forms of export, and an ambient namespace may
+  // list its own names ("declare namespace N { const a: 1; export { a } }").
+  bool nested = ts() && scopes_.size() > 1;
+  bool in_namespace = nested && (scopes_.back().flags & kScopeNamespace);
+  if (nested) {
+    if (at_contextual("as") && peek().kind == Tok::Identifier && peek().value == "namespace")
+      return fail("Global module exports may only appear at top level", start, tok().end);
+    if (in_namespace && at(Tok::Assign)) return fail("An export assignment cannot be used in a namespace", start, tok().end);
+    if (in_namespace && at(Tok::Default))
+      return fail("A default export can only be used in an ECMAScript-style module", start, tok().end);
+  }
+  auto export_in_namespace = [&](bool has_source) {
+    if (!in_namespace || (ts_ambient_ && !has_source)) return false;
+    fail("Export declarations are not permitted in a namespace", start, prev_end());
+    return true;
+  };
   if (ts()) {
     bool matched = false;
     Node* d = parse_ts_export(start, decorators, matched);
@@ -254,6 +272,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
     next();
     decl->source = parse_module_source();
     if (!decl->source || !parse_import_attributes(decl->attributes) || !semicolon()) return nullptr;
+    if (export_in_namespace(true)) return nullptr;
     decl->exportKind = export_kind;
     decl->end = prev_end();
     return decl;
@@ -352,17 +371,22 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       decl->source = parse_module_source();
       if (!decl->source || !parse_import_attributes(decl->attributes)) return nullptr;
     } else {
-      // Without "from", the local names are references to this module's bindings (TypeScript's
-      // may also be types, which this parser does not track).
+      // Without "from", the local names are references to this module's bindings, which
+      // TypeScript's may also be types. In a TypeScript module body they name that body's
+      // declarations, which are not checked.
       for (const Token& t : local_toks) {
         if (t.kind == Tok::String) return fail("A string export name needs `from`", t.start, t.end);
-        if (ts()) continue;
+        if (ts()) {
+          if (scopes_.size() == 1) local_exports_.push_back({t.kind == Tok::Identifier ? t.value : token_text(t.kind), t.start, t.end});
+          continue;
+        }
         if (t.kind != Tok::Identifier) return fail(format("Unexpected keyword `", token_text(t.kind), "`"), t.start, t.end);
         if (!check_identifier(t.value, t.start, t.end, t.escaped(), false)) return nullptr;
         local_exports_.push_back({t.value, t.start, t.end});
       }
     }
     if (!semicolon()) return nullptr;
+    if (export_in_namespace(decl->source != nullptr)) return nullptr;
     decl->end = prev_end();
     return decl;
   }

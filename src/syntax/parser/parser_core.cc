@@ -133,7 +133,7 @@ ParseResult Parser::run() {
   if (!failed_) {
     enter_scope(kScopeTop);
     if (parse_statement_list(program->body, Tok::EndOfFile, true, true)) {
-      if (module_ && !ts()) check_local_exports();
+      if (module_ || ts()) check_local_exports();
     }
     exit_scope();
   }

@@ -55,6 +55,15 @@ inline constexpr uint8_t kScopeFunction = 2;  // a var scope
 inline constexpr uint8_t kScopeSimpleCatch = 4;
 inline constexpr uint8_t kScopeArrow = 8;
 inline constexpr uint8_t kScopeStaticBlock = 16;
+// TypeScript module bodies: "namespace N {}" (a var there stays in N) and the bodies of ambient
+// modules, "declare module 'm' {}" and "declare global {}" (whose names are the file's too).
+inline constexpr uint8_t kScopeNamespace = 32;
+inline constexpr uint8_t kScopeAmbientModule = 64;
+inline constexpr uint8_t kScopeGlobal = 128;
+
+// Name table slot bits.
+inline constexpr uint8_t kSlotExported = 1;      // the module exports the name
+inline constexpr uint8_t kSlotFileDeclared = 2;  // TypeScript: a value or type of that name is declared at the file's top level
 
 class Parser {
  public:
@@ -261,6 +270,12 @@ class Parser {
   bool declare_name(std::string_view name, Bind bind, uint32_t start, uint32_t end);
   bool treat_functions_as_var(uint32_t scope_index);
   bool top_scope_declares(std::string_view name);
+  // TypeScript: notes a declaration of `name` (a value, a type or a namespace) in the current scope,
+  // or with `hoisted` in the scope a "var" there binds in, for the check of the file's exports.
+  void note_ts_declaration(std::string_view name, bool hoisted);
+  // TypeScript: a function declaration binds in its block in strict code, else in its function
+  // ("function f(a) { { function a() {} } }"), where a parameter of that name is a duplicate.
+  bool check_ts_function_name(std::string_view name, uint32_t start, uint32_t end);
   void enter_class_privates();
   bool exit_class_privates();
   // kind: 0 field or method, 1 getter, 2 setter.
@@ -335,7 +350,7 @@ class Parser {
   Node* parse_ts_type_alias(uint32_t start, bool declare);
   Node* parse_ts_enum(uint32_t start, bool is_const, bool declare);
   Node* parse_ts_module(uint32_t start, bool declare);
-  Node* parse_ts_module_block();
+  Node* parse_ts_module_block(uint8_t scope_flags);
   Node* parse_ts_import_equals(uint32_t start, Node* id, ValueKind kind);
   bool parse_ts_heritage_list(NodeList& out, bool interface);
   bool ts_word_starts_declaration(std::string_view word);
@@ -422,12 +437,12 @@ class Parser {
   };
   std::vector<Scope> scopes_;
   std::vector<NameEntry> entries_;
-  // The one name table of the parse: per slot the name, its hash, the newest scope entry, whether
-  // the module exports the name, and the newest private name of that spelling.
+  // The one name table of the parse: per slot the name, its hash, the newest scope entry, the
+  // kSlot* bits, and the newest private name of that spelling.
   std::vector<std::string_view> slot_names_;
   std::vector<uint32_t> slot_heads_;
   std::vector<uint32_t> slot_hashes_;
-  std::vector<uint8_t> slot_exported_;
+  std::vector<uint8_t> slot_flags_;
   std::vector<uint32_t> slot_private_heads_;
   uint32_t slot_count_ = 0;
   uint32_t find_slot(std::string_view name);

@@ -36,13 +36,13 @@ uint32_t Parser::find_slot(std::string_view name) {
     std::vector<std::string_view> old_names = std::move(slot_names_);
     std::vector<uint32_t> old_heads = std::move(slot_heads_);
     std::vector<uint32_t> old_hashes = std::move(slot_hashes_);
-    std::vector<uint8_t> old_exported = std::move(slot_exported_);
+    std::vector<uint8_t> old_flags = std::move(slot_flags_);
     std::vector<uint32_t> old_private_heads = std::move(slot_private_heads_);
     size_t cap = old_hashes.empty() ? 256 : old_hashes.size() * 2;
     slot_names_.assign(cap, std::string_view());
     slot_heads_.assign(cap, kNoPos);
     slot_hashes_.assign(cap, 0);
-    slot_exported_.assign(cap, 0);
+    slot_flags_.assign(cap, 0);
     slot_private_heads_.assign(cap, kNoPos);
     for (size_t i = 0; i < old_hashes.size(); ++i) {
       if (!old_hashes[i]) continue;
@@ -51,7 +51,7 @@ uint32_t Parser::find_slot(std::string_view name) {
       slot_names_[s] = old_names[i];
       slot_heads_[s] = old_heads[i];
       slot_hashes_[s] = old_hashes[i];
-      slot_exported_[s] = old_exported[i];
+      slot_flags_[s] = old_flags[i];
       slot_private_heads_[s] = old_private_heads[i];
       for (uint32_t e = old_heads[i]; e != kNoPos; e = entries_[e].older) entries_[e].slot = s;
       for (uint32_t p = old_private_heads[i]; p != kNoPos; p = private_names_[p].older) private_names_[p].slot = s;
@@ -69,7 +69,7 @@ uint32_t Parser::find_slot(std::string_view name) {
   slot_names_[s] = name;
   slot_heads_[s] = kNoPos;
   slot_hashes_[s] = h;
-  slot_exported_[s] = 0;
+  slot_flags_[s] = 0;
   slot_private_heads_[s] = kNoPos;
   ++slot_count_;
   return s;
@@ -122,7 +122,9 @@ bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint
   if (ts()) {
     // TypeScript merges declarations ("class A {} interface A {}", overloads, namespaces), so
     // only parameters are recorded, for the one redeclaration that nothing merges: a lexical
-    // declaration of a parameter's name in the function's top-level scope.
+    // declaration of a parameter's name in the function's top-level scope; and the names that
+    // the file's top level declares.
+    note_ts_declaration(name, bind == Bind::Var);
     bool is_param = false;
     for (uint32_t e = slot_heads_[slot]; e != kNoPos && !is_param; e = entries_[e].older)
       is_param = entries_[e].scope == cur && entries_[e].bind == Bind::Var;
@@ -171,6 +173,30 @@ bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint
   if (redeclared) {
     fail(format("Identifier `", name, "` has already been declared"), start, end);
     return false;
+  }
+  return true;
+}
+
+// A name declared in the file's top-level scope, or in a "declare global" body, is the file's own:
+// "export { X }" may name it. A "var" in a block binds where the block's function, namespace or
+// file does.
+void Parser::note_ts_declaration(std::string_view name, bool hoisted) {
+  size_t s = scopes_.size() - 1;
+  if (hoisted)
+    while (s > 0 && !(scopes_[s].flags & (kScopeFunction | kScopeNamespace | kScopeAmbientModule))) --s;
+  if (s == 0 || (scopes_[s].flags & kScopeGlobal)) slot_flags_[find_slot(name)] |= kSlotFileDeclared;
+}
+
+bool Parser::check_ts_function_name(std::string_view name, uint32_t start, uint32_t end) {
+  size_t s = scopes_.size() - 1;
+  if (!strict_)
+    while (s > 0 && !(scopes_[s].flags & (kScopeFunction | kScopeNamespace | kScopeAmbientModule))) --s;
+  // TypeScript records parameters only (see declare_name).
+  for (uint32_t e = slot_heads_[find_slot(name)]; e != kNoPos; e = entries_[e].older) {
+    if (entries_[e].scope == s) {
+      fail(format("Identifier `", name, "` has already been declared"), start, end);
+      return false;
+    }
   }
   return true;
 }

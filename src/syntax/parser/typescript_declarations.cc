@@ -821,6 +821,8 @@ Node* Parser::parse_ts_interface(uint32_t start, bool declare) {
   decl->declare = declare;
   if (!at(Tok::Identifier)) return unexpected();
   decl->id = parse_identifier_name();
+  if (!decl->id) return nullptr;
+  note_ts_declaration(static_cast<Identifier*>(decl->id)->name, false);
   if (at(Tok::Lt)) {
     decl->typeParameters = parse_ts_type_parameters();
     if (!decl->typeParameters) return nullptr;
@@ -841,6 +843,7 @@ Node* Parser::parse_ts_type_alias(uint32_t start, bool declare) {
   decl->declare = declare;
   decl->id = parse_binding_identifier();
   if (!decl->id) return nullptr;
+  note_ts_declaration(static_cast<Identifier*>(decl->id)->name, false);
   if (at(Tok::Lt)) {
     decl->typeParameters = parse_ts_type_parameters();
     if (!decl->typeParameters) return nullptr;
@@ -871,6 +874,7 @@ Node* Parser::parse_ts_enum(uint32_t start, bool is_const, bool declare) {
   decl->declare = declare;
   decl->id = parse_binding_identifier();
   if (!decl->id) return nullptr;
+  note_ts_declaration(static_cast<Identifier*>(decl->id)->name, false);
   uint32_t body_start = tok().start;
   if (!expect(Tok::LBrace)) return nullptr;
   size_t mark = scratch_.size();
@@ -929,13 +933,13 @@ Node* Parser::parse_ts_enum(uint32_t start, bool is_const, bool declare) {
   return decl;
 }
 
-Node* Parser::parse_ts_module_block() {
+Node* Parser::parse_ts_module_block(uint8_t scope_flags) {
   DepthGuard guard(this);
   if (!guard) return nullptr;
   uint32_t start = tok().start;
   if (!expect(Tok::LBrace)) return nullptr;
   auto* block = make_node<TSModuleBlock>(arena_, start, 0);
-  enter_scope(0);
+  enter_scope(scope_flags);
   // A namespace body has a directive prologue of its own ("use strict" there holds only inside).
   bool was_strict = strict_;
   bool ok = parse_statement_list(block->body, Tok::RBrace, true, true) && expect(Tok::RBrace);
@@ -964,6 +968,7 @@ Node* Parser::parse_ts_module(uint32_t start, bool declare) {
       uint32_t id_start = tok().start;
       Node* id = parse_identifier_reference();
       if (!id) return nullptr;
+      note_ts_declaration(static_cast<Identifier*>(id)->name, false);
       while (at(Tok::Dot)) {
         next();
         Node* right = parse_identifier_name();
@@ -984,7 +989,10 @@ Node* Parser::parse_ts_module(uint32_t start, bool declare) {
   }
   bool was_ambient = ts_ambient_;
   if (declare) ts_ambient_ = true;
-  decl->body = parse_ts_module_block();
+  uint8_t scope_flags = decl->module_kind == ModuleDeclKind::Global ? kScopeAmbientModule | kScopeGlobal
+                        : decl->id->kind == NodeKind::StringLiteral     ? kScopeAmbientModule
+                                                                        : kScopeNamespace;
+  decl->body = parse_ts_module_block(scope_flags);
   ts_ambient_ = was_ambient;
   if (!decl->body) return nullptr;
   decl->end = prev_end();
@@ -1120,6 +1128,7 @@ Node* Parser::parse_ts_export(uint32_t start, NodeList decorators, bool& matched
     Node* id = parse_binding_identifier();
     if (!id) return nullptr;
     if (!at(Tok::Assign)) return unexpected();
+    note_ts_declaration(static_cast<Identifier*>(id)->name, false);
     d = parse_ts_import_equals(s, id, kind);
   } else if (at(Tok::Enum) || (at(Tok::Const) && peek().kind == Tok::Enum) ||
              (at(Tok::Identifier) && !tok().escaped() &&

@@ -23,10 +23,22 @@ function typescriptParseErrors(code, lang) {
 
 // The errors of TypeScript's grammar checks: what its checker reports about the program's form
 // without needing a type (codes 1xxx, those of private names, 18xxx, and the few form errors
-// numbered 2xxx: a type annotation on a for-of or for-in variable, an export of an undeclared
-// name, a redeclared name). The program has
-// no library, so the type errors that this brings (2xxx) are left out.
+// numbered 2xxx: a type annotation on a for-of or for-in variable, an export of a global or an
+// undeclared name, a redeclared name). The program has no library, so the type errors that this
+// brings (2xxx) are left out; "Cannot find name" counts only at the local name of an export list
+// without "from" ("export { X }"), which must name a declaration of the file.
 const FORM_ERRORS_2XXX = new Set([2300, 2451, 2483, 2404, 2661]);
+const CANNOT_FIND_NAME = new Set([2304, 2552]);
+function exportedLocalNames(file) {
+  const starts = new Set();
+  (function visit(node) {
+    if (ts.isExportDeclaration(node) && !node.moduleSpecifier && node.exportClause && ts.isNamedExports(node.exportClause)) {
+      for (const e of node.exportClause.elements) starts.add((e.propertyName || e.name).getStart(file));
+    }
+    ts.forEachChild(node, visit);
+  })(file);
+  return starts;
+}
 function typescriptGrammarErrors(code, lang) {
   const name = `/case${EXTENSIONS[lang]}`;
   const host = ts.createCompilerHost({});
@@ -34,8 +46,10 @@ function typescriptGrammarErrors(code, lang) {
   host.getSourceFile = (n) => (n === name ? file : undefined);
   host.fileExists = (n) => n === name;
   const program = ts.createProgram([name], { noLib: true, noResolve: true, types: [], target: ts.ScriptTarget.Latest, jsx: ts.JsxEmit.Preserve }, host);
+  const exported = exportedLocalNames(file);
   return [...program.getSyntacticDiagnostics(file), ...program.getSemanticDiagnostics(file)]
-    .filter((d) => d.code < 2000 || FORM_ERRORS_2XXX.has(d.code) || (d.code >= 18000 && d.code < 19000))
+    .filter((d) => d.code < 2000 || FORM_ERRORS_2XXX.has(d.code) || (d.code >= 18000 && d.code < 19000) ||
+      (CANNOT_FIND_NAME.has(d.code) && exported.has(d.start)))
     .map((d) => `TS${d.code} at ${d.start}: ${ts.flattenDiagnosticMessageText(d.messageText, ' ')}`);
 }
 
