@@ -144,8 +144,10 @@ Result<config::TransformResult> run_pipeline(std::string_view code, const Transf
     if (!stripped.ok) return syntax_failure(call, {stripped.message, stripped.start, stripped.end});
   }
 
-  // Generated functions cannot await: what JSX awaits is evaluated before it (one pass for every mode).
-  if (code.find("await") != std::string_view::npos) shared::hoist_jsx_awaits(arena, *parsed.program);
+  // Generated functions cannot await or yield: what JSX awaits or yields is evaluated before it
+  // (one pass for every mode).
+  if (code.find("await") != std::string_view::npos || code.find("yield") != std::string_view::npos)
+    shared::hoist_jsx_awaits(arena, *parsed.program);
 
   if (std::optional<ErrorRecord> failure = run_renderer(*mode, call, parsed.program->body)) return std::move(*failure);
 

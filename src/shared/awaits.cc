@@ -13,14 +13,19 @@ using namespace syntax;
 
 namespace {
 
-// An `await` that runs where `expression` stands (not in a nested function).
-bool awaits(const Node* expression) {
+// What runs where `expression` stands (not in a nested function): an `await`, a `yield`.
+enum Suspends : uint8_t { kNothing = 0, kAwait = 1, kYield = 2 };
+
+uint8_t suspends(const Node* expression) {
+  uint8_t found = kNothing;
   EvaluatedNodes walk(expression);
   while (const Node* e = walk.next()) {
-    if (e->is<AwaitExpression>()) return true;
+    if (e->is<AwaitExpression>()) found |= kAwait;
+    if (e->is<YieldExpression>()) found |= kYield;
+    if (found == (kAwait | kYield)) break;
     walk.push_children(e);
   }
-  return false;
+  return found;
 }
 
 class AwaitHoister : public MutableVisitor<AwaitHoister> {
@@ -33,41 +38,105 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
   void visit_expression(Node*& slot) {
     if (checked_ == 0 && (slot->is<JSXElement>() || slot->is<JSXFragment>())) {
       Node* jsx = slot;
-      if (awaits(slot)) {
-        NodeList declarations = hoist(slot);
-        for (Node* declaration : declarations) visit_expression(declaration->as<VariableDeclaration>()->declarations[0]->as<VariableDeclarator>()->init);
-      }
+      const uint8_t found = suspends(slot);
+      // `yield` needs the generator itself: no function can be put around it.
+      std::vector<Taken> taken;
+      if ((found & kYield) && !generators_.empty())
+        taken = hoist_into_sequence(slot);
+      else if (found & kAwait)
+        taken = hoist_into_async_arrow(slot);
+      for (Taken& value : taken) visit_expression(*value.slot);
       ++checked_;
       walk_children(jsx);
       --checked_;
       return;
     }
-    if (slot->is<ArrowFunctionExpression>() || slot->is<FunctionExpression>() || slot->is<ClassExpression>()) {
-      const uint32_t outer = checked_;
-      checked_ = 0;
-      walk_children(slot);
-      checked_ = outer;
+    if (auto* function = slot->as<FunctionExpression>()) {
+      in_function(function->generator, function->body, [&] { walk_children(slot); });
+      return;
+    }
+    if (slot->is<ArrowFunctionExpression>() || slot->is<ClassExpression>()) {
+      in_function(false, nullptr, [&] { walk_children(slot); });
+      return;
+    }
+    walk_children(slot);
+  }
+
+  void visit_other(Node*& slot) {
+    if (auto* function = slot->as<FunctionDeclaration>()) {
+      in_function(function->generator, function->body, [&] { walk_children(slot); });
       return;
     }
     walk_children(slot);
   }
 
  private:
+  // A value taken out of the JSX: the local that now holds it, its expression, and the slot the
+  // expression ends up in.
+  struct Taken {
+    std::string_view name;
+    Node* value;
+    Node** slot = nullptr;
+  };
+
+  // A generator whose JSX yields: the locals its body declares for the values taken out.
+  struct Generator {
+    Node* body;
+    NodeList locals;
+  };
+
+  // Runs `walk` for the body of a function (a generator when `generator`, with `body`), where
+  // JSX is looked at afresh; the locals it took are declared at the top of a generator's body.
+  template <class Walk>
+  void in_function(bool generator, Node* body, Walk walk) {
+    const uint32_t outer = checked_;
+    checked_ = 0;
+    auto* block = body ? body->as<BlockStatement>() : nullptr;
+    if (generator && block) generators_.push_back({body, {}});
+    walk();
+    if (generator && block) {
+      declare_locals(block, generators_.back().locals);
+      generators_.pop_back();
+    }
+    checked_ = outer;
+  }
+
+  // `var _yield$, _yield$2;` after the body's directives.
+  void declare_locals(BlockStatement* block, const NodeList& locals) {
+    if (locals.empty()) return;
+    Span span = block->span();
+    auto* declaration = make_generated<VariableDeclaration>(arena_, span);
+    declaration->var_kind = VarKind::Var;
+    for (Node* local : locals) {
+      auto* declarator = make_generated<VariableDeclarator>(arena_, local->span());
+      declarator->id = local;
+      declaration->declarations.push_back(arena_, declarator);
+    }
+    uint32_t at = 0;
+    while (at < block->body.size()) {
+      auto* statement = block->body[at]->as<ExpressionStatement>();
+      if (!statement || statement->directive.empty()) break;
+      ++at;
+    }
+    block->body.insert(arena_, at, declaration);
+  }
+
   // One place of the JSX tree to visit: an element or fragment to open, or a value's slot.
   struct Item {
     Node* jsx;
     Node** value;
   };
 
-  // The values of `jsx` in source order: attribute values, spread arguments, children.
-  void collect_awaiting_values(Node* root, NodeList& declarations) {
+  // The values of `jsx` in source order that await or yield (attribute values, spread arguments,
+  // children): each slot now reads a new local.
+  void collect_suspending_values(Node* root, std::vector<Taken>& taken) {
     std::vector<Item> pending{{root, nullptr}};
     std::vector<Item> parts;
     while (!pending.empty()) {
       Item item = pending.back();
       pending.pop_back();
       if (item.value) {
-        take(*item.value, declarations);
+        take(*item.value, taken);
         continue;
       }
       parts.clear();
@@ -99,21 +168,28 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
     }
   }
 
-  // `const _await$N = <value>;`, and the value's place reads the constant.
-  void take(Node*& value, NodeList& declarations) {
-    if (value->is<JSXEmptyExpression>() || !awaits(value)) return;
-    std::string_view name = arena_.copy(indexed_local("_await", ++counter_));
+  // The value moves to a slot of its own; its place reads the local `_await$N` or `_yield$N`.
+  void take(Node*& value, std::vector<Taken>& taken) {
+    if (value->is<JSXEmptyExpression>()) return;
+    const uint8_t found = suspends(value);
+    if (found == kNothing) return;
+    std::string_view name = arena_.copy(indexed_local(found & kYield ? "_yield" : "_await", ++counter_));
     Span span = value->span();
-    declarations.push_back(arena_, variable_statement(arena_, span, VarKind::Const, name, value));
+    taken.push_back({name, value});
     value = make_identifier(arena_, span, name);
   }
 
-  // The declarations made, the JSX returned from the arrow that replaces it in `slot`.
-  NodeList hoist(Node*& slot) {
+  // `await (async () => { const _await$ = <value>; ...; return <the JSX>; })()` in `slot`.
+  std::vector<Taken> hoist_into_async_arrow(Node*& slot) {
     Span span = slot->span();
+    std::vector<Taken> taken;
+    collect_suspending_values(slot, taken);
     NodeList body;
-    collect_awaiting_values(slot, body);
-    NodeList declarations = body;
+    for (Taken& value : taken) {
+      auto* declaration = variable_statement(arena_, value.value->span(), VarKind::Const, value.name, value.value);
+      value.slot = &declaration->declarations[0]->as<VariableDeclarator>()->init;
+      body.push_back(arena_, declaration);
+    }
     body.push_back(arena_, make_return_statement(arena_, span, slot));
     ArrowFunctionExpression* arrow = arrow_iife(arena_, span, body);
     arrow->async = true;
@@ -121,15 +197,42 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
     call->callee = arrow;
     auto* awaited = make_generated<AwaitExpression>(arena_, span);
     awaited->argument = call;
-    auto* parenthesized = make_generated<ParenthesizedExpression>(arena_, span);
-    parenthesized->expression = awaited;
-    slot = parenthesized;
-    return declarations;
+    slot = parenthesized(span, awaited);
+    return taken;
+  }
+
+  // `(_yield$ = <value>, ..., <the JSX>)` in `slot`, the locals declared by the generator: the
+  // values are read where the JSX stands, in the generator's own body.
+  std::vector<Taken> hoist_into_sequence(Node*& slot) {
+    Span span = slot->span();
+    std::vector<Taken> taken;
+    collect_suspending_values(slot, taken);
+    auto* sequence = make_generated<SequenceExpression>(arena_, span);
+    for (Taken& value : taken) {
+      Span at = value.value->span();
+      auto* assignment = make_generated<AssignmentExpression>(arena_, at);
+      assignment->left = make_identifier(arena_, at, value.name);
+      assignment->operator_ = Op::Assign;
+      assignment->right = value.value;
+      value.slot = &assignment->right;
+      sequence->expressions.push_back(arena_, assignment);
+      generators_.back().locals.push_back(arena_, make_identifier(arena_, at, value.name));
+    }
+    sequence->expressions.push_back(arena_, slot);
+    slot = parenthesized(span, sequence);
+    return taken;
+  }
+
+  Node* parenthesized(Span span, Node* expression) {
+    auto* node = make_generated<ParenthesizedExpression>(arena_, span);
+    node->expression = expression;
+    return node;
   }
 
   Arena& arena_;
   uint32_t counter_ = 0;
   uint32_t checked_ = 0;  // > 0 inside JSX already looked at, outside any nested function
+  std::vector<Generator> generators_;  // the generators around the place being visited, innermost last
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// `await` inside JSX. The renderers move JSX expressions into functions of their own (effects,
+// `await` and `yield` inside JSX. The renderers move JSX expressions into functions of their own (effects,
 // getters, inserted arrows, memos, immediately invoked arrows), where an `await` no longer parses.
 // Before any renderer runs, every JSX expression that awaits is rewritten so that its awaits run
 // where they were allowed: each attribute value, spread or child whose expression holds an
@@ -8,13 +8,20 @@
 //   ->  await (async () => { const _await$ = await x; const _await$2 = await g(); return <p title={_await$}>{_await$2}</p>; })()
 // The awaited value is read once, as the source reads it; the other values of the JSX keep their
 // reactive form, since none of them awaits. A JSX expression without `await` is left alone.
+//
+// `yield` needs the generator itself (no arrow can be a generator, and a nested generator would
+// change `super` and `arguments`), so JSX that yields reads its values in a sequence in place, into
+// locals that the generator declares after its directives; an `await` in the same JSX (an async
+// generator) is read the same way:
+//   function* g() { return <p title={yield 1}>{x()}</p>; }
+//   ->  function* g() { var _yield$; return (_yield$ = yield 1, <p title={_yield$}>{x()}</p>); }
 #pragma once
 
 #include "syntax/ast/ast.h"
 
 namespace jsxc::shared {
 
-// Rewrites the program in place. Nodes it creates live in `arena`.
+// Rewrites the program in place (JSX that awaits, and JSX that yields). Nodes it creates live in `arena`.
 void hoist_jsx_awaits(syntax::Arena& arena, syntax::Program& program);
 
 }  // namespace jsxc::shared

@@ -1,4 +1,4 @@
-// `await` inside JSX, in every mode: the output must parse (generated functions cannot await) and
+// `await` and `yield` inside JSX, in every mode: the output must parse (generated functions cannot await or yield) and
 // mean what the source means: each awaited value is read once, in source order, before the JSX
 // uses it, and what does not await keeps its reactive form.
 import { test } from 'node:test';
@@ -135,5 +135,87 @@ for (const mode of ['universal', 'dynamic']) {
     insert(root, render(module.App));
     assert.equal(renderToText(root), '<p title="T">Btitle,body</p>');
     assert.deepEqual(module.log, ['title', 'body']);
+  });
+}
+
+// `yield` inside JSX: a generator cannot be moved into a function of another kind, so the values
+// that yield are read in the generator's own body, in source order, before the JSX uses them.
+const yieldSources = [
+  'function* g() { return <div>{yield 1}</div>; }',
+  'function* g() { const a = <p title={yield "t"} class={c()}>{yield}{x()}</p>; yield a; }',
+  'function* g() { "use strict"; return <Comp a={yield x} b={y()} {...(yield p)}>{yield* inner()}<b>{yield q}</b></Comp>; }',
+  'function* g() { yield <>{yield a}<i>{(yield b) ? <u/> : <s/>}</i></>; }',
+  'class C { *m() { return <Comp t={this.t}>{yield this.load()}<div>{this.label()}</div></Comp>; } }',
+  'const o = { *m() { return <ul>{items.map((i) => <li>{i}</li>)}{yield 1}</ul>; } };',
+  'async function* g() { return <div title={await t()}>{yield await a}{await (yield b)}</div>; }',
+  'function* outer() { function* inner() { return <b>{yield 2}</b>; } return <a>{yield* inner()}</a>; }',
+];
+
+for (const [mode, options] of Object.entries(modes)) {
+  test(`yield inside JSX parses in "${mode}" mode`, () => {
+    for (const source of yieldSources) {
+      const { code } = transform(source, options);
+      assert.doesNotThrow(() => parsesAsModule(code), `${source}\n--- gave ---\n${code}`);
+    }
+  });
+}
+
+test('yield inside JSX: the values are read in the generator, before the JSX, into its locals', () => {
+  const { code } = transform('function* g() { "use strict"; return <div title={yield 1}>{yield 2}{x()}</div>; }', { moduleName: 'r' });
+  assert.equal(
+    oneLine(code),
+    oneLine(`import { template as _$template } from "r";
+import { insert as _$insert } from "r";
+import { setAttribute as _$setAttribute } from "r";
+var _tmpl$ = /* @__PURE__ */ _$template(\`<div>\`);
+function* g() {
+  "use strict";
+  var _yield$, _yield$2;
+  return _yield$ = yield 1, _yield$2 = yield 2, (() => {
+    var _el$ = _tmpl$();
+    _$setAttribute(_el$, "title", _yield$);
+    _$insert(_el$, _yield$2);
+    _$insert(_el$, x);
+    return _el$;
+  })();
+}`),
+  );
+});
+
+// Each answer lands where its `yield` stands; the component prop that yields is a plain value.
+const asking = `
+const Label = (props) => <em>{props.text}{props.extra}</em>;
+function* ask(extra) { return <p title={yield "title"}>{yield "body"}<Label text={yield "label"} extra={extra}/></p>; }
+class Q { name = "q"; *make() { return <s title={this.name}>{yield this.name}</s>; } }
+async function* feed() { return <i>{await Promise.resolve("a")}{yield "b?"}</i>; }
+export const asked = [];
+function answer(run, answers) {
+  let step = run.next();
+  while (!step.done) { asked.push(step.value); step = run.next(answers[step.value]); }
+  return step.value;
+}
+const el = answer(ask("!"), { title: "T", body: "B", label: "L" });
+const q = answer(new Q().make(), { q: "Q" });
+const run = feed(); asked.push((await run.next()).value); const fed = (await run.next("b")).value;
+export function App() { return <section>{el}{q}{fed}</section>; }
+`;
+const askingHtml = '<section><p title="T">B<em>L!</em></p><s title="q">Q</s><i>ab</i></section>';
+
+test('yield inside JSX renders on the server with every answer in its place', async () => {
+  const module = await load('ssr', 'asking', asking);
+  resetHydrationKeys();
+  const box = new Window().document.createElement('div');
+  box.innerHTML = await renderToString(module.App());
+  assert.equal(box.innerHTML, askingHtml);
+  assert.deepEqual(module.asked, ['title', 'body', 'label', 'q', 'b?']);
+});
+
+for (const mode of ['universal', 'dynamic']) {
+  test(`yield inside JSX builds the "${mode}" tree with every answer in its place`, async () => {
+    const module = await load(mode, 'asking', asking);
+    const root = createElement('root');
+    insert(root, render(module.App));
+    assert.equal(renderToText(root), askingHtml);
+    assert.deepEqual(module.asked, ['title', 'body', 'label', 'q', 'b?']);
   });
 }

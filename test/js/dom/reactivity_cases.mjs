@@ -1,7 +1,7 @@
 // Components whose values read state below an operator: the page must follow every change of that
 // state (children, attributes, class and style entries, component props and children); `this` in
 // class methods, also inside component children and in classes made by functions; `await` inside
-// JSX at the top of a module. Same form as components.mjs.
+// JSX at the top of a module, `yield` inside JSX in generators. Same form as components.mjs.
 import { inPage } from '../lib/browser.mjs';
 
 const click = (selector) => inPage((m, box, selector) => box.querySelector(selector).click(), selector);
@@ -104,5 +104,31 @@ export const reactivity = [
       'function App() { return el; }',
     html: '<p title="title">body 2 title,body</p>',
     steps: [{ run: (m) => m.setN(5), html: '<p title="title">body 6 title,body</p>' }],
+  },
+  {
+    // The generator asks for each value in source order (attribute, child, component prop), in its
+    // own body: `this` stays the method's.
+    name: 'yield inside JSX in generators: each answer in its place, the rest stays reactive',
+    source:
+      'export const [n, setN] = createSignal(1); const Label = (props) => <b>{props.text}/{props.extra}</b>;' +
+      'function* ask() { return <p title={yield "title"}>{yield "body"} {n() + 1}<Label text={yield "label"} extra={n()}/></p>; }' +
+      'class Q { name = "q"; *make() { return <s title={this.name}>{yield this.name}</s>; } }' +
+      'const asked = []; function answer(run, answers) { let step = run.next();' +
+      ' while (!step.done) { asked.push(step.value); step = run.next(answers[step.value]); } return step.value; }' +
+      'const el = answer(ask(), { title: "T", body: "B", label: "L" }); const q = answer(new Q().make(), { q: "Q!" });' +
+      'function App() { return <div>{el}{q}<i>{asked.join(",")}</i></div>; }',
+    html: '<div><p title="T">B 2<b>L/1</b></p><s title="q">Q!</s><i>title,body,label,q</i></div>',
+    steps: [{ run: (m) => m.setN(2), html: '<div><p title="T">B 3<b>L/2</b></p><s title="q">Q!</s><i>title,body,label,q</i></div>' }],
+  },
+  {
+    name: 'yield and await inside JSX in an async generator, in source order',
+    source:
+      'export const [n, setN] = createSignal(1); const order = [];' +
+      'async function* feed() { return <ul><li>{await Promise.resolve("a").then((v) => (order.push(v), v))}</li>' +
+      '<li>{(order.push("ask"), yield "b?")}</li><li>{n()}</li></ul>; }' +
+      'const run = feed(); const asked = (await run.next()).value; const el = (await run.next("b")).value;' +
+      'function App() { return <div>{el}<i>{asked} {order.join(",")}</i></div>; }',
+    html: '<div><ul><li>a</li><li>b</li><li>1</li></ul><i>b? a,ask</i></div>',
+    steps: [{ run: (m) => m.setN(3), html: '<div><ul><li>a</li><li>b</li><li>3</li></ul><i>b? a,ask</i></div>' }],
   },
 ];

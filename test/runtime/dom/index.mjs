@@ -194,8 +194,13 @@ function place(parent, value, marker) {
   let current = [];
   computation(() => {
     const next = toNodes(value, []);
+    // Without a marker the new nodes take the place of the old ones, not the end of the parent.
+    let anchor = marker ?? null;
+    const last = current[current.length - 1];
+    if (marker === undefined && last?.parentNode === parent) anchor = last.nextSibling;
+    if (next.includes(anchor)) anchor = null;
     for (const node of current) if (node.parentNode === parent && !next.includes(node)) parent.removeChild(node);
-    for (const node of next) parent.insertBefore(node, marker ?? null);
+    for (const node of next) parent.insertBefore(node, anchor);
     current = next;
   });
 }
