@@ -13,7 +13,8 @@ void Parser::enter_function(FunctionState& saved, uint32_t ctx) {
   saved.loop_depth = loop_depth_;
   saved.switch_depth = switch_depth_;
   saved.strict = strict_;
-  saved.labels.swap(labels_);
+  saved.label_base = label_base_;
+  label_base_ = static_cast<uint32_t>(labels_.size());
   ctx_ = ctx;
   yield_pos_ = await_pos_ = await_ident_pos_ = 0;
   loop_depth_ = switch_depth_ = 0;
@@ -27,7 +28,7 @@ void Parser::leave_function(FunctionState& saved) {
   loop_depth_ = saved.loop_depth;
   switch_depth_ = saved.switch_depth;
   strict_ = saved.strict;
-  labels_.swap(saved.labels);
+  label_base_ = saved.label_base;
 }
 
 bool Parser::is_simple_params(const NodeList& params) {

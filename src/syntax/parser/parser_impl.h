@@ -72,6 +72,8 @@ class Parser {
     bool loop;
     uint32_t label_start;
     uint32_t body_start;  // "a: b: while (x)": a's body is the statement labeled b
+    uint32_t older;       // previous label of that spelling (maybe an enclosing function's), or kNoPos
+    uint32_t slot;        // name table slot
   };
 
   Parser(Arena& arena, std::string_view source, SourceType type, const ParseOptions& options);
@@ -205,7 +207,7 @@ class Parser {
   struct FunctionState {
     uint32_t ctx, yield_pos, await_pos, await_ident_pos, loop_depth, switch_depth;
     bool strict;
-    std::vector<Label> labels;
+    uint32_t label_base;
   };
   void enter_function(FunctionState& saved, uint32_t ctx);
   void leave_function(FunctionState& saved);
@@ -413,7 +415,11 @@ class Parser {
   uint32_t yield_pos_ = 0;
   uint32_t await_pos_ = 0;
   uint32_t await_ident_pos_ = 0;
+  // Labels being parsed, innermost last; those from label_base_ on are the current function's.
   std::vector<Label> labels_;
+  uint32_t label_base_ = 0;
+  // The current function's label of that name, or null.
+  const Label* find_label(std::string_view name);
   uint32_t loop_depth_ = 0;
   uint32_t switch_depth_ = 0;
   bool next_class_abstract_ = false;  // the class about to be parsed was written "abstract class"
@@ -438,12 +444,13 @@ class Parser {
   std::vector<Scope> scopes_;
   std::vector<NameEntry> entries_;
   // The one name table of the parse: per slot the name, its hash, the newest scope entry, the
-  // kSlot* bits, and the newest private name of that spelling.
+  // kSlot* bits, and the newest private name and label of that spelling.
   std::vector<std::string_view> slot_names_;
   std::vector<uint32_t> slot_heads_;
   std::vector<uint32_t> slot_hashes_;
   std::vector<uint8_t> slot_flags_;
   std::vector<uint32_t> slot_private_heads_;
+  std::vector<uint32_t> slot_label_heads_;
   uint32_t slot_count_ = 0;
   uint32_t find_slot(std::string_view name);
 

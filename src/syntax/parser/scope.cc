@@ -38,12 +38,14 @@ uint32_t Parser::find_slot(std::string_view name) {
     std::vector<uint32_t> old_hashes = std::move(slot_hashes_);
     std::vector<uint8_t> old_flags = std::move(slot_flags_);
     std::vector<uint32_t> old_private_heads = std::move(slot_private_heads_);
+    std::vector<uint32_t> old_label_heads = std::move(slot_label_heads_);
     size_t cap = old_hashes.empty() ? 256 : old_hashes.size() * 2;
     slot_names_.assign(cap, std::string_view());
     slot_heads_.assign(cap, kNoPos);
     slot_hashes_.assign(cap, 0);
     slot_flags_.assign(cap, 0);
     slot_private_heads_.assign(cap, kNoPos);
+    slot_label_heads_.assign(cap, kNoPos);
     for (size_t i = 0; i < old_hashes.size(); ++i) {
       if (!old_hashes[i]) continue;
       uint32_t s = old_hashes[i] & (cap - 1);
@@ -53,8 +55,10 @@ uint32_t Parser::find_slot(std::string_view name) {
       slot_hashes_[s] = old_hashes[i];
       slot_flags_[s] = old_flags[i];
       slot_private_heads_[s] = old_private_heads[i];
+      slot_label_heads_[s] = old_label_heads[i];
       for (uint32_t e = old_heads[i]; e != kNoPos; e = entries_[e].older) entries_[e].slot = s;
       for (uint32_t p = old_private_heads[i]; p != kNoPos; p = private_names_[p].older) private_names_[p].slot = s;
+      for (uint32_t l = old_label_heads[i]; l != kNoPos; l = labels_[l].older) labels_[l].slot = s;
     }
   }
   size_t mask = slot_hashes_.size() - 1;
@@ -71,6 +75,7 @@ uint32_t Parser::find_slot(std::string_view name) {
   slot_hashes_[s] = h;
   slot_flags_[s] = 0;
   slot_private_heads_[s] = kNoPos;
+  slot_label_heads_[s] = kNoPos;
   ++slot_count_;
   return s;
 }
@@ -199,6 +204,11 @@ bool Parser::check_ts_function_name(std::string_view name, uint32_t start, uint3
     }
   }
   return true;
+}
+
+const Parser::Label* Parser::find_label(std::string_view name) {
+  uint32_t newest = slot_label_heads_[find_slot(name)];
+  return newest != kNoPos && newest >= label_base_ ? &labels_[newest] : nullptr;
 }
 
 bool Parser::check_for_of_var_against_catch(Node* target) {

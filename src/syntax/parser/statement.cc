@@ -264,8 +264,7 @@ Node* Parser::parse_expression_statement(Node* expr, uint32_t start) {
 
 Node* Parser::parse_labeled(Node* label, uint32_t start, StmtContext ctx) {
   auto* id = static_cast<Identifier*>(label);
-  for (const Label& l : labels_)
-    if (l.name == id->name) return fail(format("Label `", id->name, "` has already been declared"), id->start, id->end);
+  if (find_label(id->name)) return fail(format("Label `", id->name, "` has already been declared"), id->start, id->end);
   next();  // ":"
   bool loop = at(Tok::For) || at(Tok::While) || at(Tok::Do);
   if (loop) {
@@ -277,10 +276,13 @@ Node* Parser::parse_labeled(Node* label, uint32_t start, StmtContext ctx) {
       pos = labels_[i].label_start;
     }
   }
-  labels_.push_back({id->name, loop, start, tok().start});
+  uint32_t slot = find_slot(id->name);
+  labels_.push_back({id->name, loop, start, tok().start, slot_label_heads_[slot], slot});
+  slot_label_heads_[slot] = static_cast<uint32_t>(labels_.size() - 1);
   // "l: function f() {}" is allowed (sloppy) where declarations are; "if (x) l: function f() {}" is not.
   bool declaration_position = ctx == StmtContext::TopLevel || ctx == StmtContext::Block || ctx == StmtContext::Label;
   Node* body = parse_statement(declaration_position ? StmtContext::Label : StmtContext::Single);
+  slot_label_heads_[labels_.back().slot] = labels_.back().older;  // the slot may have moved meanwhile
   labels_.pop_back();
   if (!body) return nullptr;
   auto* s = make<LabeledStatement>(start);
@@ -571,9 +573,7 @@ Node* Parser::parse_break_continue(bool is_break) {
     label = parse_identifier_reference();
     if (!label) return nullptr;
     auto* id = static_cast<Identifier*>(label);
-    const Label* found = nullptr;
-    for (const Label& l : labels_)
-      if (l.name == id->name) found = &l;
+    const Label* found = find_label(id->name);
     if (!found) return fail(format("Undefined label `", id->name, "`"), id->start, id->end);
     if (!is_break && !found->loop) return fail(format("Label `", id->name, "` does not name a loop"), id->start, id->end);
   } else if (is_break ? (loop_depth_ == 0 && switch_depth_ == 0) : loop_depth_ == 0) {
