@@ -3,10 +3,17 @@
 // Each test sets the high bit of every byte that needs a look. A test may also flag some bytes
 // after the first flagged one (a borrow runs towards the higher bytes only), never one before it,
 // so the count of leading unflagged bytes is exact. The caller guarantees eight readable bytes.
+//
+// The sixteen-byte masks below (bit i for byte i, exact for every byte) use SSE2 where the target
+// has it and a plain loop elsewhere; the caller guarantees sixteen readable bytes.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace jsxc::syntax {
 
@@ -43,6 +50,53 @@ inline uint32_t plain_line_bytes(const unsigned char* p) {
 inline uint32_t plain_json_bytes(const unsigned char* p) {
   uint64_t w = load_eight_bytes(p);
   return bytes_before_flagged(w | ((w - kEachByteOne * 0x20) & ~w) | bytes_equal_to(w, '"') | bytes_equal_to(w, '\\'));
+}
+
+// Bit i set when byte i of the sixteen at `p` is >= 0x80 (not ASCII).
+inline uint32_t non_ascii_mask16(const unsigned char* p) {
+#if defined(__SSE2__)
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+#else
+  uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(p[i] >> 7) << i;
+  return m;
+#endif
+}
+
+// Bit i set when byte i of the sixteen at `p` is '\n', '\r' or >= 0x80: every byte where a line
+// may end (a line or paragraph separator starts with 0xE2) or that is not ASCII.
+inline uint32_t line_or_non_ascii_mask16(const unsigned char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(v, breaks)));
+#else
+  uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(p[i] >= 0x80 || p[i] == '\n' || p[i] == '\r') << i;
+  return m;
+#endif
+}
+
+// Bit i set when byte i of the sixteen at `p` is an ASCII identifier character: a-z, A-Z, 0-9,
+// "_" or "$".
+inline uint32_t ascii_identifier_mask16(const unsigned char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Unsigned range tests as signed ones: shifted so the range starts at -128.
+  __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
+  __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(0x80 - 'a'))), _mm_set1_epi8(-128 + 26));
+  __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - '0'))), _mm_set1_epi8(-128 + 10));
+  __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
+#else
+  uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) {
+    unsigned char c = p[i];
+    bool id = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    m |= static_cast<uint32_t>(id) << i;
+  }
+  return m;
+#endif
 }
 
 }  // namespace jsxc::syntax

@@ -181,14 +181,19 @@ void Lexer::validate_utf8() {
   auto* s = reinterpret_cast<const unsigned char*>(p_);
   uint32_t i = 0;
   while (i < size_) {
-    // Eight ASCII bytes at a time.
-    if (i + 8 <= size_) {
-      uint64_t w;
-      std::memcpy(&w, s + i, 8);
-      if (!(w & 0x8080808080808080ull)) {
-        i += 8;
+    // Sixty-four, then sixteen bytes at a time up to the next byte that is not ASCII.
+    if (size_ - i >= 64 && !(non_ascii_mask16(s + i) | non_ascii_mask16(s + i + 16) | non_ascii_mask16(s + i + 32) |
+                             non_ascii_mask16(s + i + 48))) {
+      i += 64;
+      continue;
+    }
+    if (size_ - i >= 16) {
+      uint32_t high = non_ascii_mask16(s + i);
+      if (!high) {
+        i += 16;
         continue;
       }
+      i += static_cast<uint32_t>(__builtin_ctz(high));
     }
     unsigned char c = s[i];
     if (c < 0x80) {

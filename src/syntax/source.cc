@@ -47,11 +47,19 @@ LineTable::LineTable(std::string_view text) : text_(text) {
   uint32_t n = static_cast<uint32_t>(text.size());
   uint32_t i = 0;
   while (i < n) {
-    // Eight ASCII bytes without '\n' or '\r' at a time.
-    if (n - i >= 8) {
-      uint32_t plain = plain_line_bytes(s + i);
-      i += plain;
-      if (plain == 8) continue;
+    // Sixteen ASCII bytes without '\n' or '\r' at a time, then straight to the byte that ends them.
+    if (n - i >= 16) {
+      uint32_t stops = line_or_non_ascii_mask16(s + i);
+      // Line feeds start their lines without leaving the block.
+      while (stops && s[i + __builtin_ctz(stops)] == '\n') {
+        start_line(i + static_cast<uint32_t>(__builtin_ctz(stops)) + 1);
+        stops &= stops - 1;
+      }
+      if (!stops) {
+        i += 16;
+        continue;
+      }
+      i += static_cast<uint32_t>(__builtin_ctz(stops));
     }
     unsigned char c = s[i++];
     if (c == '\n') {

@@ -56,6 +56,19 @@ TEST(ParserLexer, HostileBytes) {
   EXPECT_EQ(error("\\u0030"), "Invalid Unicode escape sequence @0-6");
 }
 
+// The check reads many bytes at a time: a bad byte is found wherever it falls in a block, and good
+// sequences that straddle blocks pass. The text is a line comment of `k` letters after "// ".
+TEST(ParserLexer, Utf8CheckedAtEveryOffsetOfLongText) {
+  for (uint32_t k = 0; k < 140; k += 3) {
+    SCOPED_TRACE(k);
+    std::string head = "// " + std::string(k, 'x');
+    std::string at = std::to_string(3 + k) + "-" + std::to_string(4 + k);
+    EXPECT_EQ(error(head + "\xFF"), "Invalid UTF-8 @" + at);
+    EXPECT_EQ(error(head + "\xE2\x82 tail"), "Invalid UTF-8 @" + at);  // truncated
+    EXPECT_EQ(error(head + "\xE2\x82\xAC\xF0\x9F\x98\x80 tail"), "ok");
+  }
+}
+
 TEST(ParserLexer, HtmlCommentsOnlyInScripts) {
   EXPECT_EQ(program("a <!-- b\n--> c\nd", SourceType::js_script()), "(ExpressionStatement a) (ExpressionStatement d)");
   EXPECT_EQ(program("a --> b", SourceType::js_script()), "(ExpressionStatement (BinaryExpression (UpdateExpression -- a) > b))");

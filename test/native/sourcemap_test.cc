@@ -163,6 +163,33 @@ TEST(SourceMap, PositionCursorMovesBothWays) {
   }
 }
 
+// Lines of every length from 0 to 40 bytes, so that each kind of line end falls at every place of
+// a sixteen-byte block and across blocks ("\r\n" split between two); every third line holds an
+// "é". The expected line starts are where the text was cut when it was built.
+TEST(SourceMap, LineTableFindsEveryLineEndInLongText) {
+  const std::string_view ends[] = {"\n", "\r\n", "\r", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+  std::string text;
+  std::vector<uint32_t> starts = {0};
+  std::vector<bool> ascii;
+  for (uint32_t len = 0; len <= 40; ++len) {
+    bool accented = len % 3 == 1;
+    text.append(len, 'x');
+    if (accented) text += "\xC3\xA9";
+    std::string_view end = ends[len % 5];
+    text += end;
+    ascii.push_back(!accented && end.size() < 3);
+    starts.push_back(static_cast<uint32_t>(text.size()));
+  }
+  text += "tail";
+  ascii.push_back(true);
+  LineTable lines(text);
+  ASSERT_EQ(lines.line_count(), starts.size());
+  for (uint32_t i = 0; i < starts.size(); ++i) {
+    EXPECT_EQ(lines.line_start(i), starts[i]) << "line " << i;
+    EXPECT_EQ(lines.line_is_ascii(i), ascii[i]) << "line " << i;
+  }
+}
+
 // Jumps of one line, of a few lines, of many lines, back, and past the end: the cursor stays on one
 // line and looks the others up.
 TEST(SourceMap, PositionCursorJumpsAcrossLines) {
