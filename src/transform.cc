@@ -26,6 +26,7 @@ struct Call {
   const TransformOptions& options;
   std::string_view module_name;
   syntax::Arena& arena;
+  const syntax::ArenaVec<uint32_t>* marks = nullptr;  // the parser's: subtrees without any are not walked
 };
 
 // Places `failure` at byte `offset`: 1-based line and column, and the code frame. A byte order mark
@@ -61,6 +62,7 @@ std::vector<std::string> built_ins(const TransformOptions& options) {
 // "dom" and "ssr": helpers are prepended only after a clean traversal.
 template <RendererTransform R>
 std::optional<ErrorRecord> run_then_prepend(const Call& call, R& renderer, syntax::NodeList& body) {
+  if (call.marks) renderer.use_marks(*call.marks);
   renderer.process_statements(body);
   if (renderer.error_slot().is_set()) return lowering_failure(call, renderer.error_slot());
   renderer.prepend_helpers(body);
@@ -71,6 +73,7 @@ std::optional<ErrorRecord> run_then_prepend(const Call& call, R& renderer, synta
 // dynamic form the embedded DOM transform's slot comes after the universal one.
 template <RendererTransform R>
 std::optional<ErrorRecord> run_universal(const Call& call, R& renderer, syntax::NodeList& body) {
+  if (call.marks) renderer.use_marks(*call.marks);
   renderer.process_statements(body);
   if (!renderer.error_slot().is_set()) renderer.prepend_helpers(body);
   if (renderer.error_slot().is_set()) return lowering_failure(call, renderer.error_slot());
@@ -127,7 +130,7 @@ Result<config::TransformResult> run_pipeline(std::string_view code, const Transf
 
   syntax::Arena arena;
   syntax::ParseResult parsed = syntax::parse(arena, code, *type);
-  Call call{code, options, options.module_name ? std::string_view(*options.module_name) : std::string_view(), arena};
+  Call call{code, options, options.module_name ? std::string_view(*options.module_name) : std::string_view(), arena, &parsed.marks};
   if (!parsed.ok) return syntax_failure(call, parsed.diagnostic);
 
   if (!options.module_name) return ErrorRecord::generic(std::string(kMissingModuleNameMessage));
@@ -147,7 +150,7 @@ Result<config::TransformResult> run_pipeline(std::string_view code, const Transf
   // Generated functions cannot await or yield: what JSX awaits or yields is evaluated before it
   // (one pass for every mode).
   if (code.find("await") != std::string_view::npos || code.find("yield") != std::string_view::npos)
-    shared::hoist_jsx_awaits(arena, *parsed.program);
+    shared::hoist_jsx_awaits(arena, *parsed.program, &parsed.marks);
 
   if (std::optional<ErrorRecord> failure = run_renderer(*mode, call, parsed.program->body)) return std::move(*failure);
 

@@ -65,7 +65,13 @@ void AstDomTransform::process_statements(NodeList& statements) {
     NodeList setup;
     if (!lower_statement(statement, setup)) visit(statements[i]);
     statement = statements[i];
-    shared::collect_static_bindings(statement, bindings_);
+    if (!unwalked_.empty() && unwalked_.back().node == statement) {
+      unwalked_.back().statement = true;
+    } else {
+      // A declaration's value may read what the statements before it declared.
+      if (statement->is<VariableDeclaration>()) bindings();
+      shared::collect_static_bindings(statement, bindings_);
+    }
     // A capture made in the statement is declared right before it (and before its setup, which
     // may already use the name), in this list: the nearest one, so in the function whose `this`
     // it is. A nested list declares only what its own statements captured.
@@ -79,6 +85,15 @@ void AstDomTransform::process_statements(NodeList& statements) {
   statements = out;
   statement_depth_ = depth;
   this_capture_.restore(outer);
+}
+
+const shared::StaticBindings& AstDomTransform::bindings() {
+  for (const Unwalked& u : unwalked_) {
+    shared::collect_static_bindings_below(u.node, bindings_);
+    if (u.statement) shared::collect_static_bindings(u.node, bindings_);
+  }
+  unwalked_.clear();
+  return bindings_;
 }
 
 // A field's value declares its own capture, inside the value, where `this` is the instance; what

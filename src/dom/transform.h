@@ -54,11 +54,15 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   const config::DomFlags& flags() const { return config_.flags; }
   DomTemplateState& templates() { return templates_; }
   const DomTemplateState& templates() const { return templates_; }
-  const shared::StaticValueTable& static_values() const { return bindings_.static_values; }
+  const shared::StaticValueTable& static_values() { return bindings().static_values; }
   // Names bound by `const` and imports, and names of function declarations, in statements already
   // processed (a declaration later in the file does not count yet).
-  const shared::NameList& constant_names() const { return bindings_.constant_names; }
-  const shared::NameList& function_names() const { return bindings_.function_names; }
+  const shared::NameList& constant_names() { return bindings().constant_names; }
+  const shared::NameList& function_names() { return bindings().function_names; }
+
+  // A subtree the traversal leaves alone: what its statements declare is recorded when the
+  // bindings are next read (or written in an order that matters), in the traversal's order.
+  void skip_unmarked(Node* node) { unwalked_.push_back({node, false}); }
   const std::vector<std::string>& extra_delegated_events() const { return config_.delegated_events; }
   std::string_view static_marker() const { return config_.static_marker; }
   std::string_view source() const { return source_; }
@@ -101,6 +105,12 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   // Statement-level lowering of one candidate statement; false when `statement` is no candidate.
   bool lower_statement(Node* statement, NodeList& setup);
   Node* lower_class_field_element(Span span, Node* value);
+  const shared::StaticBindings& bindings();
+
+  struct Unwalked {
+    Node* node;
+    bool statement;  // a statement of a list: what it declares itself is recorded too
+  };
 
   config::DomTransformConfig config_;
   std::string_view module_name_;
@@ -108,6 +118,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   Arena& arena_;
   DomTemplateState templates_;
   shared::StaticBindings bindings_;
+  std::vector<Unwalked> unwalked_;  // subtrees whose bindings are not recorded yet, in order
   shared::ThisCapture this_capture_;
   std::unordered_set<const syntax::JSXElement*> dynamic_elements_;
   uint32_t element_counter_ = 0;

@@ -4,6 +4,7 @@
 
 #include "shared/ast.h"
 #include "shared/evaluated_nodes.h"
+#include "shared/marks.h"
 #include "shared/utils.h"
 #include "syntax/ast/visitor.h"
 
@@ -30,7 +31,11 @@ uint8_t suspends(const Node* expression) {
 
 class AwaitHoister : public MutableVisitor<AwaitHoister> {
  public:
-  explicit AwaitHoister(Arena& arena) : arena_(arena) {}
+  AwaitHoister(Arena& arena, MarkIndex marks) : arena_(arena), marks_(marks) {}
+
+  void visit(Node*& slot) {
+    if (slot && !marks_.unmarked(slot)) MutableVisitor::visit(slot);
+  }
 
   // JSX inside JSX that was looked at already is not looked at again (that would make nesting
   // quadratic): only nested functions, whose bodies the check skipped, and the values taken out
@@ -230,6 +235,7 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
   }
 
   Arena& arena_;
+  MarkIndex marks_;
   uint32_t counter_ = 0;
   uint32_t checked_ = 0;  // > 0 inside JSX already looked at, outside any nested function
   std::vector<Generator> generators_;  // the generators around the place being visited, innermost last
@@ -237,8 +243,8 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
 
 }  // namespace
 
-void hoist_jsx_awaits(Arena& arena, Program& program) {
-  AwaitHoister hoister(arena);
+void hoist_jsx_awaits(Arena& arena, Program& program, const ArenaVec<uint32_t>* marks) {
+  AwaitHoister hoister(arena, marks ? MarkIndex(*marks) : MarkIndex());
   hoister.visit_list(program.body);
 }
 

@@ -21,7 +21,8 @@
 
 namespace jsxc::shared {
 
-// Rewrites the program in place (JSX that awaits, and JSX that yields). Nodes it creates live in `arena`.
-void hoist_jsx_awaits(syntax::Arena& arena, syntax::Program& program);
+// Rewrites the program in place (JSX that awaits, and JSX that yields). Nodes it creates live in
+// `arena`. With the parser's marks, the subtrees they show to hold no JSX are not entered.
+void hoist_jsx_awaits(syntax::Arena& arena, syntax::Program& program, const syntax::ArenaVec<uint32_t>* marks = nullptr);
 
 }  // namespace jsxc::shared

@@ -1,5 +1,7 @@
 #include "shared/bindings.h"
 
+#include "syntax/ast/visitor.h"
+
 namespace jsxc::shared {
 
 using namespace syntax;
@@ -53,6 +55,29 @@ void collect_static_bindings(const Node* statement, StaticBindings& bindings) {
       if (local) bindings.constant_names.push_unique(local->as<Identifier>()->name);
     }
   }
+}
+
+namespace {
+
+class BindingWalk : public MutableVisitor<BindingWalk> {
+ public:
+  explicit BindingWalk(StaticBindings& bindings) : bindings_(bindings) {}
+
+  void visit_statement_list(NodeList& list) {
+    for (uint32_t i = 0; i < list.size(); ++i) {
+      visit(list[i]);
+      collect_static_bindings(list[i], bindings_);
+    }
+  }
+ private:
+  StaticBindings& bindings_;
+};
+
+}  // namespace
+
+void collect_static_bindings_below(Node* node, StaticBindings& bindings) {
+  BindingWalk walk(bindings);
+  walk.walk_children(node);
 }
 
 }  // namespace jsxc::shared

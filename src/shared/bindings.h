@@ -42,4 +42,8 @@ void collect_binding_names(const syntax::Node* pattern, NameList& names);
 // Records what one processed statement declares.
 void collect_static_bindings(const syntax::Node* statement, StaticBindings& bindings);
 
+// Records what the statements of every statement list below `node` declare, in the order the
+// lowering would have (each statement after the lists inside it): for a subtree it does not walk.
+void collect_static_bindings_below(syntax::Node* node, StaticBindings& bindings);
+
 }  // namespace jsxc::shared

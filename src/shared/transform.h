@@ -8,6 +8,9 @@
 // A replacement made here is not walked again: the lowering handles whatever JSX the element held,
 // calling `visit_expression` on the user expressions it keeps.
 //
+// With the parser's marks (`use_marks`), a node that holds no mark is not walked: the renderer's
+// `skip_unmarked(node)` sees it instead (the default does nothing).
+//
 // The first failure lands in the error slot; from then on nothing is lowered or walked, so a second
 // failure can never be recorded. Every failure is recorded with the JSX element or fragment whose
 // lowering failed, which places it unless the failing code named a narrower span.
@@ -18,6 +21,7 @@
 #include <utility>
 
 #include "shared/failure.h"
+#include "shared/marks.h"
 #include "syntax/ast/ast.h"
 #include "syntax/ast/visitor.h"
 
@@ -43,6 +47,19 @@ class JsxTraversal : public syntax::MutableVisitor<Renderer> {
   bool failed() const { return error_slot_.is_set(); }
   // `jsx` is the element or fragment being lowered: the failure's place when it has none.
   void record_failure(Failure failure, syntax::Span jsx) { error_slot_.set(failure.locate(jsx)); }
+
+  // The parser's marks of the tree about to be walked (they must outlive the walk).
+  void use_marks(const syntax::ArenaVec<uint32_t>& marks) { marks_ = MarkIndex(marks); }
+
+  void visit(syntax::Node*& slot) {
+    if (!slot) return;
+    if (marks_.unmarked(slot)) {
+      renderer().skip_unmarked(slot);
+      return;
+    }
+    Base::visit(slot);
+  }
+  void skip_unmarked(syntax::Node*) {}
 
   // Statement lists belong to the renderer.
   void visit_statement_list(syntax::NodeList& list) { renderer().process_statements(list); }
@@ -119,6 +136,7 @@ class JsxTraversal : public syntax::MutableVisitor<Renderer> {
   }
 
   ErrorSlot error_slot_;
+  MarkIndex marks_;
 };
 
 }  // namespace jsxc::shared

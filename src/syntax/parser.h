@@ -71,6 +71,12 @@ struct Diagnostic {
 struct ParseResult {
   Program* program = nullptr;      // null when `ok` is false
   ArenaVec<Comment> comments;      // in source order
+  // Offsets of the constructs a JSX compiler acts on, ascending (duplicates possible): every JSX
+  // element and fragment, every parenthesized return argument or declarator initializer, every
+  // arrow function that is a class field's value. A node whose span holds none of them has none of
+  // them below it (children lie inside their parent's span; a decorated parameter's decorators are
+  // the one exception, before the parameter).
+  ArenaVec<uint32_t> marks;
   bool ok = false;
   Diagnostic diagnostic;           // set when `ok` is false
 };

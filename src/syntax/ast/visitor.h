@@ -8,7 +8,8 @@
 //   visit_statement_list(NodeList&)  every statement list: program, block and function bodies,
 //                                    switch-case consequents, static blocks, namespace bodies
 //   visit_other(Node*&)          every other node (statements, patterns, types, ...)
-// Call `walk_children(node)` from an override to continue with the default walk below it.
+// Call `walk_children(node)` from an override to continue with the default walk below it. A
+// derived `visit(Node*&)` sees every child before the dispatch above (to leave a node alone, say).
 //
 // Recursion is bounded: past kMaxWalkDepth nested nodes the walk stops descending and
 // `too_deep()` becomes true; the caller reports it.
@@ -45,7 +46,8 @@ class MutableVisitor {
 
   void visit_list(NodeList& list) {
     // Indexing, not iterators: an override may grow the list (and so move its storage).
-    for (uint32_t i = 0; i < list.size(); ++i) visit(list[i]);
+    Derived& d = static_cast<Derived&>(*this);
+    for (uint32_t i = 0; i < list.size(); ++i) d.visit(list[i]);
   }
   void visit_statement_list(NodeList& list) { visit_list(list); }
   void visit_class_members(NodeList& list) { visit_list(list); }

@@ -427,6 +427,7 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
     if (!ok) return nullptr;
   }
   if (!semicolon()) return nullptr;
+  if (value && value->is<ArrowFunctionExpression>()) add_mark(value->start);
   // The three field kinds share their fields; one filler serves them all.
   auto fill = [&](auto* f) {
     f->decorators = decorators;

@@ -274,6 +274,7 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
     children = take_list(mark);
   }
   uint32_t end = tok().end;
+  add_mark(start);
   Node* result;
   if (name) {
     auto* el = make_node<JSXElement>(arena_, start, end);

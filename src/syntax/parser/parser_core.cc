@@ -1,4 +1,5 @@
 // Token helpers, diagnostics and the program entry of the Parser.
+#include <algorithm>
 #include <cstring>
 
 #include "syntax/parser/parser_impl.h"
@@ -139,6 +140,9 @@ ParseResult Parser::run() {
   }
   if (!failed_ && ts()) program->sourceType = ts_source_kind(program->body);
   result.comments = comments_;
+  // A rolled-back attempt may have marked offsets past the ones made after it.
+  std::sort(marks_.begin(), marks_.end());
+  result.marks = marks_;
   if (failed_) {
     result.ok = false;
     result.diagnostic = diag_;

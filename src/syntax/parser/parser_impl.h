@@ -397,6 +397,8 @@ class Parser {
   SourceType type_;
   ParseOptions options_;
   ArenaVec<Comment> comments_;
+  ArenaVec<uint32_t> marks_;  // ParseResult::marks, in the order made (sorted at the end)
+  void add_mark(uint32_t offset) { marks_.push_back(arena_, offset); }
   Lexer lex_;
   bool failed_ = false;
   Diagnostic diag_;

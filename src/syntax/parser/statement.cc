@@ -347,6 +347,7 @@ Node* Parser::parse_variable_declarations(VarKind vkind, uint32_t start, bool no
       return nullptr;
     }
     d->end = prev_end();
+    if (d->init && d->init->is<ParenthesizedExpression>()) add_mark(d->init->start);
     scratch_.push_back(d);
     if (!eat(Tok::Comma)) break;
   }
@@ -559,6 +560,7 @@ Node* Parser::parse_return() {
     if (!arg) return nullptr;
   }
   if (!semicolon()) return nullptr;
+  if (arg && arg->is<ParenthesizedExpression>()) add_mark(arg->start);
   auto* s = make<ReturnStatement>(start);
   s->argument = arg;
   return s;
