@@ -33,7 +33,7 @@ const JSXExpressionContainer* container_of(const JSXAttribute* attribute) {
 }
 
 // The standard namespace of a prefix, or "" for prefixes that have none.
-std::string_view namespace_uri(std::string_view prefix) {
+TreeText namespace_uri(std::string_view prefix) {
   if (prefix == "xlink") return "http://www.w3.org/1999/xlink";
   if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
   if (prefix == "xmlns") return "http://www.w3.org/2000/xmlns/";
@@ -43,7 +43,7 @@ std::string_view namespace_uri(std::string_view prefix) {
 }
 
 // `_$helper(el, "name", value);` (`setAttribute`, `setBoolAttribute`)
-Node* attribute_call_statement(AstDomTransform& t, Helper helper, Span span, std::string_view local, std::string_view name, Node* value) {
+Node* attribute_call_statement(AstDomTransform& t, Helper helper, Span span, TreeText local, TreeText name, Node* value) {
   Arena& arena = t.arena();
   t.use(helper);
   NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, name), value});
@@ -52,7 +52,7 @@ Node* attribute_call_statement(AstDomTransform& t, Helper helper, Span span, std
 
 // The call in the effect form, or once with `effectWrapper` off (or for a value known already, or
 // one that reads nothing).
-Node* reactive_attribute_call(AstDomTransform& t, Helper helper, Span span, std::string_view local, std::string_view name, Node* value,
+Node* reactive_attribute_call(AstDomTransform& t, Helper helper, Span span, TreeText local, TreeText name, Node* value,
                               bool once = false) {
   if (once || !t.flags().effect_wrapper || !shared::is_dynamic_expression(value)) return attribute_call_statement(t, helper, span, local, name, value);
   return effect_statement(t, span, value, attribute_call_statement(t, helper, span, local, name, effect_value(t.arena(), span)));
@@ -62,13 +62,13 @@ Node* reactive_attribute_call(AstDomTransform& t, Helper helper, Span span, std:
 // state (`xlink:href={icon()}` follows the icon) as every other attribute; a prefix without a
 // standard namespace is an attribute named as written.
 Expected<Node*> namespaced_attribute_statement(AstDomTransform& t, const JSXAttribute* attribute, const shared::AttributeName& parts,
-                                               std::string_view local) {
+                                               TreeText local) {
   auto value = attribute_expression(t, container_of(attribute));
   if (!value) return value;
   Arena& arena = t.arena();
   Span span = attribute->span();
-  std::string_view qualified = shared::qualified_attribute_name(arena, parts);
-  std::string_view uri = namespace_uri(parts.prefix);
+  TreeText qualified = shared::qualified_attribute_name(arena, parts);
+  TreeText uri = namespace_uri(parts.prefix);
   if (uri.empty()) return reactive_attribute_call(t, Helper::SetAttribute, span, local, qualified, *value);
   t.use(Helper::SetAttributeNS);
   auto set_call = [&](Node* set_value) -> Node* {
@@ -86,7 +86,7 @@ Expected<Node*> attribute_directive_value(AstDomTransform& t, const JSXAttribute
   known = true;
   if (!attribute->value) return static_cast<Node*>(shared::make_boolean_literal(arena, attribute->span(), true));
   if (auto* str = attribute->value->as<StringLiteral>())
-    return static_cast<Node*>(shared::make_string_literal(arena, str->span(), arena.copy(shared::decode_html_entities(attribute_string_text(str)))));
+    return static_cast<Node*>(shared::make_string_literal(arena, str->span(), TreeText(arena, shared::decode_html_entities(attribute_string_text(str)))));
   known = false;
   return attribute_expression(t, container_of(attribute));
 }
@@ -94,7 +94,7 @@ Expected<Node*> attribute_directive_value(AstDomTransform& t, const JSXAttribute
 // `attr:x={v}` and `bool:x={v}` that are not in the markup. `known` values (on elements with a
 // spread, whose markup holds no attribute) are set once.
 Expected<Node*> attribute_directive_statement(AstDomTransform& t, const JSXAttribute* attribute, const shared::AttributeName& parts,
-                                              std::string_view local) {
+                                              TreeText local) {
   bool known = false;
   auto value = attribute_directive_value(t, attribute, known);
   if (!value) return value;
@@ -110,7 +110,7 @@ Expected<Node*> attribute_directive_statement(AstDomTransform& t, const JSXAttri
 
 // `use:tip={v}` -> `_$use(tip, el, () => { return v; });` (`() => true` without a value).
 Expected<Node*> use_directive_statement(AstDomTransform& t, const JSXAttribute* attribute, const shared::AttributeName& parts,
-                                        std::string_view local) {
+                                        TreeText local) {
   if (!shared::is_directive_name(parts.local)) return Failure(shared::fail(shared::kUseDirectiveName)).locate(attribute->span());
   bool known = false;
   auto value = attribute_directive_value(t, attribute, known);
@@ -129,7 +129,7 @@ Expected<Node*> lower_dynamic_attribute(AstDomTransform& t, const JSXAttribute* 
   if (parts.form == shared::AttributeForm::Named) return namespaced_attribute_statement(t, attribute, parts, element.local);
   if (parts.form == shared::AttributeForm::Attr || parts.form == shared::AttributeForm::Bool)
     return attribute_directive_statement(t, attribute, parts, element.local);
-  std::string_view name = parts.local;
+  TreeText name = parts.local;
   Span span = attribute->span();
   // Only containers are dynamic: the markup rules write every other plain value.
   const auto* container = container_of(attribute);
@@ -240,10 +240,10 @@ namespace {
 
 Expected<Node*> state_property_statement(AstDomTransform& t, const JSXAttribute* attribute, const ElementParts& element) {
   Arena& arena = t.arena();
-  std::string_view name = attribute->name->as<JSXIdentifier>()->name;
+  TreeText name = shared::name_of(*attribute->name->as<JSXIdentifier>());
   if (!attribute->value) return static_child_property_statement(arena, attribute->span(), element.local, name, shared::make_boolean_literal(arena, attribute->span(), true));
   if (auto* str = attribute->value->as<StringLiteral>()) {
-    Node* text = shared::make_string_literal(arena, str->span(), arena.copy(shared::decode_html_entities(attribute_string_text(str))));
+    Node* text = shared::make_string_literal(arena, str->span(), TreeText(arena, shared::decode_html_entities(attribute_string_text(str))));
     return static_child_property_statement(arena, attribute->span(), element.local, name, text);
   }
   auto value = attribute_expression(t, container_of(attribute));

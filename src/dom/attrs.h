@@ -19,8 +19,8 @@
 namespace jsxc::dom {
 
 struct ElementParts {
-  std::string_view tag;
-  std::string_view local;  // the element's variable, for the statements that reach it
+  TreeText tag;
+  TreeText local;  // the element's variable, for the statements that reach it
   bool has_children = false;
 };
 

@@ -58,7 +58,7 @@ class ChildrenPass {
  private:
   struct Named {
     uint32_t position;
-    std::string_view local;
+    TreeText local;
   };
   // An insert whose marker is the template node at `position`, resolved once the pass has named
   // every node it names: `inline_walk` when no insert into this element comes before it.
@@ -87,16 +87,16 @@ class ChildrenPass {
     return position == from->position ? start : next_sibling_expression(arena_, span, start, position - from->position);
   }
   Node* walk(Span span, uint32_t position) { return walk_from(span, named_.empty() ? nullptr : &named_.back(), position); }
-  void declare(Span span, uint32_t position, std::string_view local, Node* reference) {
+  void declare(Span span, uint32_t position, TreeText local, Node* reference) {
     refs_.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, local, reference));
     named_.push_back(Named{position, local});
   }
   // Children [start, end) that add nothing to the markup between two pieces of static text get a
   // comment placeholder, so that the texts stay separate nodes and the inserts have a node to go
   // before: `a{x}b` and `a<Comp/>b` are both `a<!>b`. Returns the placeholder's local, or "".
-  std::string_view placeholder_between_texts(uint32_t start, uint32_t end, Span span) {
+  TreeText placeholder_between_texts(uint32_t start, uint32_t end, Span span) {
     if (!(text_before_[start] && text_after_[end])) return {};
-    std::string_view placeholder = t_.next_element_local();
+    TreeText placeholder = t_.next_element_local();
     declare(span, position_, placeholder, walk(span, position_));
     append_node("<!>");
     return placeholder;
@@ -115,7 +115,7 @@ class ChildrenPass {
     inserted_ = true;
   }
   // A component or spread child at `i`: before its placeholder, the next template node, or at the end.
-  void insert_single(Span span, Node* value, std::string_view placeholder, uint32_t i) {
+  void insert_single(Span span, Node* value, TreeText placeholder, uint32_t i) {
     if (!placeholder.empty())
       insert(span, value, shared::make_identifier(arena_, span, placeholder));
     else if (following_[i + 1])
@@ -129,7 +129,7 @@ class ChildrenPass {
   Status lower_component(JSXElement* child, uint32_t i);
   Status lower_native(JSXElement* child, uint32_t i);
   Status lower_spread(const JSXSpreadChild* child, uint32_t i);
-  Node* node_reference(Span span, std::string_view tag);
+  Node* node_reference(Span span, TreeText tag);
 
   AstDomTransform& t_;
   Arena& arena_;
@@ -171,7 +171,7 @@ void ChildrenPass::resolve_markers() {
     } else if (marker.inline_walk && !shared_position) {
       reference = walk_from(marker.span, from, marker.position);
     } else {
-      std::string_view local = t_.next_element_local();
+      TreeText local = t_.next_element_local();
       refs_.push_back(arena_, shared::variable_statement(arena_, marker.span, VarKind::Var, local, walk_from(marker.span, from, marker.position)));
       named.push_back(Named{marker.position, local});
       reference = shared::make_identifier(arena_, marker.span, local);
@@ -254,7 +254,7 @@ Status ChildrenPass::lower_run(uint32_t& i) {
   while (end < children_.size() && children_[end]->is<JSXExpressionContainer>() && !is_empty_container(children_[end]) &&
          !is_literal_container(children_[end]))
     ++end;
-  std::string_view placeholder = placeholder_between_texts(start, end, children_[start]->span());
+  TreeText placeholder = placeholder_between_texts(start, end, children_[start]->span());
   const bool has_marker = !placeholder.empty() || following_[end];
   const uint32_t marker_position = position_;
   for (uint32_t k = start; k < end; ++k) {
@@ -289,7 +289,7 @@ Status ChildrenPass::lower_run(uint32_t& i) {
 
 Status ChildrenPass::lower_component(JSXElement* child, uint32_t i) {
   // the placeholder is named before the component's own locals
-  std::string_view placeholder = placeholder_between_texts(i, i + 1, child->span());
+  TreeText placeholder = placeholder_between_texts(i, i + 1, child->span());
   auto lowered = t_.lower_element(child);
   if (!lowered) return lowered.error().locate(child->span());
   insert_single(child->span(), *lowered, placeholder, i);
@@ -308,7 +308,7 @@ Status ChildrenPass::lower_spread(const JSXSpreadChild* child, uint32_t i) {
 
 // How the variable of a nested element reaches its node: a member chain from the nearest named
 // node, or, for hydration in development, the checking walkers that name the expected tag.
-Node* ChildrenPass::node_reference(Span span, std::string_view tag) {
+Node* ChildrenPass::node_reference(Span span, TreeText tag) {
   if (!(t_.flags().hydratable && t_.flags().dev)) return walk(span, position_);
   Node* tag_name = shared::make_string_literal(arena_, span, tag);
   if (position_ == 0) {

@@ -63,7 +63,7 @@ std::string_view trim_whitespace(std::string_view text) {
 
 }  // namespace
 
-Node* class_toggle_call_statement(Arena& arena, Span span, std::string_view local, std::string_view key, Node* value) {
+Node* class_toggle_call_statement(Arena& arena, Span span, TreeText local, TreeText key, Node* value) {
   auto* toggle = shared::make_generated<MemberExpression>(arena, span);
   toggle->object = static_member_expression(arena, span, local, "classList");
   toggle->property = shared::make_identifier(arena, span, "toggle");
@@ -78,7 +78,7 @@ Node* boolean_expression(Arena& arena, Span span, Node* value) {
 namespace {
 
 // The toggle of one keyed class entry: in an effect when the value is dynamic, otherwise once.
-Node* class_toggle_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view key, Node* value) {
+Node* class_toggle_statement(AstDomTransform& t, Span span, TreeText local, TreeText key, Node* value) {
   Arena& arena = t.arena();
   if (t.flags().effect_wrapper && shared::is_dynamic_expression(value))
     return effect_statement(t, span, boolean_expression(arena, span, value), class_toggle_call_statement(arena, span, local, key, effect_value(arena, span)));
@@ -87,10 +87,10 @@ Node* class_toggle_statement(AstDomTransform& t, Span span, std::string_view loc
 
 }  // namespace
 
-Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array, std::string_view local, std::string& markup,
+Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array, TreeText local, std::string& markup,
                      NodeList& statements) {
   struct Toggle {
-    std::string_view key;
+    TreeText key;
     const Node* value;
   };
   std::string names;
@@ -117,7 +117,7 @@ Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array,
         add_name(*key);
         continue;
       }
-      toggles.push_back({t.arena().copy(*key), prop->value});
+      toggles.push_back({TreeText(t.arena(), *key), prop->value});
     }
   }
   Arena& arena = t.arena();
@@ -133,7 +133,7 @@ Expected<bool> fold_class_list(AstDomTransform& t, const ArrayExpression* array,
   return true;
 }
 
-Node* class_object_statement(AstDomTransform& t, Span span, std::string_view local, Node* expression) {
+Node* class_object_statement(AstDomTransform& t, Span span, TreeText local, Node* expression) {
   auto* object = expression->as<ObjectExpression>();
   if (!object) return nullptr;
   Arena& arena = t.arena();
@@ -143,12 +143,12 @@ Node* class_object_statement(AstDomTransform& t, Span span, std::string_view loc
     const Property* prop = plain_class_entry(member);
     auto key = prop ? static_style_key(prop->key) : std::nullopt;
     if (!key) return nullptr;
-    body.push_back(arena, class_toggle_statement(t, prop->span(), local, arena.copy(*key), prop->value));
+    body.push_back(arena, class_toggle_statement(t, prop->span(), local, TreeText(arena, *key), prop->value));
   }
   return shared::make_block(arena, span, body);
 }
 
-Node* dynamic_class_statement(AstDomTransform& t, Span span, std::string_view local, Node* value) {
+Node* dynamic_class_statement(AstDomTransform& t, Span span, TreeText local, Node* value) {
   Arena& arena = t.arena();
   t.use(Helper::ClassName);
   auto call = [&](std::initializer_list<Node*> args) {

@@ -27,7 +27,7 @@ bool is_prop_getter(const dom::AstDomTransform& t, const JSXExpressionContainer*
 Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* attribute, PropsAssembly& props, NodeList& setup) {
   Arena& arena = t.arena();
   // A namespaced name is a prop named as written: `<Icon xlink:href="#a"/>` passes "xlink:href".
-  std::string_view name = qualified_attribute_name(arena, attribute_name(attribute));
+  TreeText name = qualified_attribute_name(arena, attribute_name(attribute));
   Span span = attribute->span();
   Node* value = nullptr;
   bool getter = false;
@@ -36,7 +36,7 @@ Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* at
     literal->value = true;
     value = literal;
   } else if (auto* string = attribute->value->as<StringLiteral>()) {
-    value = make_string_literal(arena, string->span(), arena.copy(decode_html_entities(dom::attribute_string_text(string))));
+    value = make_string_literal(arena, string->span(), TreeText(arena, decode_html_entities(dom::attribute_string_text(string))));
   } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
     auto* container = attribute->value->as<JSXExpressionContainer>();
     value = transform_component_expression(t, container->expression);

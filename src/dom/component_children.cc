@@ -58,7 +58,7 @@ Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
   switch (child->kind) {
     case NodeKind::JSXText: {
       std::string text = decode_html_entities(trim_jsx_text(child->as<JSXText>()->raw));
-      if (!text.empty()) state.items.push_back({make_string_literal(arena, child->span(), arena.copy(text)), false});
+      if (!text.empty()) state.items.push_back({make_string_literal(arena, child->span(), TreeText(arena, text)), false});
       return success();
     }
     case NodeKind::JSXElement:

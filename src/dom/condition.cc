@@ -115,7 +115,7 @@ Node* condition_child_expression(AstDomTransform& t, Node* e) {
   }
   Arena& arena = t.arena();
   Span span = e->span();
-  std::string_view name = t.next_condition_local();
+  TreeText name = t.next_condition_local();
   Node* declaration = shared::variable_statement(arena, test->span(), VarKind::Var, name, memo_call(t, boolean_condition_expression(arena, test)));
   Node* read = call_identifier(arena, test->span(), name, {});
   Node* selector = nullptr;

@@ -41,11 +41,11 @@ Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* 
   if (Status built = lower_native_element_markup(*this, element, parts, CloseTagContext{nullptr, true, nullptr, *ns}, markup, setup); !built)
     return built.error();
 
-  const bool hyphenated = tag->find('-') != std::string_view::npos;
+  const bool hyphenated = tag->view().find('-') != std::string_view::npos;
   const bool custom_element = hyphenated || has_is_attribute(opening);
   const bool needs_owner = config_.flags.context_to_custom_elements && (custom_element || *tag == "slot");
   use(Helper::Template);
-  std::string_view id = arena_.copy(shared::template_id(templates_.register_template(markup, custom_element)));
+  TreeText id(arena_, shared::template_id(templates_.register_template(markup, custom_element)));
   Span span = element->span();
   Node* instance = template_call(span, id);
   if (!wrapper.empty()) {
@@ -70,7 +70,7 @@ Expected<Node*> AstDomTransform::lower_element(JSXElement* element) {
   return static_cast<Node*>(immediately_invoked_arrow(arena_, element->span(), lowered->setup, lowered->expression));
 }
 
-Node* AstDomTransform::template_call(Span span, std::string_view template_id) {
+Node* AstDomTransform::template_call(Span span, TreeText template_id) {
   if (config_.flags.hydratable) {
     use(Helper::GetNextElement);
     return dom::call_identifier(arena_, span, helper_local(Helper::GetNextElement),
@@ -79,7 +79,7 @@ Node* AstDomTransform::template_call(Span span, std::string_view template_id) {
   return dom::call_identifier(arena_, span, template_id, {});
 }
 
-Node* AstDomTransform::custom_element_context_statement(Span span, std::string_view local) {
+Node* AstDomTransform::custom_element_context_statement(Span span, TreeText local) {
   use(Helper::GetOwner);
   auto* assign = shared::make_generated<AssignmentExpression>(arena_, span);
   assign->left = static_member_expression(arena_, span, local, "_$owner");
@@ -98,16 +98,16 @@ Node* AstDomTransform::lowered_expression_copy(const JSXExpressionContainer* con
   return failed() ? nullptr : value;
 }
 
-std::string_view AstDomTransform::next_ref_local() { return arena_.copy(shared::indexed_local("_ref", ++ref_counter_)); }
+TreeText AstDomTransform::next_ref_local() { return TreeText(arena_, shared::indexed_local("_ref", ++ref_counter_)); }
 
 void AstDomTransform::register_built_in(std::string_view name) { shared::register_unique_name(templates_.built_ins, name); }
 
-Node* AstDomTransform::call_identifier(Span span, std::string_view local, NodeList arguments) {
+Node* AstDomTransform::call_identifier(Span span, TreeText local, NodeList arguments) {
   return dom::call_identifier(arena_, span, local, arguments);
 }
 
-std::string_view AstDomTransform::next_condition_local() { return arena_.copy(shared::indexed_local("_c", ++condition_counter_)); }
+TreeText AstDomTransform::next_condition_local() { return TreeText(arena_, shared::indexed_local("_c", ++condition_counter_)); }
 
-std::string_view AstDomTransform::next_element_local() { return arena_.copy(shared::indexed_local("_el", ++element_counter_)); }
+TreeText AstDomTransform::next_element_local() { return TreeText(arena_, shared::indexed_local("_el", ++element_counter_)); }
 
 }  // namespace jsxc::dom

@@ -14,11 +14,11 @@ using namespace syntax;
 namespace {
 
 // "onClick" -> "click", "onFocusIn" -> "focusin", "on-Click" -> "-click": ASCII capitals only.
-std::string_view event_name(Arena& arena, std::string_view attribute) {
+TreeText event_name(Arena& arena, std::string_view attribute) {
   std::string name(attribute.substr(2));
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return arena.copy(name);
+  return TreeText(arena, name);
 }
 
 bool is_delegatable(const AstDomTransform& t, std::string_view event) {
@@ -29,7 +29,7 @@ bool is_delegatable(const AstDomTransform& t, std::string_view event) {
 }
 
 // `_$addEvent(element, "event", handler[, true]);`
-Node* add_event_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view event, Node* handler, bool delegate) {
+Node* add_event_statement(AstDomTransform& t, Span span, TreeText local, TreeText event, Node* handler, bool delegate) {
   Arena& arena = t.arena();
   t.use(Helper::AddEvent);
   NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, event), handler});
@@ -38,7 +38,7 @@ Node* add_event_statement(AstDomTransform& t, Span span, std::string_view local,
 }
 
 // `element.addEventListener("event", handler[, true]);`
-Node* native_listener_statement(Arena& arena, Span span, std::string_view local, std::string_view event, Node* handler, bool capture = false) {
+Node* native_listener_statement(Arena& arena, Span span, TreeText local, TreeText event, Node* handler, bool capture = false) {
   NodeList args = shared::make_list(arena, {shared::make_string_literal(arena, span, event), handler});
   if (capture) args.push_back(arena, shared::make_boolean_literal(arena, span, true));
   return shared::make_expression_statement(arena, span, call_expression(arena, span, static_member_expression(arena, span, local, "addEventListener"), args));
@@ -61,7 +61,7 @@ ArrayHandler array_handler(Arena& arena, const ArrayExpression* array) {
   return {first, second};
 }
 
-Node* delegatable_event_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view event, Node* handler) {
+Node* delegatable_event_statement(AstDomTransform& t, Span span, TreeText local, TreeText event, Node* handler) {
   auto delegated = [&](Node* h, Node* data) {
     register_delegated_event(t, event);
     return delegated_event_statement(t, span, local, event, h, data);
@@ -84,7 +84,7 @@ Node* delegatable_event_statement(AstDomTransform& t, Span span, std::string_vie
   return add_event_statement(t, span, local, event, handler, true);
 }
 
-Node* native_event_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view event, Node* handler) {
+Node* native_event_statement(AstDomTransform& t, Span span, TreeText local, TreeText event, Node* handler) {
   Arena& arena = t.arena();
   if (auto* array = handler->as<ArrayExpression>()) {
     ArrayHandler parts = array_handler(arena, array);
@@ -109,13 +109,13 @@ void register_delegated_event(AstDomTransform& t, std::string_view event) {
   if (std::find(list.begin(), list.end(), event) == list.end()) list.emplace_back(event);
 }
 
-Node* delegated_event_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view event, Node* handler, Node* data) {
+Node* delegated_event_statement(AstDomTransform& t, Span span, TreeText local, TreeText event, Node* handler, Node* data) {
   Arena& arena = t.arena();
-  std::string_view property = arena.concat("$$", event);
+  TreeText property = TreeText::concat(arena, "$$", event);
   Node* statement = static_child_property_statement(arena, span, local, property, handler);
   if (data)
     statement = shared::make_block(arena, span,
-                                   shared::make_list(arena, {statement, static_child_property_statement(arena, span, local, arena.concat(property, "Data"), data)}));
+                                   shared::make_list(arena, {statement, static_child_property_statement(arena, span, local, TreeText::concat(arena, property, "Data"), data)}));
   if (!t.flags().hydratable) return statement;
   t.use(Helper::RunHydrationEvents);
   Node* run = shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::RunHydrationEvents), {}));
@@ -141,21 +141,21 @@ Node* array_element_expression(Arena& arena, const Node* element) {
   }
 }
 
-Expected<Node*> event_statement(AstDomTransform& t, const JSXAttribute* attribute, std::string_view local) {
+Expected<Node*> event_statement(AstDomTransform& t, const JSXAttribute* attribute, TreeText local) {
   auto handler = attribute_expression(t, attribute->value->as<JSXExpressionContainer>());
   if (!handler) return handler;
   Span span = attribute->span();
-  std::string_view event = event_name(t.arena(), attribute->name->as<JSXIdentifier>()->name);
+  TreeText event = event_name(t.arena(), attribute->name->as<JSXIdentifier>()->name);
   if (is_delegatable(t, event)) return delegatable_event_statement(t, span, local, event, *handler);
   return native_event_statement(t, span, local, event, *handler);
 }
 
-Expected<Node*> listener_statement(AstDomTransform& t, const JSXAttribute* attribute, std::string_view local, bool capture) {
+Expected<Node*> listener_statement(AstDomTransform& t, const JSXAttribute* attribute, TreeText local, bool capture) {
   const auto* container = attribute->value ? attribute->value->as<JSXExpressionContainer>() : nullptr;
   if (!container) return Failure(shared::fail(shared::kListenerValue)).locate(attribute->span());
   auto handler = attribute_expression(t, container);
   if (!handler) return handler;
-  std::string_view event = attribute->name->as<JSXNamespacedName>()->name->as<JSXIdentifier>()->name;
+  TreeText event = shared::name_of(*attribute->name->as<JSXNamespacedName>()->name->as<JSXIdentifier>());
   return native_listener_statement(t.arena(), attribute->span(), local, event, *handler, capture);
 }
 

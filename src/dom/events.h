@@ -17,17 +17,17 @@ void register_delegated_event(AstDomTransform& t, std::string_view event);
 
 // `element.$$event = handler;`, or with data the block that also sets `element.$$eventData`; under
 // `hydratable` followed, in one block, by `_$runHydrationEvents();`.
-Node* delegated_event_statement(AstDomTransform& t, Span span, std::string_view local, std::string_view event, Node* handler, Node* data);
+Node* delegated_event_statement(AstDomTransform& t, Span span, TreeText local, TreeText event, Node* handler, Node* data);
 
 // A copy of an array element that can serve as handler or data (numbers, strings, identifiers,
 // arrows, calls, `a.b`), or null.
 Node* array_element_expression(Arena& arena, const Node* element);
 
 // The one statement of an event attribute (`onClick={...}`).
-Expected<Node*> event_statement(AstDomTransform& t, const syntax::JSXAttribute* attribute, std::string_view local);
+Expected<Node*> event_statement(AstDomTransform& t, const syntax::JSXAttribute* attribute, TreeText local);
 
 // `on:NAME={h}` -> `element.addEventListener("NAME", h);` and `oncapture:NAME={h}` the same with
 // `true` as third argument: the event name as written (case kept), never delegated.
-Expected<Node*> listener_statement(AstDomTransform& t, const syntax::JSXAttribute* attribute, std::string_view local, bool capture);
+Expected<Node*> listener_statement(AstDomTransform& t, const syntax::JSXAttribute* attribute, TreeText local, bool capture);
 
 }  // namespace jsxc::dom

@@ -20,7 +20,7 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
     switch (child->kind) {
       case NodeKind::JSXText: {
         std::string text = decode_html_entities(trim_jsx_text(child->as<JSXText>()->raw));
-        if (!text.empty()) items.push_back(arena, make_string_literal(arena, child->span(), arena.copy(text)));
+        if (!text.empty()) items.push_back(arena, make_string_literal(arena, child->span(), TreeText(arena, text)));
         break;
       }
       case NodeKind::JSXElement: {

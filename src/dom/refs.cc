@@ -54,7 +54,7 @@ Node* conditional(Arena& arena, Span span, Node* test, Node* consequent, Node* a
 bool is_function(const Node* value) { return value->is<ArrowFunctionExpression>() || value->is<FunctionExpression>(); }
 
 // `test ? call : fallback`, or `test && call` without a fallback; the test in parentheses.
-Node* guarded_call(Arena& arena, Span span, std::string_view name, Node* call, Node* fallback) {
+Node* guarded_call(Arena& arena, Span span, TreeText name, Node* call, Node* fallback) {
   Node* test = parenthesized(arena, span, ref_callable_test(arena, span, make_identifier(arena, span, name)));
   if (fallback) return conditional(arena, span, test, call, fallback);
   return logical(arena, span, test, Op::LogicalAnd, call);
@@ -109,7 +109,7 @@ Node* ref_assignment_fallback(Arena& arena, Span span, const Node* target, Node*
   return logical(arena, span, guard, Op::LogicalAnd, parenthesized(arena, span, assignment(arena, span, place, value)));
 }
 
-Node* dom_ref_statement(dom::AstDomTransform& t, Span span, std::string_view local, Node* value) {
+Node* dom_ref_statement(dom::AstDomTransform& t, Span span, TreeText local, Node* value) {
   Arena& arena = t.arena();
   auto element = [&] { return make_identifier(arena, span, local); };
   auto ref_call = [&](Node* target) {
@@ -120,7 +120,7 @@ Node* dom_ref_statement(dom::AstDomTransform& t, Span span, std::string_view loc
     t.use(dom::Helper::Ref);
     return make_expression_statement(arena, span, ref_call(value));
   }
-  std::string_view name = t.next_ref_local();
+  TreeText name = t.next_ref_local();
   t.use(dom::Helper::Ref);
   Node* declaration = variable_statement(arena, span, VarKind::Var, name, clone_tree(arena, value));
   Node* fallback = ref_assignment_fallback(arena, span, value, element());
@@ -135,19 +135,19 @@ void lower_component_ref(dom::AstDomTransform& t, Span span, Node* value, PropsA
     props.pending.push_back(arena, object_property(arena, span, "ref", value));
     return;
   }
-  auto apply_ref = [&](std::string_view name) {
+  auto apply_ref = [&](TreeText name) {
     return dom::call_identifier(arena, span, dom::helper_local(dom::Helper::ApplyRef),
                                 make_list(arena, {make_identifier(arena, span, name), make_identifier(arena, span, kRefParameter)}));
   };
   if (value->is<CallExpression>()) {
     t.use(dom::Helper::ApplyRef);
-    std::string_view name = t.next_ref_local();
+    TreeText name = t.next_ref_local();
     setup.push_back(arena, variable_statement(arena, span, VarKind::Var, name, value));
     Node* body = make_expression_statement(arena, span, guarded_call(arena, span, name, apply_ref(name), nullptr));
     props.pending.push_back(arena, dom::object_method_property(arena, span, "ref", kRefParameter, make_list(arena, {body})));
     return;
   }
-  std::string_view name = t.next_ref_local();
+  TreeText name = t.next_ref_local();
   Node* fallback = ref_assignment_fallback(arena, span, value, make_identifier(arena, span, kRefParameter));
   if (!fallback) return;  // `ref="x"`, `ref`: nothing can receive the value
   t.use(dom::Helper::ApplyRef);

@@ -23,6 +23,7 @@ using shared::Node;
 using shared::NodeList;
 using shared::PropsAssembly;
 using shared::Span;
+using shared::TreeText;
 
 // `(e)` as a node, where the generated shape needs the parentheses to read right.
 Node* parenthesized(Arena& arena, Span span, Node* expression);
@@ -35,7 +36,7 @@ Node* ref_callable_test(Arena& arena, Span span, const Node* e);
 Node* ref_assignment_fallback(Arena& arena, Span span, const Node* target, Node* value);
 
 // The statement for `ref={value}` on the native element `local`.
-Node* dom_ref_statement(AstDomTransform& t, Span span, std::string_view local, Node* value);
+Node* dom_ref_statement(AstDomTransform& t, Span span, TreeText local, Node* value);
 
 // The `ref` prop of a component: at most one property appended to `props.pending`, and possibly
 // one statement appended to `setup` (for a call, evaluated once before the component is created).

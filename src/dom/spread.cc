@@ -49,7 +49,7 @@ class SpreadProps {
 
 // The key of an attribute on a spread element: the name, `x` of `prop:x`, `xlink:href` as written;
 // none for listeners, directives, `attr:` and `bool:`, which keep statements of their own.
-std::optional<std::string_view> spread_key(Arena& arena, const JSXAttribute* attribute) {
+std::optional<TreeText> spread_key(Arena& arena, const JSXAttribute* attribute) {
   const shared::AttributeName parts = shared::attribute_name(attribute);
   switch (parts.form) {
     case shared::AttributeForm::Plain:
@@ -71,7 +71,7 @@ Expected<Node*> spread_entry(AstDomTransform& t, const JSXAttribute* attribute) 
   const Node* value = attribute->value;
   if (!value) return static_cast<Node*>(shared::object_property(arena, span, *key, shared::make_boolean_literal(arena, span, true)));
   if (auto* str = value->as<StringLiteral>()) {
-    std::string_view text = arena.copy(shared::decode_html_entities(attribute_string_text(str)));
+    TreeText text(arena, shared::decode_html_entities(attribute_string_text(str)));
     return static_cast<Node*>(shared::object_property(arena, span, *key, shared::make_string_literal(arena, str->span(), text)));
   }
   const auto* container = value->as<JSXExpressionContainer>();

@@ -9,15 +9,15 @@ namespace jsxc::dom {
 
 using namespace syntax;
 
-Node* style_property_call_statement(Arena& arena, Span span, std::string_view local, std::string_view key, Node* value) {
+Node* style_property_call_statement(Arena& arena, Span span, TreeText local, TreeText key, Node* value) {
   NodeList args = shared::make_list(arena, {shared::make_identifier(arena, span, local), shared::make_string_literal(arena, span, key), value});
   return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::SetStyleProperty), args));
 }
 
-Expected<bool> fold_style_object(AstDomTransform& t, const ObjectExpression* object, std::string_view local, std::string& markup,
+Expected<bool> fold_style_object(AstDomTransform& t, const ObjectExpression* object, TreeText local, std::string& markup,
                                  NodeList& statements) {
   struct Entry {
-    std::string_view key;
+    TreeText key;
     const Node* value;
   };
   Arena& arena = t.arena();
@@ -37,7 +37,7 @@ Expected<bool> fold_style_object(AstDomTransform& t, const ObjectExpression* obj
         text.append(*key).append(":").append(value);
         break;
       case StyleValueKind::Dynamic:
-        dynamic.push_back({arena.copy(*key), prop->value});
+        dynamic.push_back({TreeText(arena, *key), prop->value});
         break;
     }
   }
@@ -56,7 +56,7 @@ Expected<bool> fold_style_object(AstDomTransform& t, const ObjectExpression* obj
   return true;
 }
 
-Node* dynamic_style_statement(AstDomTransform& t, Span span, std::string_view local, Node* value) {
+Node* dynamic_style_statement(AstDomTransform& t, Span span, TreeText local, Node* value) {
   Arena& arena = t.arena();
   t.use(Helper::Style);
   auto call = [&](std::initializer_list<Node*> args) {
@@ -67,7 +67,7 @@ Node* dynamic_style_statement(AstDomTransform& t, Span span, std::string_view lo
   return effect_statement(t, span, value, call({element, effect_value(arena, span), shared::make_identifier(arena, span, kEffectPrevious)}), true);
 }
 
-Expected<Node*> style_attribute_statement(AstDomTransform& t, const JSXAttribute* attribute, std::string_view local) {
+Expected<Node*> style_attribute_statement(AstDomTransform& t, const JSXAttribute* attribute, TreeText local) {
   Arena& arena = t.arena();
   Span span = attribute->span();
   const Node* value = attribute->value;

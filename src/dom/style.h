@@ -14,19 +14,19 @@
 namespace jsxc::dom {
 
 // `_$setStyleProperty(element, "key", value);` (the caller marks the helper).
-Node* style_property_call_statement(Arena& arena, Span span, std::string_view local, std::string_view key, Node* value);
+Node* style_property_call_statement(Arena& arena, Span span, TreeText local, TreeText key, Node* value);
 
 // Folds a style object literal; gives false, having changed nothing, for spreads, computed keys and
 // keys without text (`{color: "red", ...rest}`).
-Expected<bool> fold_style_object(AstDomTransform& t, const syntax::ObjectExpression* object, std::string_view local, std::string& markup,
+Expected<bool> fold_style_object(AstDomTransform& t, const syntax::ObjectExpression* object, TreeText local, std::string& markup,
                                  NodeList& statements);
 
 // `_$style(element, value)`, in the effect form with the previous value when `effectWrapper` is on.
-Node* dynamic_style_statement(AstDomTransform& t, Span span, std::string_view local, Node* value);
+Node* dynamic_style_statement(AstDomTransform& t, Span span, TreeText local, Node* value);
 
 // `style` while `inlineStyles` is off: whatever its value, the dynamic style statement (a string
 // as written, no value as "").
-Expected<Node*> style_attribute_statement(AstDomTransform& t, const syntax::JSXAttribute* attribute, std::string_view local);
+Expected<Node*> style_attribute_statement(AstDomTransform& t, const syntax::JSXAttribute* attribute, TreeText local);
 
 
 }  // namespace jsxc::dom

@@ -14,8 +14,8 @@ using shared::make_list;
 namespace {
 
 struct HelperNames {
-  std::string_view name;
-  std::string_view local;
+  TreeText name;
+  TreeText local;
 };
 constexpr HelperNames kHelpers[kHelperCount] = {
     {"template", "_$template"},
@@ -46,8 +46,7 @@ constexpr HelperNames kHelpers[kHelperCount] = {
 // `var _tmpl$N = /* @__PURE__ */ _$template(`markup`[, 1]);`
 Node* template_declaration(Arena& arena, uint32_t index, const TemplateEntry& entry) {
   auto* quasi = make_generated<TemplateElement>(arena, kNoSpan);
-  std::string_view cooked = arena.copy(entry.markup);
-  quasi->value = TemplateValue{arena.copy(template_literal_raw(entry.markup)), cooked.data() ? cooked : std::string_view("", 0)};
+  quasi->value = TemplateValue{TreeText(arena, template_literal_raw(entry.markup)).view(), TreeText(arena, entry.markup).view()};
   quasi->tail = true;
   auto* literal = make_generated<TemplateLiteral>(arena, kNoSpan);
   literal->quasis = make_list(arena, {quasi});
@@ -55,13 +54,13 @@ Node* template_declaration(Arena& arena, uint32_t index, const TemplateEntry& en
   if (entry.custom_element) args.push_back(arena, shared::make_number_literal(arena, kNoSpan, 1));
   CallExpression* call = call_identifier(arena, kNoSpan, helper_local(Helper::Template), args);
   call->pure = true;
-  return shared::variable_statement(arena, kNoSpan, VarKind::Var, arena.copy(shared::template_id(index)), call);
+  return shared::variable_statement(arena, kNoSpan, VarKind::Var, TreeText(arena, shared::template_id(index)), call);
 }
 
 }  // namespace
 
-std::string_view helper_name(Helper helper) { return kHelpers[static_cast<size_t>(helper)].name; }
-std::string_view helper_local(Helper helper) { return kHelpers[static_cast<size_t>(helper)].local; }
+TreeText helper_name(Helper helper) { return kHelpers[static_cast<size_t>(helper)].name; }
+TreeText helper_local(Helper helper) { return kHelpers[static_cast<size_t>(helper)].local; }
 
 uint32_t DomTemplateState::register_template(std::string_view markup, bool custom_element) {
   std::string key(markup);
@@ -71,13 +70,13 @@ uint32_t DomTemplateState::register_template(std::string_view markup, bool custo
   return it->second;
 }
 
-ExpressionStatement* insert_statement(Arena& arena, Span span, std::string_view parent, Node* value, Node* marker) {
+ExpressionStatement* insert_statement(Arena& arena, Span span, TreeText parent, Node* value, Node* marker) {
   NodeList args = make_list(arena, {make_identifier(arena, span, parent), value});
   if (marker) args.push_back(arena, marker);
   return shared::make_expression_statement(arena, span, call_identifier(arena, span, helper_local(Helper::Insert), args));
 }
 
-Node* child_node_expression(Arena& arena, Span span, std::string_view parent, uint32_t index) {
+Node* child_node_expression(Arena& arena, Span span, TreeText parent, uint32_t index) {
   return next_sibling_expression(arena, span, static_member_expression(arena, span, parent, "firstChild"), index);
 }
 
@@ -92,7 +91,7 @@ Node* next_sibling_expression(Arena& arena, Span span, Node* start, uint32_t cou
   return chain;
 }
 
-Property* object_method_property(Arena& arena, Span span, std::string_view key, std::string_view param, NodeList statements) {
+Property* object_method_property(Arena& arena, Span span, TreeText key, TreeText param, NodeList statements) {
   auto* fn = make_generated<FunctionExpression>(arena, span);
   fn->params = make_list(arena, {make_identifier(arena, span, param)});
   fn->body = shared::make_block(arena, span, statements);
@@ -104,7 +103,7 @@ Property* object_method_property(Arena& arena, Span span, std::string_view key, 
   return prop;
 }
 
-MemberExpression* static_member_expression(Arena& arena, Span span, std::string_view object, std::string_view property) {
+MemberExpression* static_member_expression(Arena& arena, Span span, TreeText object, TreeText property) {
   auto* member = make_generated<MemberExpression>(arena, span);
   member->object = make_identifier(arena, span, object);
   member->property = make_identifier(arena, span, property);
@@ -141,12 +140,12 @@ std::string template_literal_raw(std::string_view markup) {
 
 void prepend_helpers(Arena& arena, const DomTemplateState& state, std::string_view module_name, NodeList& body) {
   NodeList out;
-  std::string_view module = arena.copy(module_name);
+  TreeText module(arena, module_name);
   for (size_t i = 0; i < kHelperCount; ++i)
     if (state.helpers[i]) out.push_back(arena, shared::import_named(arena, module, kHelpers[i].name, kHelpers[i].local));
   for (const std::string& name : state.built_ins) {
-    std::string_view imported = arena.copy(name);
-    out.push_back(arena, shared::import_named(arena, module, imported, arena.concat("_$", imported)));
+    TreeText imported(arena, name);
+    out.push_back(arena, shared::import_named(arena, module, imported, TreeText::concat(arena, "_$", imported)));
   }
   for (uint32_t i = 0; i < state.templates.size(); ++i) out.push_back(arena, template_declaration(arena, i, state.templates[i]));
   if (out.empty() && !state.used(Helper::DelegateEvents)) return;
@@ -154,7 +153,7 @@ void prepend_helpers(Arena& arena, const DomTemplateState& state, std::string_vi
   if (state.used(Helper::DelegateEvents)) {
     auto* names = make_generated<ArrayExpression>(arena, kNoSpan);
     for (const std::string& event : state.delegated_events)
-      names->elements.push_back(arena, shared::make_string_literal(arena, kNoSpan, arena.copy(event)));
+      names->elements.push_back(arena, shared::make_string_literal(arena, kNoSpan, TreeText(arena, event)));
     Node* call = call_identifier(arena, kNoSpan, helper_local(Helper::DelegateEvents), make_list(arena, {names}));
     out.push_back(arena, shared::make_expression_statement(arena, kNoSpan, call));
   }

@@ -21,6 +21,7 @@ using shared::Arena;
 using shared::Node;
 using shared::NodeList;
 using shared::Span;
+using shared::TreeText;
 
 // The runtime helpers, in import order.
 enum class Helper : uint8_t {
@@ -51,8 +52,8 @@ enum class Helper : uint8_t {
 inline constexpr size_t kHelperCount = 23;
 
 // "insert" and "_$insert".
-std::string_view helper_name(Helper helper);
-std::string_view helper_local(Helper helper);
+TreeText helper_name(Helper helper);
+TreeText helper_local(Helper helper);
 
 struct TemplateEntry {
   std::string markup;
@@ -80,15 +81,15 @@ using shared::call_expression;
 using shared::call_identifier;
 using shared::immediately_invoked_arrow;
 // `_$insert(parent, value[, marker]);`
-syntax::ExpressionStatement* insert_statement(Arena& arena, Span span, std::string_view parent, Node* value, Node* marker);
+syntax::ExpressionStatement* insert_statement(Arena& arena, Span span, TreeText parent, Node* value, Node* marker);
 // `parent.firstChild` followed by `index` times `.nextSibling`.
-Node* child_node_expression(Arena& arena, Span span, std::string_view parent, uint32_t index);
+Node* child_node_expression(Arena& arena, Span span, TreeText parent, uint32_t index);
 // `start` followed by `count` times `.nextSibling`.
 Node* next_sibling_expression(Arena& arena, Span span, Node* start, uint32_t count);
 // `key(param) { <statements> }`
-syntax::Property* object_method_property(Arena& arena, Span span, std::string_view key, std::string_view param, NodeList statements);
+syntax::Property* object_method_property(Arena& arena, Span span, TreeText key, TreeText param, NodeList statements);
 // `object.property`
-syntax::MemberExpression* static_member_expression(Arena& arena, Span span, std::string_view object, std::string_view property);
+syntax::MemberExpression* static_member_expression(Arena& arena, Span span, TreeText object, TreeText property);
 
 // The raw text of a template literal whose value is `markup`: backslashes, backquotes, carriage
 // returns and "${" are escaped. "a`b${c}" -> "a\`b\${c}".

@@ -70,13 +70,13 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   void use(Helper helper) { templates_.use(helper); }
 
   // The next `_el` local ("_el$", "_el$2", ...), in the arena.
-  std::string_view next_element_local();
+  TreeText next_element_local();
   // The next `_c` local ("_c$", "_c$2", ...) of a memoised condition, in the arena.
-  std::string_view next_condition_local();
+  TreeText next_condition_local();
   // `_tmpl$N()`, or `_$getNextElement(_tmpl$N)` when hydratable.
-  Node* template_call(Span span, std::string_view template_id);
+  Node* template_call(Span span, TreeText template_id);
   // `local._$owner = _$getOwner();`
-  Node* custom_element_context_statement(Span span, std::string_view local);
+  Node* custom_element_context_statement(Span span, TreeText local);
   // Elements whose subtree a static-template attempt found dynamic. Remembering them keeps nested
   // lowering linear: each ancestor of a dynamic node would otherwise walk down to it again.
   bool known_dynamic(const syntax::JSXElement* element) const { return dynamic_elements_.count(element) != 0; }
@@ -89,7 +89,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   Node* lowered_expression_copy(const syntax::JSXExpressionContainer* container);
 
   // The next `_ref` local ("_ref$", "_ref$2", ...) of native and component refs, in the arena.
-  std::string_view next_ref_local();
+  TreeText next_ref_local();
 
   // ---- The component contracts (shared/component_callee.h, shared/component_props.h) ---------
   const std::vector<std::string>& built_ins() const { return config_.built_ins; }
@@ -97,7 +97,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   // `<this/>` and `<this.Row/>` in a class method: the captured `this`.
   Expected<Node*> lower_this_callee(Span span) { return capture_this(span); }
   Node* capture_this(Span span) { return this_capture_.capture_this_expression(arena_, span); }
-  Node* call_identifier(Span span, std::string_view local, NodeList arguments);
+  Node* call_identifier(Span span, TreeText local, NodeList arguments);
   void use_merge_props() { use(Helper::MergeProps); }
 
 

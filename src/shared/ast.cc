@@ -16,15 +16,15 @@ ArrowFunctionExpression* arrow_with_body(Arena& arena, Span span, NodeList state
 
 }  // namespace
 
-Identifier* make_identifier(Arena& arena, Span span, std::string_view name) {
+Identifier* make_identifier(Arena& arena, Span span, TreeText name) {
   auto* id = make_generated<Identifier>(arena, span);
-  id->name = name;
+  id->name = name.view();
   return id;
 }
 
-StringLiteral* make_string_literal(Arena& arena, Span span, std::string_view value) {
+StringLiteral* make_string_literal(Arena& arena, Span span, TreeText value) {
   auto* literal = make_generated<StringLiteral>(arena, span);
-  literal->value = value;
+  literal->value = value.view();
   return literal;
 }
 
@@ -74,24 +74,22 @@ NodeList make_list(Arena& arena, std::initializer_list<Node*> items) {
 
 ArrowFunctionExpression* arrow_iife(Arena& arena, Span span, NodeList statements) { return arrow_with_body(arena, span, statements); }
 
-// The texts are copied: imported names often come from the options or the transform's own list of
-// used built-ins, which are gone by the time the program is printed.
-ImportDeclaration* import_named(Arena& arena, std::string_view module, std::string_view imported, std::string_view local) {
+ImportDeclaration* import_named(Arena& arena, TreeText module, TreeText imported, TreeText local) {
   auto* specifier = make_generated<ImportSpecifier>(arena, kNoSpan);
-  specifier->imported = make_identifier(arena, kNoSpan, arena.copy(imported));
-  specifier->local = make_identifier(arena, kNoSpan, arena.copy(local));
+  specifier->imported = make_identifier(arena, kNoSpan, imported);
+  specifier->local = make_identifier(arena, kNoSpan, local);
   auto* decl = make_generated<ImportDeclaration>(arena, kNoSpan);
   decl->specifiers = make_list(arena, {specifier});
-  decl->source = make_string_literal(arena, kNoSpan, arena.copy(module));
+  decl->source = make_string_literal(arena, kNoSpan, module);
   return decl;
 }
 
-Node* property_key(Arena& arena, Span span, std::string_view key) {
+Node* property_key(Arena& arena, Span span, TreeText key) {
   if (is_identifier_key(key)) return make_identifier(arena, span, key);
   return make_string_literal(arena, span, key);
 }
 
-Property* object_property(Arena& arena, Span span, std::string_view key, Node* value) {
+Property* object_property(Arena& arena, Span span, TreeText key, Node* value) {
   auto* prop = make_generated<Property>(arena, span);
   prop->key = property_key(arena, span, key);
   prop->value = value;
@@ -99,7 +97,7 @@ Property* object_property(Arena& arena, Span span, std::string_view key, Node* v
   return prop;
 }
 
-VariableDeclaration* variable_statement(Arena& arena, Span span, VarKind kind, std::string_view name, Node* value) {
+VariableDeclaration* variable_statement(Arena& arena, Span span, VarKind kind, TreeText name, Node* value) {
   auto* declarator = make_generated<VariableDeclarator>(arena, span);
   declarator->id = make_identifier(arena, span, name);
   declarator->init = value;
@@ -113,7 +111,7 @@ ArrowFunctionExpression* arrow_return_expression(Arena& arena, Span span, Node* 
   return arrow_with_body(arena, span, make_list(arena, {make_return_statement(arena, span, expression)}));
 }
 
-Property* object_getter_property_with_setup(Arena& arena, Span span, std::string_view key, NodeList setup, Node* expression) {
+Property* object_getter_property_with_setup(Arena& arena, Span span, TreeText key, NodeList setup, Node* expression) {
   NodeList body;
   body.reserve(arena, setup.size() + 1);
   for (Node* stmt : setup) body.push_back(arena, stmt);
@@ -134,7 +132,7 @@ CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList 
   return call;
 }
 
-CallExpression* call_identifier(Arena& arena, Span span, std::string_view callee, NodeList arguments) {
+CallExpression* call_identifier(Arena& arena, Span span, TreeText callee, NodeList arguments) {
   return call_expression(arena, span, make_identifier(arena, span, callee), arguments);
 }
 
@@ -146,15 +144,15 @@ CallExpression* immediately_invoked_arrow(Arena& arena, Span span, const NodeLis
   return call_expression(arena, span, arrow_iife(arena, span, body), {});
 }
 
-ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initializer_list<std::string_view> params, Node* expression) {
+ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initializer_list<TreeText> params, Node* expression) {
   return arrow_with_statements(arena, span, params, make_list(arena, {make_return_statement(arena, span, expression)}));
 }
 
-ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<std::string_view> params, NodeList statements) {
+ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<TreeText> params, NodeList statements) {
   auto* arrow = make_generated<ArrowFunctionExpression>(arena, span);
   NodeList list;
   list.reserve(arena, static_cast<uint32_t>(params.size()));
-  for (std::string_view name : params) list.push_back(arena, make_identifier(arena, span, name));
+  for (TreeText name : params) list.push_back(arena, make_identifier(arena, span, name));
   arrow->params = list;
   arrow->body = make_block(arena, span, statements);
   return arrow;

@@ -2,15 +2,16 @@
 // produce the same shapes.
 //
 // Every builder allocates in the call's arena and stamps the given span on each node it creates
-// (the source map then points back at the JSX that was replaced). Names and values passed as views
-// must live at least as long as the arena (source slices, static texts or arena copies: use
-// `Arena::copy` for a temporary string). Arrow functions built here have no parameters and a block
-// body, never the concise form.
+// (the source map then points back at the JSX that was replaced). Names and values are `TreeText`s
+// (shared/tree_text.h): literals, texts of the tree or arena copies, never a view of a string that
+// may be gone when the program is printed. Arrow functions built here have no parameters and a
+// block body, never the concise form.
 #pragma once
 
 #include <initializer_list>
 #include <string_view>
 
+#include "shared/tree_text.h"
 #include "syntax/ast/ast.h"
 
 namespace jsxc::shared {
@@ -31,10 +32,14 @@ T* make_generated(Arena& arena, Span span) {
   return node;
 }
 
+// The name of an identifier or a JSX identifier of the tree.
+inline TreeText name_of(const syntax::Identifier& id) { return TreeText::of(id, &syntax::Identifier::name); }
+inline TreeText name_of(const syntax::JSXIdentifier& id) { return TreeText::of(id, &syntax::JSXIdentifier::name); }
+
 // ---- Small pieces ------------------------------------------------------------------------------
-syntax::Identifier* make_identifier(Arena& arena, Span span, std::string_view name);
+syntax::Identifier* make_identifier(Arena& arena, Span span, TreeText name);
 // A string literal without raw text: the printer writes it in double quotes.
-syntax::StringLiteral* make_string_literal(Arena& arena, Span span, std::string_view value);
+syntax::StringLiteral* make_string_literal(Arena& arena, Span span, TreeText value);
 syntax::NumericLiteral* make_number_literal(Arena& arena, Span span, double value);
 syntax::BooleanLiteral* make_boolean_literal(Arena& arena, Span span, bool value);
 // `!argument`
@@ -49,29 +54,29 @@ NodeList make_list(Arena& arena, std::initializer_list<Node*> items);
 syntax::ArrowFunctionExpression* arrow_iife(Arena& arena, Span span, NodeList statements);
 // `callee(arguments)`, and the same with an identifier for callee (a helper's local, ...).
 syntax::CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments);
-syntax::CallExpression* call_identifier(Arena& arena, Span span, std::string_view callee, NodeList arguments);
+syntax::CallExpression* call_identifier(Arena& arena, Span span, TreeText callee, NodeList arguments);
 // `(() => { <setup> return value; })()`, the expression form of a lowering with setup statements.
 syntax::CallExpression* immediately_invoked_arrow(Arena& arena, Span span, const NodeList& setup, Node* value);
 // `(params) => { return expression; }` and `(params) => { <statements> }`.
-syntax::ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initializer_list<std::string_view> params,
+syntax::ArrowFunctionExpression* arrow_with_return(Arena& arena, Span span, std::initializer_list<TreeText> params,
                                                    Node* expression);
-syntax::ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<std::string_view> params,
+syntax::ArrowFunctionExpression* arrow_with_statements(Arena& arena, Span span, std::initializer_list<TreeText> params,
                                                        NodeList statements);
 // The parameters of an effect's apply function: the new value and the previous one.
 inline constexpr std::string_view kEffectValue = "_v$";
 inline constexpr std::string_view kEffectPrevious = "_$p";
 // `import { imported as local } from "module";`, one specifier per declaration.
-syntax::ImportDeclaration* import_named(Arena& arena, std::string_view module, std::string_view imported, std::string_view local);
+syntax::ImportDeclaration* import_named(Arena& arena, TreeText module, TreeText imported, TreeText local);
 // `key: value`, the key bare when `is_identifier_key` allows it and quoted otherwise.
-syntax::Property* object_property(Arena& arena, Span span, std::string_view key, Node* value);
+syntax::Property* object_property(Arena& arena, Span span, TreeText key, Node* value);
 // `<kind> name = value;` with one declarator.
-syntax::VariableDeclaration* variable_statement(Arena& arena, Span span, syntax::VarKind kind, std::string_view name, Node* value);
+syntax::VariableDeclaration* variable_statement(Arena& arena, Span span, syntax::VarKind kind, TreeText name, Node* value);
 // `() => { return expression; }`.
 syntax::ArrowFunctionExpression* arrow_return_expression(Arena& arena, Span span, Node* expression);
 // `get key() { <setup> return expression; }`.
-syntax::Property* object_getter_property_with_setup(Arena& arena, Span span, std::string_view key, NodeList setup, Node* expression);
+syntax::Property* object_getter_property_with_setup(Arena& arena, Span span, TreeText key, NodeList setup, Node* expression);
 
 // The key node of a generated object member (shared with the DOM's method properties).
-Node* property_key(Arena& arena, Span span, std::string_view key);
+Node* property_key(Arena& arena, Span span, TreeText key);
 
 }  // namespace jsxc::shared

@@ -79,7 +79,7 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
   // A value taken out of the JSX: the local that now holds it, its expression, and the slot the
   // expression ends up in.
   struct Taken {
-    std::string_view name;
+    TreeText name;
     Node* value;
     Node** slot = nullptr;
   };
@@ -178,7 +178,7 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
     if (value->is<JSXEmptyExpression>()) return;
     const uint8_t found = suspends(value);
     if (found == kNothing) return;
-    std::string_view name = arena_.copy(indexed_local(found & kYield ? "_yield" : "_await", ++counter_));
+    TreeText name(arena_, indexed_local(found & kYield ? "_yield" : "_await", ++counter_));
     Span span = value->span();
     taken.push_back({name, value});
     value = make_identifier(arena_, span, name);

@@ -58,11 +58,11 @@ void register_unique_name(std::vector<std::string>& names, std::string_view name
 // otherwise, with the span of the JSX name it comes from (`at`): the source map points at the name
 // (the node is marked generated, so comments do not move to it).
 template <ComponentCalleeContext C>
-Node* component_identifier_expression(C& c, std::string_view text, Span at) {
+Node* component_identifier_expression(C& c, TreeText text, Span at) {
   for (const std::string& built_in : c.built_ins()) {
-    if (built_in != text) continue;
+    if (built_in != text.view()) continue;
     c.register_built_in(text);
-    return make_identifier(c.arena(), at, c.arena().copy(std::string("_$").append(text)));
+    return make_identifier(c.arena(), at, TreeText::concat(c.arena(), "_$", text));
   }
   return make_identifier(c.arena(), at, text);
 }
@@ -74,8 +74,8 @@ template <ComponentCalleeContext C>
 Expected<Node*> component_callee_expression(C& c, const Node* name) {
   if (name->is<syntax::JSXNamespacedName>()) return fail(kNamespacedComponentCallees);
   if (auto* member = name->as<syntax::JSXMemberExpression>()) return component_member_expression(c, member);
-  std::string_view text = name->as<syntax::JSXIdentifier>()->name;
-  if (text == "this") return c.lower_this_callee(name->span());
+  TreeText text = name_of(*name->as<syntax::JSXIdentifier>());
+  if (text.view() == "this") return c.lower_this_callee(name->span());
   return component_identifier_expression(c, text, name->span());
 }
 
@@ -90,8 +90,8 @@ Expected<Node*> component_member_expression(C& c, const syntax::JSXMemberExpress
     if (!lowered) return lowered;
     object = *lowered;
   } else {
-    std::string_view text = member->object->template as<syntax::JSXIdentifier>()->name;
-    if (text == "this") {
+    TreeText text = name_of(*member->object->template as<syntax::JSXIdentifier>());
+    if (text.view() == "this") {
       auto lowered = c.lower_this_callee(member->object->span());
       if (!lowered) return lowered;
       object = *lowered;
@@ -101,7 +101,7 @@ Expected<Node*> component_member_expression(C& c, const syntax::JSXMemberExpress
       object = component_identifier_expression(c, text, member->object->span());
     }
   }
-  std::string_view property = member->property->template as<syntax::JSXIdentifier>()->name;
+  TreeText property = name_of(*member->property->template as<syntax::JSXIdentifier>());
   auto* access = make_generated<syntax::MemberExpression>(arena, member->span());
   access->object = object;
   if (is_identifier_key(property)) {

@@ -20,7 +20,7 @@ namespace jsxc::shared {
 //   call_identifier(span, local, arguments)  its call of an imported helper (here "_$mergeProps")
 //   use_merge_props()                        flags `mergeProps` for import
 template <class C>
-concept ComponentPropContext = requires(C& c, Span span, std::string_view local, NodeList arguments) {
+concept ComponentPropContext = requires(C& c, Span span, TreeText local, NodeList arguments) {
   { c.arena() } -> std::same_as<Arena&>;
   { c.call_identifier(span, local, arguments) } -> std::convertible_to<Node*>;
   c.use_merge_props();

@@ -62,9 +62,9 @@ void normalize_jsx_fragment(Arena& arena, JSXFragment* fragment) { splice_fragme
 
 AttributeName attribute_name(const JSXAttribute* attribute) {
   auto* ns = attribute->name->as<JSXNamespacedName>();
-  if (!ns) return {AttributeForm::Plain, {}, attribute->name->as<JSXIdentifier>()->name};
-  std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
-  std::string_view local = ns->name->as<JSXIdentifier>()->name;
+  if (!ns) return {AttributeForm::Plain, {}, name_of(*attribute->name->as<JSXIdentifier>())};
+  TreeText prefix = name_of(*ns->namespace_->as<JSXIdentifier>());
+  TreeText local = name_of(*ns->name->as<JSXIdentifier>());
   AttributeForm form = AttributeForm::Named;
   if (prefix == "prop") form = AttributeForm::Prop;
   else if (prefix == "on") form = AttributeForm::On;
@@ -83,9 +83,9 @@ bool is_directive_name(std::string_view name) {
   return true;
 }
 
-std::string_view qualified_attribute_name(Arena& arena, const AttributeName& name) {
+TreeText qualified_attribute_name(Arena& arena, const AttributeName& name) {
   if (name.prefix.empty()) return name.local;
-  return arena.concat(arena.concat(name.prefix, ":"), name.local);
+  return TreeText::concat(arena, arena.concat(name.prefix, ":"), name.local);
 }
 
 std::optional<bool> static_truthiness(const Node* value) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "shared/tree_text.h"
 #include "syntax/arena.h"
 #include "syntax/ast/ast.h"
 
@@ -39,13 +40,13 @@ enum class AttributeForm : uint8_t {
 
 struct AttributeName {
   AttributeForm form = AttributeForm::Plain;
-  std::string_view prefix;  // empty for plain names
-  std::string_view local;   // the name after the colon, or the plain name
+  TreeText prefix;  // empty for plain names
+  TreeText local;   // the name after the colon, or the plain name
 };
 
 AttributeName attribute_name(const syntax::JSXAttribute* attribute);
 // "xlink:href" for a namespaced name (joined in the arena), the name itself for a plain one.
-std::string_view qualified_attribute_name(syntax::Arena& arena, const AttributeName& name);
+TreeText qualified_attribute_name(syntax::Arena& arena, const AttributeName& name);
 
 // The truthiness of a value known from its literal alone (`true`, `0`, `""`, `null`, `undefined`);
 // none for anything else. An attribute without a value is true.

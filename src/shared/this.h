@@ -35,8 +35,8 @@ class ThisCapture {
   // captured: in `f(<C a={this.a}/>, function () { g(); })` the `const _self$ = this;` belongs
   // before the call, not inside the function, whose `this` is another.
   struct SetAside {
-    std::optional<std::string_view> pending;
-    std::optional<std::string_view> current;
+    std::optional<TreeText> pending;
+    std::optional<TreeText> current;
   };
   SetAside set_aside() {
     SetAside outer{pending_, current_};
@@ -52,8 +52,8 @@ class ThisCapture {
  private:
   uint32_t counter_ = 0;
   ThisCapture* counter_owner_ = nullptr;
-  std::optional<std::string_view> pending_;  // names live in the arena
-  std::optional<std::string_view> current_;
+  std::optional<TreeText> pending_;
+  std::optional<TreeText> current_;
 };
 
 // Anything that hands out the identifier of the captured `this` for a span.

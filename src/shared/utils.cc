@@ -19,14 +19,14 @@ std::string indexed_local(std::string_view prefix, uint32_t k) {
 
 std::string template_id(uint32_t index) { return indexed_local("_tmpl", index + 1); }
 
-Expected<std::string_view> element_name(Arena& arena, const Node* name) {
+Expected<TreeText> element_name(Arena& arena, const Node* name) {
   if (auto* id = name->as<JSXIdentifier>()) {
     if (id->name == "this") return fail(kOnlySimpleElementNames);
-    return id->name;
+    return TreeText::of(*id, &JSXIdentifier::name);
   }
   if (auto* ns = name->as<JSXNamespacedName>()) {
     std::string_view prefix = ns->namespace_->as<JSXIdentifier>()->name;
-    return arena.concat(arena.concat(prefix, ":"), ns->name->as<JSXIdentifier>()->name);
+    return TreeText::concat(arena, arena.concat(prefix, ":"), ns->name->as<JSXIdentifier>()->name);
   }
   return fail(kOnlySimpleElementNames);
 }
@@ -264,10 +264,9 @@ bool is_component_name(const syntax::Node* name) {
   return id->name.find('-') == std::string_view::npos && ((first >= 'A' && first <= 'Z') || first == '$' || first == '_');
 }
 
-std::string_view attribute_string_text(const syntax::StringLiteral* literal) {
-  std::string_view raw = literal->raw;
-  if (raw.size() >= 2) return raw.substr(1, raw.size() - 2);
-  return literal->value;
+TreeText attribute_string_text(const syntax::StringLiteral* literal) {
+  if (literal->raw.size() >= 2) return TreeText::of(*literal, &syntax::StringLiteral::raw).substr(1, literal->raw.size() - 2);
+  return TreeText::of(*literal, &syntax::StringLiteral::value);
 }
 
 std::optional<std::string> static_style_key(const syntax::Node* key) {

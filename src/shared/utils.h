@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "shared/failure.h"
+#include "shared/tree_text.h"
 #include "syntax/ast/ast.h"
 
 namespace jsxc::shared {
@@ -26,7 +27,7 @@ std::string template_id(uint32_t index);
 // The tag text of a JSX element name: "div", "my-el", "svg:rect". Member names (`a.b`) and `this`
 // are refused; callers route them to component lowering first. A namespaced name is joined in the
 // arena; every other result is a view of the name node's text.
-Expected<std::string_view> element_name(syntax::Arena& arena, const syntax::Node* name);
+Expected<TreeText> element_name(syntax::Arena& arena, const syntax::Node* name);
 
 // Whether a JSX element name names a component rather than a native element: a member name
 // (`a.b`), `this`, or a simple name without "-" that starts with an ASCII capital, "$" or "_".
@@ -101,7 +102,7 @@ std::optional<StaticValue> static_binary_expression(const syntax::Node* left, sy
                                                     const StaticValueTable& bindings);
 
 // The text between the quotes of a JSX attribute string, as written: entities are not decoded.
-std::string_view attribute_string_text(const syntax::StringLiteral* literal);
+TreeText attribute_string_text(const syntax::StringLiteral* literal);
 
 // ---- Static style text ---------------------------------------------------------------------------
 // The text of an object key: an identifier as written, a string's value, a number's decimal text

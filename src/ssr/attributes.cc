@@ -184,7 +184,7 @@ shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* openi
     auto shown = ssr_attribute(arena_, attribute);
     if (!shown) return shown.error();
     if (shown->kind == SsrAttribute::Kind::Drop || is_client_only_attribute(attribute)) continue;
-    std::string_view name = shown->name;
+    shared::TreeText name = shown->name;
     const Node* value = attribute->value;
     if (shown->kind == SsrAttribute::Kind::Bool) {
       if (shared::Status written = append_bool_attribute(tmpl, name, value); !written) return written;
@@ -347,8 +347,8 @@ shared::Status AstSsrTransform::append_option_selected(const JSXElement* option,
     if (*known == *select_->known) tmpl.append(" selected");
     return shared::success();
   }
-  Node* left = held ? held : shared::make_string_literal(arena_, span, arena_.copy(*known));
-  Node* right = select_->known ? static_cast<Node*>(shared::make_string_literal(arena_, span, arena_.copy(*select_->known)))
+  Node* left = held ? held : shared::make_string_literal(arena_, span, shared::TreeText(arena_, *known));
+  Node* right = select_->known ? static_cast<Node*>(shared::make_string_literal(arena_, span, shared::TreeText(arena_, *select_->known)))
                                : shared::call_expression(arena_, span, shared::make_identifier(arena_, span, "String"),
                                                          shared::make_list(arena_, {shared::make_identifier(arena_, span, kSelectValue)}));
   auto* same = shared::make_generated<BinaryExpression>(arena_, span);
@@ -361,7 +361,7 @@ shared::Status AstSsrTransform::append_option_selected(const JSXElement* option,
 
 // `bool:x`: ` x` when the value is truthy, nothing otherwise; a value known only at run time is
 // rendered by `_$ssrAttribute("x", !!v)`.
-shared::Status AstSsrTransform::append_bool_attribute(SsrTemplate& tmpl, std::string_view name, const Node* value) {
+shared::Status AstSsrTransform::append_bool_attribute(SsrTemplate& tmpl, shared::TreeText name, const Node* value) {
   if (auto truthy = shared::static_truthiness(value)) {
     if (*truthy) tmpl.current().append(" ").append(name);
     return shared::success();

@@ -36,7 +36,7 @@ Node* items_value(Arena& arena, Span span, const NodeList& items, Node* none) {
 Node* text_item(Arena& arena, const JSXText* text) {
   std::string value = shared::decode_html_entities(shared::trim_jsx_text(text->raw));
   if (value.empty()) return nullptr;
-  return shared::make_string_literal(arena, text->span(), arena.copy(value));
+  return shared::make_string_literal(arena, text->span(), shared::TreeText(arena, value));
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ Expected<Node*> AstSsrTransform::lower_fragment(JSXFragment* fragment) {
         const Node* expression = child->as<JSXExpressionContainer>()->expression;
         if (expression->is<JSXEmptyExpression>()) break;
         if (auto known = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
-          items.push_back(arena_, shared::make_string_literal(arena_, child->span(), arena_.copy(shared::static_value_text(*known))));
+          items.push_back(arena_, shared::make_string_literal(arena_, child->span(), shared::TreeText(arena_, shared::static_value_text(*known))));
           break;
         }
         items.push_back(arena_, transform_component_expression(expression));
@@ -139,10 +139,10 @@ namespace {
 
 // The text of a string attribute as the other renderers give it to components: the source text
 // between the quotes with its entities decoded.
-std::string_view component_string_value(Arena& arena, const StringLiteral* literal) {
+shared::TreeText component_string_value(Arena& arena, const StringLiteral* literal) {
   std::string_view raw = literal->raw;
   std::string_view text = raw.size() >= 2 ? raw.substr(1, raw.size() - 2) : literal->value;
-  return arena.copy(shared::decode_html_entities(text));
+  return shared::TreeText(arena, shared::decode_html_entities(text));
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
     }
     auto* attribute = item->as<JSXAttribute>();
     // A namespaced name is a prop named as written.
-    std::string_view name = shared::qualified_attribute_name(arena_, shared::attribute_name(attribute));
+    shared::TreeText name = shared::qualified_attribute_name(arena_, shared::attribute_name(attribute));
     const Node* value = attribute->value;
     Node* property = nullptr;
     if (!value) {
@@ -236,7 +236,7 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element, SsrTe
     auto shown = ssr_attribute(arena_, attribute);
     if (!shown) return shown.error();
     if (shown->kind == SsrAttribute::Kind::Drop || is_client_only_attribute(attribute)) continue;  // handlers, refs: the client's
-    std::string_view name = shown->name;
+    shared::TreeText name = shown->name;
     const Node* value = attribute->value;
     Node* prop_value = nullptr;
     if (shown->kind == SsrAttribute::Kind::Bool) {
@@ -251,7 +251,7 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element, SsrTe
     } else if (!value) {
       prop_value = shared::make_boolean_literal(arena_, attribute->span(), true);
     } else if (auto* literal = value->as<StringLiteral>()) {
-      prop_value = shared::make_string_literal(arena_, literal->span(), literal->value);
+      prop_value = shared::make_string_literal(arena_, literal->span(), shared::TreeText::of(*literal, &StringLiteral::value));
     } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
       prop_value = lowered_copy(value->as<JSXExpressionContainer>()->expression);
       if (!prop_value) return Failure::reported();

@@ -9,8 +9,8 @@ using namespace syntax;
 namespace {
 
 struct HelperNames {
-  std::string_view name;
-  std::string_view local;
+  shared::TreeText name;
+  shared::TreeText local;
 };
 
 // Indexed by SsrHelper; the order is the import order.
@@ -27,8 +27,8 @@ constexpr std::array<HelperNames, kSsrHelperCount> kHelperNames{{
 
 }  // namespace
 
-std::string_view helper_name(SsrHelper helper) { return kHelperNames[static_cast<size_t>(helper)].name; }
-std::string_view helper_local(SsrHelper helper) { return kHelperNames[static_cast<size_t>(helper)].local; }
+shared::TreeText helper_name(SsrHelper helper) { return kHelperNames[static_cast<size_t>(helper)].name; }
+shared::TreeText helper_local(SsrHelper helper) { return kHelperNames[static_cast<size_t>(helper)].local; }
 
 CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments) {
   auto* call = shared::make_generated<CallExpression>(arena, span);
@@ -40,11 +40,14 @@ CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList 
 void prepend_helpers(Arena& arena, const SsrHelpers& helpers, const std::vector<std::string_view>& built_ins,
                      std::string_view module_name, NodeList& body) {
   NodeList imports;
+  shared::TreeText module(arena, module_name);
   for (size_t i = 0; i < kSsrHelperCount; ++i) {
-    if (helpers.used[i]) imports.push_back(arena, shared::import_named(arena, module_name, kHelperNames[i].name, kHelperNames[i].local));
+    if (helpers.used[i]) imports.push_back(arena, shared::import_named(arena, module, kHelperNames[i].name, kHelperNames[i].local));
   }
-  // import_named copies the names: they live in the transform, which is gone before printing.
-  for (std::string_view name : built_ins) imports.push_back(arena, shared::import_named(arena, module_name, name, arena.concat("_$", name)));
+  for (std::string_view name : built_ins) {
+    shared::TreeText imported(arena, name);
+    imports.push_back(arena, shared::import_named(arena, module, imported, shared::TreeText::concat(arena, "_$", imported)));
+  }
   if (imports.empty()) return;
   imports.reserve(arena, imports.size() + body.size());
   for (Node* statement : body) imports.push_back(arena, statement);

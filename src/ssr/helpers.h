@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/tree_text.h"
 #include "syntax/ast/ast.h"
 
 namespace jsxc::ssr {
@@ -20,8 +21,8 @@ namespace jsxc::ssr {
 enum class SsrHelper : uint8_t { Escape, Ssr, SsrHydrationKey, SsrElement, MergeProps, SsrStyle, SsrClassName, SsrAttribute };
 inline constexpr size_t kSsrHelperCount = 8;
 
-std::string_view helper_name(SsrHelper helper);   // "ssrElement"
-std::string_view helper_local(SsrHelper helper);  // "_$ssrElement"
+shared::TreeText helper_name(SsrHelper helper);   // "ssrElement"
+shared::TreeText helper_local(SsrHelper helper);  // "_$ssrElement"
 
 struct SsrHelpers {
   std::array<bool, kSsrHelperCount> used{};

@@ -66,7 +66,7 @@ void append_static_text(std::string& out, std::string_view text) {
 }
 
 CallExpression* ssr_call(Arena& arena, Span span, const SsrTemplate& tmpl) {
-  auto part = [&](const std::string& text) -> Node* { return shared::make_string_literal(arena, span, arena.copy(text)); };
+  auto part = [&](const std::string& text) -> Node* { return shared::make_string_literal(arena, span, shared::TreeText(arena, text)); };
   NodeList arguments;
   if (tmpl.values().empty()) {
     arguments.push_back(arena, part(tmpl.parts().front()));

@@ -61,7 +61,7 @@ void AstSsrTransform::prepend_helpers(NodeList& body) {
 
 void AstSsrTransform::register_built_in(std::string_view name) { shared::register_unique_name(registered_built_ins_, name); }
 
-Node* AstSsrTransform::call_identifier(Span span, std::string_view local, NodeList arguments) {
+Node* AstSsrTransform::call_identifier(Span span, shared::TreeText local, NodeList arguments) {
   return call_expression(arena_, span, shared::make_identifier(arena_, span, local), arguments);
 }
 

@@ -36,7 +36,7 @@ struct SsrAttribute {
     Attribute,  // an attribute under `name`: plain names, `xlink:href` as written, `attr:x` as `x`
     Bool,       // `bool:x`: `x` present exactly when the value is truthy
   } kind;
-  std::string_view name;
+  shared::TreeText name;
 };
 Expected<SsrAttribute> ssr_attribute(syntax::Arena& arena, const syntax::JSXAttribute* attribute);
 
@@ -69,7 +69,7 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
                                  bool outermost, SsrTemplate& tmpl);
   // `innerHTML`, `textContent` or `innerText`: the element's content.
   shared::Status append_content_property(const syntax::JSXAttribute* attribute, SsrTemplate& tmpl);
-  shared::Status append_bool_attribute(SsrTemplate& tmpl, std::string_view name, const syntax::Node* value);
+  shared::Status append_bool_attribute(SsrTemplate& tmpl, shared::TreeText name, const syntax::Node* value);
 
   // ---- Attributes (attributes.cc) ------------------------------------------------------------
   // The attributes of a native element without spreads, written into `tmpl`.
@@ -102,7 +102,7 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   const std::vector<std::string>& built_ins() const { return built_ins_; }
   void register_built_in(std::string_view name);
   Expected<Node*> lower_this_callee(Span span) { return static_cast<Node*>(capture_this_expression(span)); }
-  Node* call_identifier(Span span, std::string_view local, NodeList arguments);
+  Node* call_identifier(Span span, shared::TreeText local, NodeList arguments);
   void use_merge_props() { use(SsrHelper::MergeProps); }
 
   // ---- What the lowering modules share -------------------------------------------------------

@@ -44,14 +44,14 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
     }
     auto* attribute = item->as<JSXAttribute>();
     // A namespaced name is a prop named as written.
-    std::string_view name = shared::qualified_attribute_name(arena_, shared::attribute_name(attribute));
+    shared::TreeText name = shared::qualified_attribute_name(arena_, shared::attribute_name(attribute));
     Span at = attribute->span();
     Node* value = nullptr;
     bool getter = false;
     if (!attribute->value) {
       value = shared::make_boolean_literal(arena_, at, true);
     } else if (auto* str = attribute->value->as<StringLiteral>()) {
-      value = shared::make_string_literal(arena_, str->span(), arena_.copy(shared::decode_html_entities(shared::attribute_string_text(str))));
+      value = shared::make_string_literal(arena_, str->span(), shared::TreeText(arena_, shared::decode_html_entities(shared::attribute_string_text(str))));
     } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
       auto* container = attribute->value->as<JSXExpressionContainer>();
       value = lowered_copy(container->expression);
@@ -80,7 +80,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
 // All attributes become one props object for one `spread` call; its last argument tells whether
 // the element has JSX children (whitespace and empty containers count), which the generated code
 // attaches itself.
-shared::Status AstUniversalTransform::lower_spread_attributes(const JSXElement* element, std::string_view local, NodeList& setup) {
+shared::Status AstUniversalTransform::lower_spread_attributes(const JSXElement* element, shared::TreeText local, NodeList& setup) {
   const Span span = element->span();
   shared::PropsAssembly props;
   for (Node* item : element->openingElement->as<JSXOpeningElement>()->attributes) {

@@ -30,7 +30,7 @@ using namespace syntax;
 namespace {
 
 
-Node* string_arg(Arena& arena, Span span, std::string_view text) { return shared::make_string_literal(arena, span, text); }
+Node* string_arg(Arena& arena, Span span, shared::TreeText text) { return shared::make_string_literal(arena, span, text); }
 
 // A prop value that is read again when what it reads changes: an expression container whose
 // value is not known now and that reads something.
@@ -90,9 +90,9 @@ Expected<Node*> AstUniversalTransform::lower_dom_element(JSXElement* element) {
   return lowered;
 }
 
-Expected<LoweredElement> AstUniversalTransform::lower_native_element(JSXElement* element, std::string_view tag) {
+Expected<LoweredElement> AstUniversalTransform::lower_native_element(JSXElement* element, shared::TreeText tag) {
   Span span = element->span();
-  std::string_view local = next_element_local();
+  shared::TreeText local = next_element_local();
   use(Helper::CreateElement);
   NodeList setup;
   Node* created = call_helper(span, Helper::CreateElement, shared::make_list(arena_, {string_arg(arena_, span, tag)}));
@@ -111,10 +111,10 @@ Expected<Node*> AstUniversalTransform::attribute_value(const JSXAttribute* attri
   const Node* value = attribute->value;
   if (!value) return shared::make_boolean_literal(arena_, attribute->span(), true);
   if (auto* str = value->as<StringLiteral>())
-    return string_arg(arena_, str->span(), arena_.copy(shared::decode_html_entities(shared::attribute_string_text(str))));
+    return string_arg(arena_, str->span(), shared::TreeText(arena_, shared::decode_html_entities(shared::attribute_string_text(str))));
   auto* container = value->as<JSXExpressionContainer>();  // an element written as the value is in one
   if (auto known = shared::static_jsx_expression(container->expression, shared::StaticValueTable::none()))
-    return string_arg(arena_, container->span(), arena_.copy(shared::static_value_text(*known)));
+    return string_arg(arena_, container->span(), shared::TreeText(arena_, shared::static_value_text(*known)));
   Node* copy = lowered_copy(container->expression);
   if (!copy) return Failure::reported();
   return copy;
@@ -122,7 +122,7 @@ Expected<Node*> AstUniversalTransform::attribute_value(const JSXAttribute* attri
 
 // `_$setProp(local, "name", value);` for each attribute; no name is special (`ref`, `class`,
 // `style`, `onClick` and `children` are props like any other).
-shared::Status AstUniversalTransform::lower_attributes(const JSXElement* element, std::string_view local, NodeList& setup) {
+shared::Status AstUniversalTransform::lower_attributes(const JSXElement* element, shared::TreeText local, NodeList& setup) {
   for (const Node* item : element->openingElement->as<JSXOpeningElement>()->attributes) {
     auto* attribute = item->as<JSXAttribute>();
     if (shared::attribute_name(attribute).form == shared::AttributeForm::Use) continue;  // lower_directives
@@ -153,7 +153,7 @@ shared::Status AstUniversalTransform::lower_attributes(const JSXElement* element
 
 // `use:tip={v}` -> `_$use(tip, el, () => { return v; });`, after every attribute of the element is
 // set (`() => true` without a value).
-shared::Status AstUniversalTransform::lower_directives(const JSXElement* element, std::string_view local, NodeList& setup) {
+shared::Status AstUniversalTransform::lower_directives(const JSXElement* element, shared::TreeText local, NodeList& setup) {
   for (const Node* item : element->openingElement->as<JSXOpeningElement>()->attributes) {
     auto* attribute = item->as<JSXAttribute>();
     if (!attribute) continue;
@@ -178,18 +178,18 @@ shared::Status AstUniversalTransform::lower_directives(const JSXElement* element
   return shared::success();
 }
 
-Node* AstUniversalTransform::create_text_node(Span span, std::string_view text) {
+Node* AstUniversalTransform::create_text_node(Span span, shared::TreeText text) {
   use(Helper::CreateTextNode);
   return call_helper(span, Helper::CreateTextNode, shared::make_list(arena_, {string_arg(arena_, span, text)}));
 }
 
-void AstUniversalTransform::push_insert_node(Span span, std::string_view parent, Node* child, NodeList& setup) {
+void AstUniversalTransform::push_insert_node(Span span, shared::TreeText parent, Node* child, NodeList& setup) {
   use(Helper::InsertNode);
   NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, parent), child});
   setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::InsertNode, args)));
 }
 
-void AstUniversalTransform::push_insert(Span span, std::string_view parent, Node* value, NodeList& setup) {
+void AstUniversalTransform::push_insert(Span span, shared::TreeText parent, Node* value, NodeList& setup) {
   use(Helper::Insert);
   NodeList args = shared::make_list(arena_, {shared::make_identifier(arena_, span, parent), value});
   setup.push_back(arena_, shared::make_expression_statement(arena_, span, call_helper(span, Helper::Insert, args)));
@@ -209,20 +209,20 @@ Node* AstUniversalTransform::reactive_child_value(Span span, Node* value) {
 
 // Text and static values become text nodes; a child element's whole setup comes before the
 // statement that attaches it; other values go to `insert`, as functions when they read state.
-shared::Status AstUniversalTransform::lower_children(const JSXElement* element, std::string_view parent, NodeList& setup) {
+shared::Status AstUniversalTransform::lower_children(const JSXElement* element, shared::TreeText parent, NodeList& setup) {
   for (Node* child : element->children) {
     Span span = child->span();
     switch (child->kind) {
       case NodeKind::JSXText: {
         std::string text = shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw));
-        if (!text.empty()) push_insert_node(span, parent, create_text_node(span, arena_.copy(text)), setup);
+        if (!text.empty()) push_insert_node(span, parent, create_text_node(span, shared::TreeText(arena_, text)), setup);
         break;
       }
       case NodeKind::JSXExpressionContainer: {
         const Node* expression = child->as<JSXExpressionContainer>()->expression;
         if (expression->is<JSXEmptyExpression>()) break;
         if (auto known = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
-          push_insert_node(span, parent, create_text_node(span, arena_.copy(shared::static_value_text(*known))), setup);
+          push_insert_node(span, parent, create_text_node(span, shared::TreeText(arena_, shared::static_value_text(*known))), setup);
           break;
         }
         Node* value = lowered_copy(expression);

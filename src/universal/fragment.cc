@@ -20,7 +20,7 @@ Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& childr
     switch (child->kind) {
       case NodeKind::JSXText: {
         std::string text = shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw));
-        if (!text.empty()) items.push_back(arena_, shared::make_string_literal(arena_, child->span(), arena_.copy(text)));
+        if (!text.empty()) items.push_back(arena_, shared::make_string_literal(arena_, child->span(), shared::TreeText(arena_, text)));
         continue;
       }
       case NodeKind::JSXExpressionContainer: {

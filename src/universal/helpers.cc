@@ -5,9 +5,9 @@ namespace jsxc::universal {
 namespace {
 
 struct HelperNames {
-  std::string_view name;
-  std::string_view local;
-  std::string_view dynamic_local;
+  shared::TreeText name;
+  shared::TreeText local;
+  shared::TreeText dynamic_local;
 };
 
 constexpr HelperNames kHelpers[kHelperCount] = {
@@ -34,26 +34,26 @@ const HelperNames& names(Helper helper) { return kHelpers[static_cast<size_t>(he
 
 }  // namespace
 
-std::string_view helper_name(Helper helper) { return names(helper).name; }
+shared::TreeText helper_name(Helper helper) { return names(helper).name; }
 
-std::string_view helper_local(Helper helper, bool dynamic) { return dynamic ? names(helper).dynamic_local : names(helper).local; }
+shared::TreeText helper_local(Helper helper, bool dynamic) { return dynamic ? names(helper).dynamic_local : names(helper).local; }
 
-std::string_view suffixed_local(std::string_view local, bool dynamic) {
+shared::TreeText suffixed_local(shared::TreeText local, bool dynamic) {
   if (!dynamic) return local;
   for (const HelperNames& helper : kHelpers)
-    if (helper.local == local) return helper.dynamic_local;
+    if (helper.local == local.view()) return helper.dynamic_local;
   return local;
 }
 
 NodeList helper_imports(Arena& arena, const HelperFlags& flags, const std::vector<std::string>& built_ins,
                         std::string_view module_name, bool dynamic) {
   NodeList imports;
-  std::string_view module = arena.copy(module_name);
+  shared::TreeText module(arena, module_name);
   for (Helper helper : kImportOrder)
     if (flags.is_used(helper)) imports.push_back(arena, shared::import_named(arena, module, helper_name(helper), helper_local(helper, dynamic)));
   for (const std::string& name : built_ins) {
-    std::string_view imported = arena.copy(name);
-    imports.push_back(arena, shared::import_named(arena, module, imported, arena.concat("_$", imported)));
+    shared::TreeText imported(arena, name);
+    imports.push_back(arena, shared::import_named(arena, module, imported, shared::TreeText::concat(arena, "_$", imported)));
   }
   return imports;
 }

@@ -38,12 +38,12 @@ enum class Helper : uint8_t {
 inline constexpr size_t kHelperCount = 10;
 
 // "createElement".
-std::string_view helper_name(Helper helper);
+shared::TreeText helper_name(Helper helper);
 // "_$createElement", or "_$createElement2" with the dynamic suffix.
-std::string_view helper_local(Helper helper, bool dynamic);
+shared::TreeText helper_local(Helper helper, bool dynamic);
 // A local name of a helper given as "_$" + name (as the shared props builder names `mergeProps`),
 // with the suffix when `dynamic`. Static texts only: "_$mergeProps" -> "_$mergeProps2".
-std::string_view suffixed_local(std::string_view local, bool dynamic);
+shared::TreeText suffixed_local(shared::TreeText local, bool dynamic);
 
 struct HelperFlags {
   std::array<bool, kHelperCount> used{};

@@ -119,7 +119,7 @@ Node* AstUniversalTransform::call_helper(Span span, Helper helper, NodeList argu
   return shared::call_identifier(arena_, span, helper_local(helper, dynamic()), arguments);
 }
 
-Node* AstUniversalTransform::call_identifier(Span span, std::string_view local, NodeList arguments) {
+Node* AstUniversalTransform::call_identifier(Span span, shared::TreeText local, NodeList arguments) {
   return shared::call_identifier(arena_, span, suffixed_local(local, dynamic()), arguments);
 }
 
@@ -140,6 +140,6 @@ Node* AstUniversalTransform::setup_iife(Span span, const LoweredElement& lowered
   return shared::immediately_invoked_arrow(arena_, span, lowered.setup, lowered.expression);
 }
 
-std::string_view AstUniversalTransform::next_element_local() { return arena_.copy(shared::indexed_local("_el", ++element_counter_)); }
+shared::TreeText AstUniversalTransform::next_element_local() { return shared::TreeText(arena_, shared::indexed_local("_el", ++element_counter_)); }
 
 }  // namespace jsxc::universal

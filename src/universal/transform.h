@@ -84,7 +84,7 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   // the statement that needed it).
   Node* capture_this(Span span) { return this_capture_.capture_this_expression(arena_, span); }
   // ComponentPropContext: `local` is the plain "_$" form; the dynamic suffix is added here.
-  Node* call_identifier(Span span, std::string_view local, NodeList arguments);
+  Node* call_identifier(Span span, shared::TreeText local, NodeList arguments);
   void use_merge_props() { use(Helper::MergeProps); }
 
  private:
@@ -93,24 +93,24 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
 
   // Statement-level lowering of a one-declarator declaration; false when `statement` is none.
   bool lower_declaration(Node* statement, NodeList& setup);
-  Expected<LoweredElement> lower_native_element(syntax::JSXElement* element, std::string_view tag);
+  Expected<LoweredElement> lower_native_element(syntax::JSXElement* element, shared::TreeText tag);
   Expected<Node*> lower_dom_element(syntax::JSXElement* element);
   Expected<LoweredElement> lower_component(syntax::JSXElement* element);
-  shared::Status lower_attributes(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
-  shared::Status lower_directives(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
-  shared::Status lower_spread_attributes(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
-  shared::Status lower_children(const syntax::JSXElement* element, std::string_view local, NodeList& setup);
+  shared::Status lower_attributes(const syntax::JSXElement* element, shared::TreeText local, NodeList& setup);
+  shared::Status lower_directives(const syntax::JSXElement* element, shared::TreeText local, NodeList& setup);
+  shared::Status lower_spread_attributes(const syntax::JSXElement* element, shared::TreeText local, NodeList& setup);
+  shared::Status lower_children(const syntax::JSXElement* element, shared::TreeText local, NodeList& setup);
   // The value of a native element's attribute (`setProp` argument or spread property value).
   Expected<Node*> attribute_value(const syntax::JSXAttribute* attribute);
   // `capture`: the items move into a `children` getter, so `this` in them is captured.
   Expected<NodeList> jsx_child_items(const NodeList& children, bool& non_text, bool capture);
   Node* array_of(Span span, const NodeList& items);
-  Node* create_text_node(Span span, std::string_view text);
+  Node* create_text_node(Span span, shared::TreeText text);
   Node* reactive_child_value(Span span, Node* value);
-  void push_insert_node(Span span, std::string_view parent, Node* child, NodeList& setup);
-  void push_insert(Span span, std::string_view parent, Node* value, NodeList& setup);
+  void push_insert_node(Span span, shared::TreeText parent, Node* child, NodeList& setup);
+  void push_insert(Span span, shared::TreeText parent, Node* value, NodeList& setup);
   bool is_dom_element(std::string_view tag) const;
-  std::string_view next_element_local();
+  shared::TreeText next_element_local();
 
   std::vector<std::string> built_ins_;
   std::vector<std::string> registered_built_ins_;

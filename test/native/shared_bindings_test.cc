@@ -36,7 +36,7 @@ TEST(SharedThis, OneNamePerStatementAndANewOneAfterTheDeclaration) {
 
 struct Stmts {
   Arena arena;
-  Node* id(const char* name) { return make_identifier(arena, {}, name); }
+  Node* id(const char* name) { return make_identifier(arena, {}, TreeText(arena, name)); }
   Node* decl(VarKind kind, Node* pattern, Node* init) {
     auto* d = variable_statement(arena, {}, kind, "", init);
     d->declarations[0]->as<syntax::VariableDeclarator>()->id = pattern;
@@ -77,7 +77,7 @@ struct Stmts {
     return b;
   }
   Node* num(double v) { return make_number_literal(arena, {}, v); }
-  Node* str(const char* v) { return make_string_literal(arena, {}, v); }
+  Node* str(const char* v) { return make_string_literal(arena, {}, TreeText(arena, v)); }
 };
 
 std::string names(const NameList& list) {

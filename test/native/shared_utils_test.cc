@@ -155,8 +155,8 @@ TEST(SharedUtils, IdentifierKeys) {
 struct Exprs {
   Arena arena;
   Node* num(double v) { return make_number_literal(arena, {}, v); }
-  Node* str(const char* v) { return make_string_literal(arena, {}, v); }
-  Node* id(const char* v) { return make_identifier(arena, {}, v); }
+  Node* str(const char* v) { return make_string_literal(arena, {}, TreeText(arena, v)); }
+  Node* id(const char* v) { return make_identifier(arena, {}, TreeText(arena, v)); }
   Node* boolean(bool v) {
     auto* n = syntax::make_node<syntax::BooleanLiteral>(arena, 0, 0);
     n->value = v;
