@@ -51,11 +51,60 @@ void splice_fragments(Arena& arena, NodeList& children) {
   children = flat;
 }
 
+// Whether the children hold anything: blank text and empty containers are nothing.
+bool has_content(const NodeList& children) {
+  for (const Node* child : children) {
+    if (auto* text = child->as<JSXText>()) {
+      if (!trim_jsx_text(text->raw).empty()) return true;
+    } else if (auto* container = child->as<JSXExpressionContainer>()) {
+      if (!container->expression->is<JSXEmptyExpression>()) return true;
+    } else {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `children={c}` on a native element: its content when it has no JSX children, as `{c}` between
+// the tags would be; JSX children win over it. Never an attribute or a property: `el.children` is
+// read only. An element with a spread keeps it among the props, which the runtime inserts.
+void children_attribute_as_content(Arena& arena, JSXElement* element) {
+  auto* opening = element->openingElement->as<JSXOpeningElement>();
+  if (is_component_name(opening->name)) return;
+  const JSXAttribute* last = nullptr;
+  for (const Node* item : opening->attributes) {
+    auto* attribute = item->as<JSXAttribute>();
+    if (!attribute) return;  // a spread
+    auto* name = attribute->name->as<JSXIdentifier>();
+    if (name && name->name == "children") last = attribute;
+  }
+  if (!last) return;
+  Node* content = nullptr;
+  if (last->value && !has_content(element->children)) {
+    if (auto* literal = last->value->as<StringLiteral>()) {
+      // The text the attribute means, as a string (its character references already decoded).
+      auto* container = make_generated<JSXExpressionContainer>(arena, literal->span());
+      container->expression = make_string_literal(arena, literal->span(), literal->value);
+      content = container;
+    } else {
+      content = last->value;  // a container (an element value was put in one above)
+    }
+  }
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < opening->attributes.size(); ++i) {
+    auto* name = opening->attributes[i]->as<JSXAttribute>()->name->as<JSXIdentifier>();
+    if (!name || name->name != "children") opening->attributes[kept++] = opening->attributes[i];
+  }
+  while (opening->attributes.size() > kept) opening->attributes.pop_back();
+  if (content) element->children = make_list(arena, {content});
+}
+
 }  // namespace
 
 void normalize_jsx_element(Arena& arena, JSXElement* element) {
   wrap_attribute_values(arena, element->openingElement->as<JSXOpeningElement>());
   splice_fragments(arena, element->children);
+  children_attribute_as_content(arena, element);
 }
 
 void normalize_jsx_fragment(Arena& arena, JSXFragment* fragment) { splice_fragments(arena, fragment->children); }

@@ -3,7 +3,9 @@
 //     holding it: `icon=<Icon/>` reads as `icon={<Icon/>}`, `slot=<>a</>` as `slot={<>a</>}`;
 //   - a fragment among the children of an element or fragment is replaced by its own children, in
 //     order and at any depth: `<div>a<>b<>c</></>d</div>` reads as `<div>abcd</div>`, each text
-//     keeping its own trimming.
+//     keeping its own trimming;
+//   - `children={c}` on a native element without spreads is its content when it has no JSX
+//     children (`<p children={c}/>` reads as `<p>{c}</p>`), and is dropped when it has them.
 // Each lowering calls these on the element or fragment it is about to read, before it looks at its
 // attributes or children. Both are idempotent and linear in the attributes and children they touch;
 // they allocate (in the arena) only where a shorthand form is present.

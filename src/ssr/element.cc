@@ -87,25 +87,6 @@ const JSXAttribute* content_property(const JSXOpeningElement* opening) {
   return found;
 }
 
-// `children={...}` as an attribute: the content of an element that has no JSX children of its own.
-const JSXAttribute* children_attribute(const JSXElement* element) {
-  for (const Node* child : element->children) {
-    if (auto* text = child->as<JSXText>()) {
-      if (!shared::trim_jsx_text(text->raw).empty()) return nullptr;
-    } else if (auto* container = child->as<JSXExpressionContainer>()) {
-      if (!container->expression->is<JSXEmptyExpression>()) return nullptr;
-    } else {
-      return nullptr;
-    }
-  }
-  const JSXAttribute* found = nullptr;
-  for (const Node* item : element->openingElement->as<JSXOpeningElement>()->attributes) {
-    auto* attribute = item->as<JSXAttribute>();
-    if (attribute && attribute->value && attribute->name->is<JSXIdentifier>() && attribute->name->as<JSXIdentifier>()->name == "children") found = attribute;
-  }
-  return found;
-}
-
 bool is_absent(const Node* value) {
   auto* id = value->as<Identifier>();
   return value->is<NullLiteral>() || (id && id->name == "undefined");
@@ -282,9 +263,7 @@ shared::Status AstSsrTransform::write_element(JSXElement* element, std::string_v
     tmpl.current().append("</").append(tag).append(">");
     return shared::success();
   }
-  NodeList children = element->children;
-  if (const JSXAttribute* attribute = children_attribute(element)) children = shared::make_list(arena_, {attribute->value});
-  if (shared::Status written = append_children(children, tag, tmpl); !written) return written;
+  if (shared::Status written = append_children(element->children, tag, tmpl); !written) return written;
   tmpl.current().append("</").append(tag).append(">");
   return shared::success();
 }
@@ -293,9 +272,6 @@ shared::Status AstSsrTransform::append_children(const NodeList& children, std::s
   ChildList list(*this, tmpl, tag);
   for (Node* child : children) {
     switch (child->kind) {
-      case NodeKind::StringLiteral:  // `children="..."`
-        append_static_text(tmpl.current(), child->as<StringLiteral>()->value);
-        break;
       case NodeKind::JSXText:
         append_static_text(tmpl.current(), shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw)));
         break;

@@ -69,7 +69,11 @@ TEST(DomAttributes, OneTimeAndChildProperties) {
       {"<div innerText={null}/>", "<div>", R"(_el$.innerText = "null";)", ""},
       {"<div innerText={false}/>", "<div>", R"(_el$.innerText = "false";)", ""},
       {"<div innerHTML=\"a &amp; b\"/>", "<div>", R"(_el$.innerHTML = "a & b";)", ""},
-      {"<div children/>", "<div>", "_el$.children = true;", ""},
+      // `children` is no property (`el.children` is read only): the content, as between the tags.
+      {"<div children/>", "<div>", "", ""},
+      {"<div children={c()}/>", "<div>", "_$insert(_el$, c);", "insert"},
+      {"<div children=\"a &amp; b\" id=\"i\"/>", "<div id=i>a &amp; b", "", ""},
+      {"<div children={c}>k</div>", "<div>k", "", ""},
       {"<div textContent={html()}/>", "<div>", R"(_$effect(() => { return html(); }, (_v$) => { _el$.textContent = _v$; });)", "effect"},
       {"<div title=\"t\" innerHTML={h.html} id=\"i\"/>", "<div title=t id=i>",
        R"(_$effect(() => { return h.html; }, (_v$) => { _el$.innerHTML = _v$; });)", "effect"},

@@ -134,10 +134,10 @@ TEST(UniversalTransform, AttributeValues) {
       {"a={`t${x}`}", "_$setProp(_el$, \"a\", `t${x}`);"},
       {"a={-1}", "_$setProp(_el$, \"a\", -1);"},
       {"a={() => go()}", "_$setProp(_el$, \"a\", () => go());"},
-      // No name is special, and namespaced names are kept whole.
-      {"ref={r} class=\"c\" style={s} onClick={go} children=\"k\"",
+      // No name is special but `children` (the content, below), and namespaced names are kept whole.
+      {"ref={r} class=\"c\" style={s} onClick={go}",
        "_$setProp(_el$, \"ref\", r); _$setProp(_el$, \"class\", \"c\"); _$setProp(_el$, \"style\", s); "
-       "_$setProp(_el$, \"onClick\", go); _$setProp(_el$, \"children\", \"k\");"},
+       "_$setProp(_el$, \"onClick\", go);"},
       {"xlink:href=\"#a\" on:tap={t}", "_$setProp(_el$, \"xlink:href\", \"#a\"); _$setProp(_el$, \"on:tap\", t);"},
   };
   for (const AttributeCase& c : cases) {
@@ -145,6 +145,15 @@ TEST(UniversalTransform, AttributeValues) {
     SCOPED_TRACE(source);
     EXPECT_EQ(compile(source, universal_options()), imports("setProp createElement", false) + one("", c.statements));
   }
+  // `children` is the content of an element without JSX children, as the same value between the
+  // tags; JSX children win over it.
+  expect_compiled({
+      {"const e = <v children=\"k &amp; l\" a=\"1\"/>;", "createTextNode insertNode setProp createElement",
+       "var _el$ = _$createElement(\"v\"); _$setProp(_el$, \"a\", \"1\"); _$insertNode(_el$, _$createTextNode(\"k & l\")); const e = _el$;"},
+      {"const e = <v children={n()}/>;", "insert createElement", "var _el$ = _$createElement(\"v\"); _$insert(_el$, n); const e = _el$;"},
+      {"const e = <v children={x}>y</v>;", "createTextNode insertNode createElement",
+       "var _el$ = _$createElement(\"v\"); _$insertNode(_el$, _$createTextNode(\"y\")); const e = _el$;"},
+  });
   // A value that reads something is set inside an effect, again whenever what it read changes.
   auto effect = [](const char* name, const char* value) {
     return std::string("_$effect(() => { return ") + value + "; }, (_v$, _$p) => { _$setProp(_el$, \"" + name + "\", _v$, _$p); });";

@@ -154,6 +154,15 @@ const attribute = (selector, name, value) =>
 
 export const attributes = [
   {
+    // `el.children` is read only: the attribute gives the element its content, as between the tags.
+    name: 'a children attribute on native elements is their content and follows its state',
+    source:
+      'export const [n, setN] = createSignal(1); function App() { return <div><p children={n()}/>' +
+      '<ul children={<li>{n() + 1}</li>}/><b children="a &amp; b" id="b"/><i children={n()}>kept</i><s {...{ children: "sp" }}/></div>; }',
+    html: '<div><p>1</p><ul><li>2</li></ul><b id="b">a &amp; b</b><i>kept</i><s>sp</s></div>',
+    steps: [{ run: (m) => m.setN(5), html: '<div><p>5</p><ul><li>6</li></ul><b id="b">a &amp; b</b><i>kept</i><s>sp</s></div>' }],
+  },
+  {
     name: 'entities in attribute strings are decoded once',
     source: 'function App() { return <p title="&amp;lt;b&amp;gt;" alt="x&amp;copy y" lang="&copy;&#65;" dir="a&quot;b">t</p>; }',
     html: '<p title="&amp;lt;b&amp;gt;" alt="x&amp;copy y" lang="©A" dir="a&quot;b">t</p>',

@@ -122,6 +122,13 @@ const reactive = [
     text: '<view k="1"><span>1</span>1</view>',
     steps: [{ run: (m) => m.setN(2), text: '<view k="2"><span>2</span>2</view>' }],
   },
+  {
+    name: 'a children attribute is the content of an element without JSX children',
+    source:
+      'export const [n, setN] = createSignal(1); function App() { return <t><p children={n()}/><q children="a &amp; b" k="1"/><r children={n()}>kept</r></t>; }',
+    text: '<t><p>1</p><q k="1">a &amp; b</q><r>kept</r></t>',
+    steps: [{ run: (m) => m.setN(2), text: '<t><p>2</p><q k="1">a &amp; b</q><r>kept</r></t>' }],
+  },
 ];
 
 function assertSets(root, tag, count) {
