@@ -112,7 +112,18 @@ function expected(element, parent, options = {}) {
   }
   // A fragment among an element's children stands for its own children, in place.
   const flat = (children) => children.flatMap((c) => (c.type === 'JSXFragment' ? flat(c.children) : [c]));
-  for (const child of flat(element.children)) {
+  let children = flat(element.children);
+  // `children={...}` without spreads: the content of an element without JSX children.
+  const contentless = children.every((c) => (c.type === 'JSXText' ? !jsxText(c.value) : c.type === 'JSXExpressionContainer' && c.expression.type === 'JSXEmptyExpression'));
+  const childrenAttribute = element.openingElement.attributes.findLast((a) => a.type === 'JSXAttribute' && a.name.type === 'JSXIdentifier' && a.name.name === 'children');
+  if (!spread && childrenAttribute) {
+    node.attrs.delete('children');
+    const value = childrenAttribute.value;
+    if (contentless && value?.type === 'Literal') children = [];
+    if (contentless && value?.type === 'Literal' && value.value) node.children.push({ text: String(value.value) });
+    else if (contentless && value) children = [{ type: 'JSXExpressionContainer', expression: value }];
+  }
+  for (const child of children) {
     if (child.type === 'JSXText') {
       const text = jsxText(child.value);
       if (text) node.children.push({ text });
