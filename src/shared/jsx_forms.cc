@@ -84,7 +84,7 @@ void children_attribute_as_content(Arena& arena, JSXElement* element) {
     if (auto* literal = last->value->as<StringLiteral>()) {
       // The text the attribute means, as a string (its character references already decoded).
       auto* container = make_generated<JSXExpressionContainer>(arena, literal->span());
-      container->expression = make_string_literal(arena, literal->span(), literal->value);
+      container->expression = make_string_literal(arena, literal->span(), TreeText::of(*literal, &StringLiteral::value));
       content = container;
     } else {
       content = last->value;  // a container (an element value was put in one above)
