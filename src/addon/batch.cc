@@ -2,55 +2,147 @@
 
 #include <pthread.h>
 
-#include <algorithm>
-#include <atomic>
-#include <numeric>
+#include <chrono>
+#include <deque>
 
 #include "transform.h"
 
 namespace jsxc::addon {
-namespace {
 
-struct Pool {
-  std::vector<BatchJob>& jobs;
-  const config::TransformOptions& options;
-  std::vector<uint32_t> order;  // job indices, largest source first
-  std::atomic<size_t> next{0};
+void Batch::publish(size_t count) {
+  // Sequentially consistent with `waiting_`: either the waiter sees the new count, or the
+  // publisher sees the waiter and wakes it under the mutex.
+  published_.store(count, std::memory_order_seq_cst);
+  if (waiting_.load(std::memory_order_seq_cst) != 0) {
+    { std::lock_guard<std::mutex> lock(publish_mutex_); }
+    published_cv_.notify_all();
+  }
+}
+
+void Batch::stop() {
+  stopped_.store(true, std::memory_order_release);
+  publish(jobs_.size());
+}
+
+void Batch::wait_published(size_t job) {
+  if (published_.load(std::memory_order_acquire) > job) return;
+  waiting_.fetch_add(1, std::memory_order_seq_cst);
+  {
+    std::unique_lock<std::mutex> lock(publish_mutex_);
+    published_cv_.wait(lock, [&] { return published_.load(std::memory_order_seq_cst) > job; });
+  }
+  waiting_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void Batch::run() {
+  config::TransformOptions options = options_;
+  for (size_t k; (k = next_.fetch_add(1, std::memory_order_relaxed)) < jobs_.size();) {
+    wait_published(k);
+    BatchJob& job = jobs_[k];
+    if (!stopped()) {
+      options.filename = std::move(job.filename);
+      job.outcome.emplace(jsxc::transform(job.code.view(), options));
+      job.code = {};  // the source is not needed any more
+    }
+    finished(k);
+  }
+}
+
+// The process's pool. Made once and never destroyed: a thread may still be waiting on it while
+// the process exits.
+class Pool {
+ public:
+  static Pool& get() {
+    static Pool* pool = new Pool;
+    return *pool;
+  }
+
+  bool start(const std::shared_ptr<Batch>& batch, uint32_t threads) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    prune();
+    queue_.push_back({batch, threads});
+    // Idle threads take the batch; as many new ones as are missing are started. Threads busy with
+    // an earlier batch join this one when they are done there.
+    uint32_t wanted = 0;
+    for (const Entry& e : queue_) wanted += e.wanted;
+    while (threads_ < wanted && idle_ + starting_ < wanted) {
+      pthread_attr_t attr;
+      pthread_t thread;
+      bool made = pthread_attr_init(&attr) == 0;
+      if (made) {
+        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+        made = pthread_create(&thread, &attr, &Pool::thread_entry, this) == 0;
+        pthread_attr_destroy(&attr);
+      }
+      if (!made) break;
+      ++threads_;
+      ++starting_;
+    }
+    if (threads_ == 0) {
+      queue_.pop_back();
+      return false;
+    }
+    lock.unlock();
+    work_.notify_all();
+    return true;
+  }
+
+ private:
+  struct Entry {
+    std::shared_ptr<Batch> batch;
+    uint32_t wanted;  // threads still to join it
+  };
+
+  static void* thread_entry(void* pool) {
+    static_cast<Pool*>(pool)->serve();
+    return nullptr;
+  }
+
+  // Drops the batches whose jobs have all been taken.
+  void prune() {
+    std::erase_if(queue_, [](const Entry& e) { return e.batch->next_.load(std::memory_order_relaxed) >= e.batch->size(); });
+  }
+
+  // The next batch that has jobs left.
+  std::shared_ptr<Batch> take() {
+    prune();
+    if (!queue_.empty()) {
+      Entry& e = queue_.front();
+      std::shared_ptr<Batch> batch = e.batch;
+      if (--e.wanted == 0) queue_.pop_front();
+      return batch;
+    }
+    return nullptr;
+  }
+
+  void serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    --starting_;
+    for (;;) {
+      std::shared_ptr<Batch> batch = take();
+      if (!batch) {
+        ++idle_;
+        bool woken = work_.wait_for(lock, std::chrono::seconds(kPoolIdleSeconds), [&] { return !queue_.empty(); });
+        --idle_;
+        if (!woken) break;
+        continue;
+      }
+      lock.unlock();
+      batch->run();
+      batch.reset();
+      lock.lock();
+    }
+    --threads_;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::deque<Entry> queue_;
+  uint32_t threads_ = 0;   // alive
+  uint32_t idle_ = 0;      // waiting for work
+  uint32_t starting_ = 0;  // started, not yet waiting
 };
 
-void work(Pool& pool) {
-  config::TransformOptions options = pool.options;
-  for (size_t k; (k = pool.next.fetch_add(1, std::memory_order_relaxed)) < pool.order.size();) {
-    BatchJob& job = pool.jobs[pool.order[k]];
-    options.filename = job.filename;
-    job.outcome.emplace(jsxc::transform(job.code.view(), options));
-  }
-}
-
-void* thread_entry(void* pool) {
-  work(*static_cast<Pool*>(pool));
-  return nullptr;
-}
-
-}  // namespace
-
-void run_batch(std::vector<BatchJob>& jobs, const config::TransformOptions& options, uint32_t threads) {
-  Pool pool{jobs, options, {}, {}};
-  for (uint32_t i = 0; i < jobs.size(); ++i) {
-    if (jobs[i].given) pool.order.push_back(i);
-  }
-  std::stable_sort(pool.order.begin(), pool.order.end(), [&](uint32_t a, uint32_t b) { return jobs[a].code.size > jobs[b].code.size; });
-  size_t extra = std::min<size_t>(threads, pool.order.size());
-  extra = extra ? extra - 1 : 0;
-  std::vector<pthread_t> started;
-  started.reserve(extra);
-  for (size_t i = 0; i < extra; ++i) {
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, thread_entry, &pool) != 0) break;
-    started.push_back(thread);
-  }
-  work(pool);
-  for (pthread_t thread : started) pthread_join(thread, nullptr);
-}
+bool start_batch(const std::shared_ptr<Batch>& batch, uint32_t threads) { return Pool::get().start(batch, threads); }
 
 }  // namespace jsxc::addon

@@ -1,12 +1,23 @@
 // Compiling many sources on a pool of native threads.
 //
-// No Node-API here: the add-on converts the inputs on the JavaScript thread, `run_batch` runs on
-// a worker thread of the event loop's pool and spawns the rest of its own pool, and the add-on
-// turns the outcomes into JavaScript values afterwards. Every job is independent (the pipeline
-// keeps nothing between calls and runs on its thread's large stack), so threads share nothing but
-// the counter that hands out jobs.
+// No Node-API here: the add-on (transform_files.cc) converts the inputs and the outcomes on the
+// JavaScript thread. The pool's threads are started when a batch first asks for them and are kept
+// for the next batch, with their large stacks and the arena chunks they cached (syntax/stack.h,
+// syntax/arena.h): a file compiled on a warm pool thread writes into memory the kernel has already
+// supplied. A thread left idle for kPoolIdleSeconds ends, and gives its memory back.
+//
+// A batch overlaps with the JavaScript thread on both sides: the pool starts on the first source
+// while the add-on is still converting the others (each is published as soon as it is converted,
+// and a thread that reaches a source not yet published waits for it), and each finished job is
+// reported at once, so that its result can be converted while the rest compile. Batches that
+// arrive while the pool is busy are served in order. Jobs share nothing but the batch's counters.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,17 +28,60 @@
 
 namespace jsxc::addon {
 
+inline constexpr unsigned kPoolIdleSeconds = 10;
+
 struct BatchJob {
-  bool given = false;  // false: the entry was refused before the batch; nothing to compile
   Utf8Text code;
   std::optional<std::string> filename;
-  std::optional<Result<config::TransformResult>> outcome;  // set by run_batch for every given job
+  std::optional<Result<config::TransformResult>> outcome;  // set when the job was compiled
 };
 
-// Compiles every given job with `options` (each with its own filename) on up to `threads` threads,
-// the calling one included; returns when all are done. Larger sources are handed out first, so
-// that one big file does not finish alone at the end. Fewer threads run if the system refuses to
-// start more.
-void run_batch(std::vector<BatchJob>& jobs, const config::TransformOptions& options, uint32_t threads);
+// The jobs of one batch, handed out in their order (the add-on puts the larger sources first, so
+// that one big file does not finish alone at the end).
+class Batch {
+ public:
+  Batch(config::TransformOptions options, size_t count) : options_(std::move(options)), jobs_(count) {}
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+  virtual ~Batch() = default;
+
+  std::vector<BatchJob>& jobs() { return jobs_; }
+  size_t size() const { return jobs_.size(); }
+
+  // Jobs [0, count) are ready to compile. Counts only grow; the caller fills the jobs before.
+  void publish(size_t count);
+
+  // Compiles no further job: the ones not started yet are reported without an outcome. Publishes
+  // every job, so that no thread waits for a source that will never come.
+  void stop();
+  bool stopped() const { return stopped_.load(std::memory_order_acquire); }
+
+  // Takes jobs until none is left, on the calling thread (a pool thread, or the caller's own when
+  // the pool could not start one).
+  void run();
+
+ protected:
+  // Called once per job, on the thread that handled it, after its outcome is set (or left empty
+  // when the batch was stopped first).
+  virtual void finished(size_t job) = 0;
+
+ private:
+  void wait_published(size_t job);
+
+  const config::TransformOptions options_;
+  std::vector<BatchJob> jobs_;
+  std::atomic<size_t> next_{0};
+  std::atomic<size_t> published_{0};
+  std::atomic<bool> stopped_{false};
+  std::atomic<uint32_t> waiting_{0};  // threads waiting for a source: publish wakes them only then
+  std::mutex publish_mutex_;
+  std::condition_variable published_cv_;
+
+  friend class Pool;
+};
+
+// Hands `batch` to `threads` threads of the pool (started if fewer are idle) and returns at once.
+// False when the pool has no thread and cannot start one: the caller then runs the batch itself.
+bool start_batch(const std::shared_ptr<Batch>& batch, uint32_t threads);
 
 }  // namespace jsxc::addon

@@ -5,6 +5,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const { Worker } = require('node:worker_threads');
 const { transform, transformFiles } = require('../../index.js');
 const { corpusFiles } = require('../conformance/lib/corpus-files.js');
 const { typescriptCorpusFiles } = require('../conformance/lib/typescript-corpus-files.js');
@@ -136,4 +137,43 @@ test('the batch runs off the JavaScript thread', async () => {
   clearInterval(timer);
   assert.equal(typeof result.code, 'string');
   assert.ok(ticks > 0, 'timers ran while the file compiled');
+});
+
+test('batches in flight at once share the pool, each with its own options and results', async () => {
+  const files = jsxFiles().slice(0, 200);
+  const runs = [
+    [{ moduleName: 'r-dom' }, 2],
+    [{ moduleName: 'r-ssr', generate: 'ssr', sourceMap: true }, 8],
+    [{ moduleName: 'r-u', generate: 'universal' }, undefined],
+    [{ moduleName: 'r-dom', hydratable: true }, 1],
+  ];
+  const expected = runs.map(([options]) => files.map((f) => single(f.code, { ...options, filename: f.filename })));
+  for (let round = 0; round < 3; round++) {
+    const got = await Promise.all(runs.map(([options, threads]) => transformFiles(files, { ...options, threads })));
+    for (let r = 0; r < runs.length; r++) {
+      for (let i = 0; i < files.length; i++) assert.deepEqual(outcome(got[r][i]), expected[r][i], `${files[i].filename} (run ${r})`);
+    }
+  }
+});
+
+test('a worker that ends while its batch compiles leaves the pool working for the others', async () => {
+  const index = path.join(__dirname, '..', '..', 'index.js');
+  const big = 'export const views = [\n' + '  <section class="s"><h1>{title()}</h1><p>{body()}</p></section>,\n'.repeat(5000) + '];\n';
+  const runner = `
+    const { parentPort, workerData } = require('node:worker_threads');
+    const { transformFiles } = require(workerData.index);
+    const files = Array.from({ length: 64 }, (_, i) => ({ code: workerData.big, filename: 'f' + i + '.jsx' }));
+    transformFiles(files, { moduleName: 'r', threads: 4 }).then(() => parentPort.postMessage('done'));
+    parentPort.postMessage('started');
+  `;
+  for (let round = 0; round < 4; round++) {
+    await new Promise((resolve, reject) => {
+      const worker = new Worker(runner, { eval: true, workerData: { index, big } });
+      worker.once('message', () => worker.terminate().then(resolve, reject));
+      worker.once('error', reject);
+    });
+  }
+  const files = [{ code: big, filename: 'big.jsx' }, { code: 'let a = (;', filename: 'bad.jsx' }];
+  const got = await transformFiles(files, { moduleName: 'r', threads: 4 });
+  assert.deepEqual(got.map(outcome), files.map((f) => single(f.code, { moduleName: 'r', filename: f.filename })));
 });

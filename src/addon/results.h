@@ -1,0 +1,26 @@
+// A call's outcome as JavaScript values: the result object, or the Error for a failure.
+#pragma once
+
+#include <node_api.h>
+
+#include <optional>
+
+#include "config/options.h"
+#include "error_record.h"
+
+namespace jsxc::addon {
+
+// `code` first, `map` second and only when a map was made: plain data properties.
+Result<napi_value> make_result(napi_env env, const config::TransformResult& result);
+
+// The Error for `failure`: `code` is the status and `message` the text; an error about a place in
+// the source carries, beside them, `loc: { line, column }` (1-based, UTF-16 columns), `filename`
+// when the call named one, and `frame`, the lines around the place with a caret under it: what
+// tools print as "file:line:column: message". Thrown by a single call, put in the file's place by
+// a batch.
+std::optional<ErrorRecord> make_error(napi_env env, const ErrorRecord& failure, napi_value& error);
+
+// Throws `failure`. An exception that is already pending wins: it is rethrown as it is.
+void throw_failure(napi_env env, const ErrorRecord& failure);
+
+}  // namespace jsxc::addon

@@ -1,0 +1,265 @@
+#include "addon/transform_files.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "addon/batch.h"
+#include "addon/call_options.h"
+#include "addon/napi_values.h"
+#include "addon/results.h"
+
+namespace jsxc::addon {
+namespace {
+
+class FilesCall final : public Batch {
+ public:
+  FilesCall(config::TransformOptions options, size_t count) : Batch(std::move(options), count), place(count) {}
+
+  // Set on the JavaScript thread before the pool starts; read-only afterwards.
+  std::vector<uint32_t> place;  // each job's index in the results
+  napi_threadsafe_function deliveries = nullptr;
+  size_t group = 1;  // finished jobs that wake the JavaScript thread (the last one always does)
+
+  // JavaScript thread only.
+  napi_ref results = nullptr;
+  napi_deferred deferred = nullptr;  // null once settled
+
+  // Puts the results of the jobs finished so far in their places; settles the promise after the last.
+  void deliver(napi_env env);
+
+  // The thread-safe function is finalized (after the last delivery, or with the environment):
+  // no thread may call it any more, and the jobs not started yet are skipped.
+  void close(napi_env env);
+
+ protected:
+  void finished(size_t job) override;
+
+ private:
+  void settle(napi_env env, bool resolve, napi_value value);
+
+  std::mutex mutex_;
+  std::vector<uint32_t> ready_;  // finished, not delivered yet
+  size_t finished_ = 0;
+  bool signalled_ = false;  // a delivery is queued on the JavaScript thread
+  bool closed_ = false;
+
+  std::vector<uint32_t> taken_;  // JavaScript thread: the jobs of the current delivery
+  size_t delivered_ = 0;
+};
+
+void FilesCall::finished(size_t job) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ready_.push_back(static_cast<uint32_t>(job));
+  bool last = ++finished_ == size();
+  if (closed_) return;
+  // Under the mutex, which `close` takes too: the function is not torn down while it is called.
+  if (!signalled_ && (last || ready_.size() >= group)) {
+    signalled_ = true;
+    napi_call_threadsafe_function(deliveries, nullptr, napi_tsfn_nonblocking);
+  }
+  if (last) napi_release_threadsafe_function(deliveries, napi_tsfn_release);
+}
+
+void FilesCall::settle(napi_env env, bool resolve, napi_value value) {
+  napi_deferred deferred = this->deferred;
+  this->deferred = nullptr;
+  if (resolve) napi_resolve_deferred(env, deferred, value);
+  else napi_reject_deferred(env, deferred, value);
+}
+
+void FilesCall::deliver(napi_env env) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    taken_.swap(ready_);
+    signalled_ = false;
+  }
+  napi_value array = nullptr;
+  if (deferred && napi_get_reference_value(env, results, &array) != napi_ok) array = nullptr;
+  for (uint32_t k : taken_) {
+    BatchJob& job = jobs()[k];
+    if (deferred && array && job.outcome) {
+      napi_handle_scope scope;
+      napi_open_handle_scope(env, &scope);
+      napi_value value = nullptr;
+      std::optional<ErrorRecord> failure;
+      if (*job.outcome) {
+        Result<napi_value> made = make_result(env, **job.outcome);
+        if (made) value = *made;
+        else failure = std::move(made.error());
+      } else {
+        failure = make_error(env, job.outcome->error(), value);
+      }
+      if (!failure) failure = check(env, napi_set_element(env, array, place[k], value));
+      if (failure) {
+        // A result that cannot be made (a string beyond the engine's limit, say) rejects the
+        // batch; the files still compiling are skipped.
+        napi_value error = nullptr, exception;
+        bool pending = false;
+        napi_is_exception_pending(env, &pending);
+        if (pending && napi_get_and_clear_last_exception(env, &exception) == napi_ok) error = exception;
+        else if (make_error(env, *failure, error)) napi_get_undefined(env, &error);
+        settle(env, false, error);
+        stop();
+      }
+      napi_close_handle_scope(env, scope);
+    }
+    job.outcome.reset();  // the native strings go as the JavaScript ones are made
+  }
+  delivered_ += taken_.size();
+  taken_.clear();
+  if (delivered_ == size() && deferred) {
+    if (array) settle(env, true, array);
+    else {
+      napi_value error;
+      if (make_error(env, ErrorRecord::generic("The batch's results were lost"), error)) napi_get_undefined(env, &error);
+      settle(env, false, error);
+    }
+  }
+}
+
+void FilesCall::close(napi_env env) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+  }
+  stop();
+  if (env && results) napi_delete_reference(env, results);
+  results = nullptr;
+}
+
+void deliver_callback(napi_env env, napi_value, void* context, void*) {
+  if (env) static_cast<FilesCall*>(context)->deliver(env);
+}
+
+void finalize_callback(napi_env env, void* data, void*) {
+  auto* owner = static_cast<std::shared_ptr<FilesCall>*>(data);
+  (*owner)->close(env);
+  delete owner;
+}
+
+Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
+  constexpr size_t kArgs = 3 + kCallOptionCount;
+  size_t argc = kArgs;
+  napi_value argv[kArgs];
+  if (napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr) != napi_ok) {
+    return ErrorRecord::generic("Failed to initialize napi function call.");
+  }
+  config::TransformOptions options;
+  if (auto failure = read_call_options(env, argv + 3, options)) return std::move(*failure);
+  uint32_t threads = 0;
+  if (napi_get_value_uint32(env, argv[2], &threads) != napi_ok || threads == 0) {
+    return ErrorRecord{"InvalidArg", "Invalid thread count passed to the native add-on", std::nullopt};
+  }
+  bool arrays = false, names_array = false;
+  if (auto failure = check(env, napi_is_array(env, argv[0], &arrays))) return std::move(*failure);
+  if (auto failure = check(env, napi_is_array(env, argv[1], &names_array))) return std::move(*failure);
+  uint32_t count = 0, name_count = 0;
+  if (arrays && names_array) {
+    if (auto failure = check(env, napi_get_array_length(env, argv[0], &count))) return std::move(*failure);
+    if (auto failure = check(env, napi_get_array_length(env, argv[1], &name_count))) return std::move(*failure);
+  }
+  const ErrorRecord bad_files{"InvalidArg", "Invalid files passed to the native add-on", std::nullopt};
+  if (!arrays || !names_array || name_count != count) return bad_files;
+
+  // The sources and their names; the other entries go to their places at once.
+  struct Entry {
+    uint32_t place;
+    size_t units;  // UTF-16 length, known without a pass over the text
+    napi_value code;
+    std::optional<std::string> filename;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(count);
+  napi_value array;
+  if (auto failure = check(env, napi_create_array_with_length(env, count, &array))) return std::move(*failure);
+  for (uint32_t i = 0; i < count; ++i) {
+    napi_value code, name;
+    napi_valuetype type;
+    if (auto failure = check(env, napi_get_element(env, argv[0], i, &code))) return std::move(*failure);
+    if (auto failure = check(env, napi_typeof(env, code, &type))) return std::move(*failure);
+    if (type != napi_string) {
+      if (auto failure = check(env, napi_set_element(env, array, i, code))) return std::move(*failure);
+      continue;
+    }
+    Entry& entry = entries.emplace_back(Entry{i, 0, code, std::nullopt});
+    if (auto failure = check(env, napi_get_value_string_utf16(env, code, nullptr, 0, &entry.units))) return std::move(*failure);
+    if (auto failure = check(env, napi_get_element(env, argv[1], i, &name))) return std::move(*failure);
+    if (auto failure = check(env, napi_typeof(env, name, &type))) return std::move(*failure);
+    if (type == napi_string) {
+      if (auto failure = read_utf8(env, name, entry.filename.emplace())) return std::move(*failure);
+    } else if (type != napi_undefined) {
+      return bad_files;
+    }
+  }
+
+  napi_value promise;
+  napi_deferred deferred;
+  if (auto failure = check(env, napi_create_promise(env, &deferred, &promise))) return std::move(*failure);
+  if (entries.empty()) {
+    napi_resolve_deferred(env, deferred, array);
+    return promise;
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.units > b.units; });
+
+  auto call = std::make_shared<FilesCall>(std::move(options), entries.size());
+  call->deferred = deferred;
+  call->group = std::clamp<size_t>(entries.size() / 64, 1, 32);
+  for (size_t k = 0; k < entries.size(); ++k) {
+    call->place[k] = entries[k].place;
+    call->jobs()[k].filename = std::move(entries[k].filename);
+  }
+  napi_value resource_name;
+  auto* owner = new std::shared_ptr<FilesCall>(call);
+  if (napi_create_reference(env, array, 1, &call->results) != napi_ok ||
+      napi_create_string_utf8(env, "jsxc:transformFiles", NAPI_AUTO_LENGTH, &resource_name) != napi_ok ||
+      napi_create_threadsafe_function(env, nullptr, nullptr, resource_name, 0, 1, owner, finalize_callback, call.get(), deliver_callback,
+                                      &call->deliveries) != napi_ok) {
+    if (call->results) napi_delete_reference(env, call->results);
+    delete owner;
+    napi_value error;
+    if (!make_error(env, ErrorRecord::generic("Failed to start the batch"), error)) napi_reject_deferred(env, deferred, error);
+    return promise;
+  }
+
+  // From here on every job passes through the pool (or this thread) exactly once, and the last one
+  // releases the thread-safe function.
+  uint32_t helpers = std::min<uint32_t>(threads, static_cast<uint32_t>(entries.size()));
+  bool pooled = start_batch(call, helpers);
+  // Published one by one while every thread waits for its first source, then in runs of about
+  // kPublishBytes: a run converts far faster than a thread compiles it, so the threads seldom wait,
+  // and the counter they read changes less often.
+  constexpr size_t kPublishBytes = 32 * 1024;
+  size_t unpublished = 0;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    if (auto failure = read_utf8(env, entries[k].code, call->jobs()[k].code)) {
+      // Nothing will be delivered: the promise is settled now, and the call throws instead.
+      call->stop();
+      napi_value undefined;
+      napi_get_undefined(env, &undefined);
+      call->deferred = nullptr;
+      napi_resolve_deferred(env, deferred, undefined);
+      if (!pooled) call->run();
+      return std::move(*failure);
+    }
+    unpublished += call->jobs()[k].code.size;
+    if (k < helpers || unpublished >= kPublishBytes || k + 1 == entries.size()) {
+      call->publish(k + 1);
+      unpublished = 0;
+    }
+  }
+  if (!pooled) call->run();
+  return promise;
+}
+
+}  // namespace
+
+napi_value transform_files_callback(napi_env env, napi_callback_info info) {
+  Result<napi_value> result = call_transform_files(env, info);
+  if (result) return *result;
+  throw_failure(env, result.error());
+  return nullptr;
+}
+
+}  // namespace jsxc::addon
