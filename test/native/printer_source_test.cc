@@ -299,6 +299,24 @@ TEST(PrinterSource, Comments) {
   expect_printed("switch (a) {\n  // c\n  case 1:\n}", "switch (a) {\n\t// c\n\tcase 1:\n}\n");
 }
 
+// Where a comment stands relative to the code before it decides where it goes: right after an
+// expression when only blanks separate them, at the end of a statement's or member's line when
+// only blanks and one separator do, else before what follows.
+TEST(PrinterSource, CommentsNextToTheCodeBeforeThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"x = 16\t/* A */ | 32;", "x = 16 /* A */ | 32;\n"},
+      {"x = 16 + /* A */ 32;", "x = 16 + /* A */ 32;\n"},
+      {"x = f(16\n/* A */, 32);", "x = f(16, /* A */ 32);\n"},
+      {"a(); /* one */ /* two */\nb();", "a(); /* one */ /* two */\nb();\n"},
+      {"a();\n/* b */ c();", "a();\n/* b */ c();\n"},
+      {"a()\t; // c\nb();", "a(); // c\nb();\n"},
+      {"x = { a: 1 , // one\n b: () => 2\n};", "x = {\n\ta: 1, // one\n\tb: () => 2\n};\n"},
+      {"x = { a: 1\n, // one\n b: () => 2\n};", "x = {\n\ta: 1,\n\t// one\n\tb: () => 2\n};\n"},
+      {"interface I {\n  m(): void; // note\n  n: 1;\n}", "interface I {\n\tm(): void; // note\n\tn: 1;\n}\n"},
+  };
+  for (const auto& [src, expected] : cases) expect_printed(src, expected, SourceType::tsx(), false);
+}
+
 TEST(PrinterSource, DeepNestingWithinTheParsersBound) {
   std::string nested = "x = " + std::string(1500, '[') + std::string(1500, ']') + ";\n";
   expect_round_trip(nested);

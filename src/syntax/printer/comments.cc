@@ -32,7 +32,7 @@ bool line_break_follows(std::string_view text, uint32_t pos) {
 }  // namespace
 
 void Printer::skip_pure_comments() {
-  while (next_comment_ < comments_.size() && comments_[next_comment_].pure) ++next_comment_;
+  while (next_comment_ < comments_.size() && comments_[next_comment_].pure) advance_comment();
 }
 
 bool Printer::has_comment_before(uint32_t pos) const {
@@ -75,7 +75,7 @@ void Printer::flush_comments_before(const Node* n) {
   bool at_stmt = stmt_start_ == at, at_default = export_default_start_ == at, at_arrow = arrow_body_start_ == at,
        at_for = for_start_ == at;
   while (next_comment_ < comments_.size() && comments_[next_comment_].end <= n->start) {
-    const Comment& c = comments_[next_comment_++];
+    const Comment& c = take_comment();
     if (!c.pure) {
       if (!out_.empty() && !is_blank(out_.back()) && out_.back() != '\n' && out_.back() != '(' &&
           out_.back() != '[' && out_.back() != '{')
@@ -97,7 +97,7 @@ void Printer::flush_comments_inside(uint32_t end) {
   last_pos_ = end;
   skip_pure_comments();
   while (next_comment_ < comments_.size() && comments_[next_comment_].end <= end) {
-    const Comment& c = comments_[next_comment_++];
+    const Comment& c = take_comment();
     if (!c.pure) {
       if (!out_.empty() && !is_blank(out_.back()) && out_.back() != '\n' && out_.back() != '(' &&
           out_.back() != '[' && out_.back() != '{')
@@ -114,7 +114,7 @@ bool Printer::flush_comments_as_lines(uint32_t pos, bool before_closing) {
   bool line_started = false;
   skip_pure_comments();
   while (next_comment_ < comments_.size() && comments_[next_comment_].end <= pos) {
-    const Comment& c = comments_[next_comment_++];
+    const Comment& c = take_comment();
     if (!line_started) emit_indent();
     emit_comment(c, false);
     if (!c.block || before_closing || line_break_follows(source_, c.end)) {
@@ -136,7 +136,7 @@ void Printer::flush_trailing_comments(const Node* statement) {
   skip_pure_comments();
   // Comments left inside the statement (`f(x /* c */);`) go to its end.
   while (next_comment_ < comments_.size() && comments_[next_comment_].end <= statement->end) {
-    const Comment& c = comments_[next_comment_++];
+    const Comment& c = take_comment();
     if (!c.pure) {
       emit(' ');
       emit_comment(c, true);
@@ -161,7 +161,7 @@ void Printer::flush_trailing_comments(const Node* statement) {
       break;
     }
     if (i < c.start) break;
-    ++next_comment_;
+    advance_comment();
     pos = c.end;
     last_pos_ = c.end;
     if (!c.pure) {
@@ -184,7 +184,7 @@ void Printer::flush_block_comments_after(const Node* n) {
     uint32_t i = pos;
     while (i < c.start && is_blank(source_[i])) ++i;
     if (i < c.start) break;
-    ++next_comment_;
+    advance_comment();
     emit(' ');
     emit_comment(c, true);
     pos = last_pos_ = c.end;

@@ -32,6 +32,7 @@ Printer::Printer(std::string_view source, const ArenaVec<Comment>& comments, con
   // Printed code is about as long as its source; generated code adds some.
   out_.reserve(source.size() + source.size() / 4 + 256);
   if (map_out_) map_pairs_.reserve(source.size() / 6 + 16);
+  sync_pending_comment();
 }
 
 bool Printer::print_program(const Program& program) {
@@ -71,8 +72,15 @@ void Printer::add_mapping(const Node* n) {
 
 void Printer::print_expr(const Node* n, int level, uint8_t flags) {
   if (!n || !enter()) return;
-  bool comments = !(flags & kNoComments);
-  if (comments) flush_comments_before(n);
+  const bool comments = !(flags & kNoComments);
+  if (comments) {
+    // What flush_comments_before does when no comment ends before the node (and none to skip
+    // stands first): move the placed position. Once every comment is placed, nothing reads it.
+    if (pending_end_ <= n->start || pending_pure_)
+      flush_comments_before(n);
+    else if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_)
+      last_pos_ = n->start;
+  }
   flags &= ~kNoComments;
   bool parens = needs_parens(n, level, flags);
   if (parens) {
@@ -82,19 +90,28 @@ void Printer::print_expr(const Node* n, int level, uint8_t flags) {
   }
   add_mapping(n);
   print_node(n, level, flags);
-  if (comments) flush_block_comments_after(n);
+  if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
   if (parens) emit(')');
   leave();
 }
 
 void Printer::begin_line(const Node* n) {
   bool line_started = false;
-  if (spans_source(n) && n->start >= last_pos_) line_started = flush_comments_as_lines(n->start, false);
+  if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_) {
+    if (pending_end_ <= n->start || pending_pure_)
+      line_started = flush_comments_as_lines(n->start, false);
+    else
+      last_pos_ = n->start;  // no comment to place before it
+  }
   if (!line_started) emit_indent();
 }
 
 void Printer::end_line(const Node* n) {
-  flush_trailing_comments(n);
+  // The comments to place at the end of its line: one left inside it, or one on its line after it.
+  if (pending_pure_ || pending_end_ <= n->end || (pending_line_from_ <= n->end && n->end <= pending_start_))
+    flush_trailing_comments(n);
+  else if (pending_end_ != kNoComment && spans_source(n) && n->end >= last_pos_)
+    last_pos_ = n->end;
   newline();
 }
 

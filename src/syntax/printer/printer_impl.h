@@ -225,6 +225,54 @@ class Printer {
 
   uint32_t next_comment_ = 0;  // index of the first comment not yet printed
   uint32_t last_pos_ = 0;      // source offset up to which comments have been placed
+  // That comment's bounds and purity (kNoComment bounds past the last one), for the inline checks
+  // of every expression: most nodes have no comment before or after them.
+  static constexpr uint32_t kNoComment = static_cast<uint32_t>(-1);
+  uint32_t pending_start_ = kNoComment;
+  uint32_t pending_end_ = kNoComment;
+  // Where the blanks right before a block comment (not a pure one) begin: a node ending from there
+  // up to the comment's start has it right after it (flush_block_comments_after).
+  uint32_t pending_after_from_ = kNoComment;
+  // Where the blanks (with at most one `,` or `;` among them) right before the comment begin: a
+  // statement ending from there up to the comment's start has it on its line (flush_trailing_comments).
+  uint32_t pending_line_from_ = kNoComment;
+  bool pending_pure_ = false;
+  void sync_pending_comment() {
+    if (next_comment_ < comments_.size()) {
+      const Comment& c = comments_[next_comment_];
+      pending_start_ = c.start;
+      pending_end_ = c.end;
+      pending_pure_ = c.pure;
+      pending_after_from_ = kNoComment;
+      pending_line_from_ = kNoComment;
+      if (c.start <= source_.size()) {
+        auto blank = [&](uint32_t at) {
+          char b = source_[at];
+          return b == ' ' || b == '\t' || b == '\v' || b == '\f';
+        };
+        uint32_t from = c.start;
+        while (from > 0 && blank(from - 1)) --from;
+        if (c.block && !c.pure) pending_after_from_ = from;
+        if (from > 0 && (source_[from - 1] == ',' || source_[from - 1] == ';')) {
+          --from;
+          while (from > 0 && blank(from - 1)) --from;
+        }
+        pending_line_from_ = from;
+      }
+    } else {
+      pending_start_ = pending_end_ = pending_after_from_ = pending_line_from_ = kNoComment;
+      pending_pure_ = false;
+    }
+  }
+  void advance_comment() {
+    ++next_comment_;
+    sync_pending_comment();
+  }
+  const Comment& take_comment() {
+    const Comment& c = comments_[next_comment_];
+    advance_comment();
+    return c;
+  }
 
   // Source map state (used when `map_out_` is set).
   SourceMapPairs map_pairs_;
