@@ -6,8 +6,8 @@
 //   prepend_helpers(body)     inserts the helper imports and hoisted declarations at the top of the
 //                             program (and any trailing registration call at its end); cannot fail
 //   error_slot()              the first failure, if any, with the span it is placed at
-// The universal transform in its dynamic form also exposes `embedded_dom_error_slot()`, the slot of
-// the DOM transform it embeds. The pipeline is a template over this contract, so the calls are
+// The universal transform in its dynamic form shares its slot with the DOM transform it embeds.
+// The pipeline is a template over this contract, so the calls are
 // direct (no virtual dispatch).
 #pragma once
 

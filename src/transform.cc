@@ -69,18 +69,14 @@ std::optional<ErrorRecord> run_then_prepend(const Call& call, R& renderer, synta
   return std::nullopt;
 }
 
-// "universal" and "dynamic": the slot is checked once more after prepend_helpers, and in the
-// dynamic form the embedded DOM transform's slot comes after the universal one.
+// "universal" and "dynamic" (whose embedded DOM transform shares the slot): the slot is checked
+// once more after prepend_helpers.
 template <RendererTransform R>
 std::optional<ErrorRecord> run_universal(const Call& call, R& renderer, syntax::NodeList& body) {
   if (call.marks) renderer.use_marks(*call.marks);
   renderer.process_statements(body);
   if (!renderer.error_slot().is_set()) renderer.prepend_helpers(body);
   if (renderer.error_slot().is_set()) return lowering_failure(call, renderer.error_slot());
-  if constexpr (requires { renderer.embedded_dom_error_slot(); }) {
-    const auto* dom_slot = renderer.embedded_dom_error_slot();
-    if (dom_slot && dom_slot->is_set()) return lowering_failure(call, *dom_slot);
-  }
   return std::nullopt;
 }
 

@@ -92,22 +92,8 @@ Node* AstDomTransform::jsx_expression_to_expression(const JSXExpressionContainer
   return clone_tree(arena_, container->expression);
 }
 
-Node* AstDomTransform::lowered_expression_copy(const JSXExpressionContainer* container) {
-  Node* value = jsx_expression_to_expression(container);
-  visit_expression(value);
-  return failed() ? nullptr : value;
-}
-
-TreeText AstDomTransform::next_ref_local() { return TreeText(arena_, shared::indexed_local("_ref", ++ref_counter_)); }
-
-void AstDomTransform::register_built_in(std::string_view name) { shared::register_unique_name(templates_.built_ins, name); }
-
 Node* AstDomTransform::call_identifier(Span span, TreeText local, NodeList arguments) {
   return dom::call_identifier(arena_, span, local, arguments);
 }
-
-TreeText AstDomTransform::next_condition_local() { return TreeText(arena_, shared::indexed_local("_c", ++condition_counter_)); }
-
-TreeText AstDomTransform::next_element_local() { return TreeText(arena_, shared::indexed_local("_el", ++element_counter_)); }
 
 }  // namespace jsxc::dom

@@ -1,5 +1,7 @@
 #include "dom/template.h"
 
+#include <iterator>
+
 #include "shared/ast.h"
 #include "shared/utils.h"
 
@@ -13,11 +15,7 @@ using shared::make_list;
 
 namespace {
 
-struct HelperNames {
-  TreeText name;
-  TreeText local;
-};
-constexpr HelperNames kHelpers[kHelperCount] = {
+constexpr shared::HelperName kHelpers[kHelperCount] = {
     {"template", "_$template"},
     {"getNextElement", "_$getNextElement"},
     {"getFirstChild", "_$getFirstChild"},
@@ -61,6 +59,14 @@ Node* template_declaration(Arena& arena, uint32_t index, const TemplateEntry& en
 
 TreeText helper_name(Helper helper) { return kHelpers[static_cast<size_t>(helper)].name; }
 TreeText helper_local(Helper helper) { return kHelpers[static_cast<size_t>(helper)].local; }
+shared::HelperTable helper_table() { return kHelpers; }
+
+namespace {
+constexpr std::string_view kLocals[] = {"_el", "_ref", "_c"};  // indexed by Local
+static_assert(std::size(kLocals) <= shared::LoweringServices::kMaxLocalKinds && kHelperCount <= shared::LoweringServices::kMaxHelpers);
+}  // namespace
+
+shared::LocalTable local_table() { return kLocals; }
 
 uint32_t DomTemplateState::register_template(std::string_view markup, bool custom_element) {
   std::string key(markup);
@@ -138,19 +144,14 @@ std::string template_literal_raw(std::string_view markup) {
   return raw;
 }
 
-void prepend_helpers(Arena& arena, const DomTemplateState& state, std::string_view module_name, NodeList& body) {
-  NodeList out;
-  TreeText module(arena, module_name);
-  for (size_t i = 0; i < kHelperCount; ++i)
-    if (state.helpers[i]) out.push_back(arena, shared::import_named(arena, module, kHelpers[i].name, kHelpers[i].local));
-  for (const std::string& name : state.built_ins) {
-    TreeText imported(arena, name);
-    out.push_back(arena, shared::import_named(arena, module, imported, TreeText::concat(arena, "_$", imported)));
-  }
+void prepend_helpers(const shared::LoweringServices& services, const DomTemplateState& state, NodeList& body) {
+  Arena& arena = services.arena();
+  NodeList out = services.imports();
   for (uint32_t i = 0; i < state.templates.size(); ++i) out.push_back(arena, template_declaration(arena, i, state.templates[i]));
-  if (out.empty() && !state.used(Helper::DelegateEvents)) return;
+  const bool delegates = services.used(Helper::DelegateEvents);
+  if (out.empty() && !delegates) return;
   for (Node* stmt : body) out.push_back(arena, stmt);
-  if (state.used(Helper::DelegateEvents)) {
+  if (delegates) {
     auto* names = make_generated<ArrayExpression>(arena, kNoSpan);
     for (const std::string& event : state.delegated_events)
       names->elements.push_back(arena, shared::make_string_literal(arena, kNoSpan, TreeText(arena, event)));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shared/ast.h"
+#include "shared/lowering.h"
 
 namespace jsxc::dom {
 
@@ -54,20 +55,24 @@ inline constexpr size_t kHelperCount = 23;
 // "insert" and "_$insert".
 TreeText helper_name(Helper helper);
 TreeText helper_local(Helper helper);
+// Every helper's names, indexed by `Helper`.
+shared::HelperTable helper_table();
+
+// The kinds of generated locals: "_el$" (elements), "_ref$" (refs), "_c$" (memoised conditions).
+enum class Local : uint8_t { Element, Ref, Condition };
+shared::LocalTable local_table();
 
 struct TemplateEntry {
   std::string markup;
   bool custom_element = false;
 };
 
+// The per-file state of the DOM renderer besides the lowering services (helper flags, built-ins
+// and counters, in shared/lowering.h).
 struct DomTemplateState {
   std::vector<TemplateEntry> templates;  // index = template number (`template_id`)
   std::vector<std::string> delegated_events;  // unique, in order of first registration
-  std::vector<std::string> built_ins;         // unique, in order of first use
-  std::array<bool, kHelperCount> helpers{};
 
-  void use(Helper helper) { helpers[static_cast<size_t>(helper)] = true; }
-  bool used(Helper helper) const { return helpers[static_cast<size_t>(helper)]; }
   // The index of the (markup, flag) entry, appended when new.
   uint32_t register_template(std::string_view markup, bool custom_element);
 
@@ -97,6 +102,6 @@ std::string template_literal_raw(std::string_view markup);
 
 // Rewrites the program's statement list: helper imports, built-in imports, template declarations,
 // the program, and the trailing `_$delegateEvents([...])` when that helper is flagged.
-void prepend_helpers(Arena& arena, const DomTemplateState& state, std::string_view module_name, NodeList& body);
+void prepend_helpers(const shared::LoweringServices& services, const DomTemplateState& state, NodeList& body);
 
 }  // namespace jsxc::dom

@@ -16,8 +16,9 @@ bool is_jsx(const Node* node) { return node && (node->is<JSXElement>() || node->
 
 }  // namespace
 
+// The built-ins' storage moves with the vector, so the services' view of it stays valid.
 AstDomTransform::AstDomTransform(config::DomTransformConfig config, std::string_view module_name, std::string_view source, Arena& arena)
-    : config_(std::move(config)), module_name_(module_name), source_(source), arena_(arena) {}
+    : JsxTraversal(arena, source, module_name, helper_table(), local_table(), config.built_ins), config_(std::move(config)) {}
 
 // The slot of a candidate for statement-level lowering: the initializer of a one-declarator
 // declaration, or the argument of a return (whose outer parentheses are dropped in any case).
@@ -163,6 +164,6 @@ Node* AstDomTransform::lower_class_field_element(Span span, Node* value) {
 
 Expected<Node*> AstDomTransform::lower_fragment(JSXFragment* fragment) { return dom::lower_fragment(*this, fragment); }
 
-void AstDomTransform::prepend_helpers(NodeList& body) { dom::prepend_helpers(arena_, templates_, module_name_, body); }
+void AstDomTransform::prepend_helpers(NodeList& body) { dom::prepend_helpers(services(), templates_, body); }
 
 }  // namespace jsxc::dom

@@ -2,8 +2,9 @@
 // plus the code that fills in what a template cannot hold.
 //
 // One `AstDomTransform` per call. It owns its configuration, the per-file template state, the
-// static bindings, the `this` capture, the local-name counters and the error slot; every node it
-// builds lives in the call's arena. The lowering itself is spread over the modules of src/dom
+// static bindings and the `this` capture; its traversal base holds the lowering services (error
+// slot, helper flags, built-ins, local counters, imports). Every node it builds lives in the
+// call's arena. The lowering itself is spread over the modules of src/dom
 // (element, attrs, markup, children, static_template); they reach the state through this class.
 #pragma once
 
@@ -50,7 +51,6 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   Expected<ElementLowering> lower_element_with_setup(syntax::JSXElement* element);
 
   // ---- What the lowering modules share -------------------------------------------------------
-  Arena& arena() { return arena_; }
   const config::DomFlags& flags() const { return config_.flags; }
   DomTemplateState& templates() { return templates_; }
   const DomTemplateState& templates() const { return templates_; }
@@ -65,14 +65,14 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   void skip_unmarked(Node* node) { unwalked_.push_back({node, false}); }
   const std::vector<std::string>& extra_delegated_events() const { return config_.delegated_events; }
   std::string_view static_marker() const { return config_.static_marker; }
-  std::string_view source() const { return source_; }
   shared::ThisCapture& this_capture() { return this_capture_; }
-  void use(Helper helper) { templates_.use(helper); }
+  void use(Helper helper) { services().use(helper); }
+  bool used(Helper helper) const { return services().used(helper); }
 
   // The next `_el` local ("_el$", "_el$2", ...), in the arena.
-  TreeText next_element_local();
+  TreeText next_element_local() { return services().next_local(Local::Element); }
   // The next `_c` local ("_c$", "_c$2", ...) of a memoised condition, in the arena.
-  TreeText next_condition_local();
+  TreeText next_condition_local() { return services().next_local(Local::Condition); }
   // `_tmpl$N()`, or `_$getNextElement(_tmpl$N)` when hydratable.
   Node* template_call(Span span, TreeText template_id);
   // `local._$owner = _$getOwner();`
@@ -86,14 +86,13 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   Node* jsx_expression_to_expression(const syntax::JSXExpressionContainer* container);
   // A copy of the container's expression with the JSX inside it lowered; null when that lowering
   // failed (the failure is then in the error slot).
-  Node* lowered_expression_copy(const syntax::JSXExpressionContainer* container);
+  Node* lowered_expression_copy(const syntax::JSXExpressionContainer* container) { return lowered_copy(container->expression); }
 
   // The next `_ref` local ("_ref$", "_ref$2", ...) of native and component refs, in the arena.
-  TreeText next_ref_local();
+  TreeText next_ref_local() { return services().next_local(Local::Ref); }
 
   // ---- The component contracts (shared/component_callee.h, shared/component_props.h) ---------
-  const std::vector<std::string>& built_ins() const { return config_.built_ins; }
-  void register_built_in(std::string_view name);
+  // built_ins() and register_built_in(name) come with the traversal's services.
   // `<this/>` and `<this.Row/>` in a class method: the captured `this`.
   Expected<Node*> lower_this_callee(Span span) { return capture_this(span); }
   Node* capture_this(Span span) { return this_capture_.capture_this_expression(arena_, span); }
@@ -113,17 +112,11 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   };
 
   config::DomTransformConfig config_;
-  std::string_view module_name_;
-  std::string_view source_;
-  Arena& arena_;
   DomTemplateState templates_;
   shared::StaticBindings bindings_;
   std::vector<Unwalked> unwalked_;  // subtrees whose bindings are not recorded yet, in order
   shared::ThisCapture this_capture_;
   std::unordered_set<const syntax::JSXElement*> dynamic_elements_;
-  uint32_t element_counter_ = 0;
-  uint32_t ref_counter_ = 0;
-  uint32_t condition_counter_ = 0;
 };
 
 static_assert(shared::JsxTransform<AstDomTransform>);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <concepts>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,7 @@ namespace jsxc::shared {
 //   arena()                  where new nodes go
 template <class C>
 concept ComponentCalleeContext = requires(C& c, std::string_view name, Span span) {
-  { c.built_ins() } -> std::convertible_to<const std::vector<std::string>&>;
+  { c.built_ins() } -> std::convertible_to<std::span<const std::string>>;
   c.register_built_in(name);
   { c.lower_this_callee(span) } -> std::same_as<Expected<Node*>>;
   { c.arena() } -> std::same_as<Arena&>;
@@ -50,9 +51,6 @@ inline bool is_reference_name(std::string_view text) {
     if (text == word) return false;
   return true;
 }
-
-// Appends `name` unless an equal name is already there (the lists are a handful of names long).
-void register_unique_name(std::vector<std::string>& names, std::string_view name);
 
 // The identifier `_$<text>` when `text` names a built-in (which is then registered), `text`
 // otherwise, with the span of the JSX name it comes from (`at`): the source map points at the name

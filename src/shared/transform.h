@@ -11,6 +11,10 @@
 // With the parser's marks (`use_marks`), a node that holds no mark is not walked: the renderer's
 // `skip_unmarked(node)` sees it instead (the default does nothing).
 //
+// The traversal owns the renderer's lowering services (shared/lowering.h): the arena, the source,
+// the module name, the error slot, the helper flags, the used built-ins, the local counters and
+// the imports they make.
+//
 // The first failure lands in the error slot; from then on nothing is lowered or walked, so a second
 // failure can never be recorded. Every failure is recorded with the JSX element or fragment whose
 // lowering failed, which places it unless the failing code named a narrower span.
@@ -18,9 +22,13 @@
 
 #include <concepts>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "shared/failure.h"
+#include "shared/lowering.h"
 #include "shared/marks.h"
 #include "syntax/ast/ast.h"
 #include "syntax/ast/visitor.h"
@@ -43,10 +51,38 @@ class JsxTraversal : public syntax::MutableVisitor<Renderer> {
   using Base = syntax::MutableVisitor<Renderer>;
 
  public:
-  const ErrorSlot& error_slot() const { return error_slot_; }
-  bool failed() const { return error_slot_.is_set(); }
-  // `jsx` is the element or fragment being lowered: the failure's place when it has none.
-  void record_failure(Failure failure, syntax::Span jsx) { error_slot_.set(failure.locate(jsx)); }
+  // The arguments of the renderer's LoweringServices: the renderer passes its tables of helpers
+  // and locals.
+  JsxTraversal(Arena& arena, std::string_view source, std::string_view module_name, HelperTable helpers, LocalTable locals,
+               std::span<const std::string> built_ins)
+      : arena_(arena), services_(arena, source, module_name, helpers, locals, built_ins) {}
+  // The services (and the slot a nested renderer may share) stay where they were made.
+  JsxTraversal(const JsxTraversal&) = delete;
+  JsxTraversal& operator=(const JsxTraversal&) = delete;
+
+  LoweringServices& services() { return services_; }
+  const LoweringServices& services() const { return services_; }
+  Arena& arena() { return arena_; }
+  std::string_view source() const { return services_.source(); }
+
+  const ErrorSlot& error_slot() const { return services_.error_slot(); }
+  bool failed() const { return services_.error_slot().is_set(); }
+  // `jsx` is the element or fragment being lowered: the failure's place when it has none. The
+  // `reported()` mark is no failure of its own: the slot already holds the first.
+  void record_failure(Failure failure, syntax::Span jsx) { services_.error_slot().set(std::move(failure.locate(jsx))); }
+
+  // The component contract's built-ins (shared/component_callee.h).
+  std::span<const std::string> built_ins() const { return services_.built_ins(); }
+  void register_built_in(std::string_view name) { services_.register_built_in(name); }
+
+  // A copy of `expression` with the JSX inside it lowered; null when that lowering failed (the
+  // failure is then in the error slot). JSX left in the output would not be JavaScript, so even
+  // the expressions kept as written (attribute values, spread arguments and children) go through it.
+  Node* lowered_copy(const Node* expression) {
+    Node* copy = syntax::clone_tree(arena_, expression);
+    visit_expression(copy);
+    return failed() ? nullptr : copy;
+  }
 
   // The parser's marks of the tree about to be walked (they must outlive the walk).
   void use_marks(const syntax::ArenaVec<uint32_t>& marks) { marks_ = MarkIndex(marks); }
@@ -126,6 +162,8 @@ class JsxTraversal : public syntax::MutableVisitor<Renderer> {
       record_failure(std::move(lowered.error()), slot->span());
   }
 
+  // The call's arena (the services' own), for the many builders that take it.
+  Arena& arena_;
   // 0 while no list is being processed; the program body's statements see 0.
   uint32_t statement_depth_ = 0;
 
@@ -135,7 +173,7 @@ class JsxTraversal : public syntax::MutableVisitor<Renderer> {
     if (computed) visit_expression(key);
   }
 
-  ErrorSlot error_slot_;
+  LoweringServices services_;
   MarkIndex marks_;
 };
 

@@ -45,7 +45,7 @@ Node* AstSsrTransform::transform_component_expression(const Node* expression) {
   Node* copy = clone_tree(arena_, expression);
   shared::replace_this(*this, copy);
   // A function whose source holds no "<" holds no JSX either: the walk would find nothing.
-  if ((copy->is<ArrowFunctionExpression>() || copy->is<FunctionExpression>()) && !contains_jsx_opening(source_, expression->span()))
+  if ((copy->is<ArrowFunctionExpression>() || copy->is<FunctionExpression>()) && !contains_jsx_opening(source(), expression->span()))
     return copy;
   visit_expression(copy);
   return copy;
@@ -183,7 +183,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
       Node* prepared = transform_component_expression(container->expression);
       if (failed()) return Failure::reported();
       // "{/* @static */ a.b}": the marker anywhere between the braces makes the value static.
-      std::string_view written = source_.substr(container->start, container->end - container->start);
+      std::string_view written = source().substr(container->start, container->end - container->start);
       bool getter = name != "ref" && written.find(static_marker_) == std::string_view::npos && shared::is_dynamic_expression(container->expression);
       property = getter ? shared::object_getter_property_with_setup(arena_, attribute->span(), name, {}, prepared)
                         : shared::object_property(arena_, attribute->span(), name, prepared);

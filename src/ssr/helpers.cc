@@ -1,20 +1,13 @@
 #include "ssr/helpers.h"
 
-#include "shared/ast.h"
+#include <array>
 
 namespace jsxc::ssr {
 
-using namespace syntax;
-
 namespace {
 
-struct HelperNames {
-  shared::TreeText name;
-  shared::TreeText local;
-};
-
 // Indexed by SsrHelper; the order is the import order.
-constexpr std::array<HelperNames, kSsrHelperCount> kHelperNames{{
+constexpr std::array<shared::HelperName, kSsrHelperCount> kHelperNames{{
     {"escape", "_$escape"},
     {"ssr", "_$ssr"},
     {"ssrHydrationKey", "_$ssrHydrationKey"},
@@ -24,34 +17,12 @@ constexpr std::array<HelperNames, kSsrHelperCount> kHelperNames{{
     {"ssrClassName", "_$ssrClassName"},
     {"ssrAttribute", "_$ssrAttribute"},
 }};
+static_assert(kSsrHelperCount <= shared::LoweringServices::kMaxHelpers);
 
 }  // namespace
 
 shared::TreeText helper_name(SsrHelper helper) { return kHelperNames[static_cast<size_t>(helper)].name; }
 shared::TreeText helper_local(SsrHelper helper) { return kHelperNames[static_cast<size_t>(helper)].local; }
-
-CallExpression* call_expression(Arena& arena, Span span, Node* callee, NodeList arguments) {
-  auto* call = shared::make_generated<CallExpression>(arena, span);
-  call->callee = callee;
-  call->arguments = arguments;
-  return call;
-}
-
-void prepend_helpers(Arena& arena, const SsrHelpers& helpers, const std::vector<std::string_view>& built_ins,
-                     std::string_view module_name, NodeList& body) {
-  NodeList imports;
-  shared::TreeText module(arena, module_name);
-  for (size_t i = 0; i < kSsrHelperCount; ++i) {
-    if (helpers.used[i]) imports.push_back(arena, shared::import_named(arena, module, kHelperNames[i].name, kHelperNames[i].local));
-  }
-  for (std::string_view name : built_ins) {
-    shared::TreeText imported(arena, name);
-    imports.push_back(arena, shared::import_named(arena, module, imported, shared::TreeText::concat(arena, "_$", imported)));
-  }
-  if (imports.empty()) return;
-  imports.reserve(arena, imports.size() + body.size());
-  for (Node* statement : body) imports.push_back(arena, statement);
-  body = imports;
-}
+shared::HelperTable helper_table() { return kHelperNames; }
 
 }  // namespace jsxc::ssr

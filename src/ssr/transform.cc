@@ -9,13 +9,12 @@ namespace jsxc::ssr {
 
 using namespace syntax;
 
+// The built-ins' storage moves with the vector, so the services' view of it stays valid.
 AstSsrTransform::AstSsrTransform(std::string_view module_name, std::vector<std::string> built_ins, bool hydratable,
                                  std::string static_marker, std::string_view source, Arena& arena)
-    : built_ins_(std::move(built_ins)),
+    : JsxTraversal(arena, source, module_name, helper_table(), {}, built_ins),
+      built_ins_(std::move(built_ins)),
       static_marker_(std::move(static_marker)),
-      arena_(arena),
-      source_(source),
-      module_name_(module_name),
       hydratable_(hydratable) {}
 
 // Every statement is walked as a whole (there is no statement-level form: an element is one call
@@ -54,12 +53,7 @@ VariableDeclaration* AstSsrTransform::take_this_capture_statement(Span span) {
   return declaration;
 }
 
-void AstSsrTransform::prepend_helpers(NodeList& body) {
-  std::vector<std::string_view> built_ins(registered_built_ins_.begin(), registered_built_ins_.end());
-  ssr::prepend_helpers(arena_, helpers_, built_ins, module_name_, body);
-}
-
-void AstSsrTransform::register_built_in(std::string_view name) { shared::register_unique_name(registered_built_ins_, name); }
+void AstSsrTransform::prepend_helpers(NodeList& body) { services().prepend(services().imports(), body); }
 
 Node* AstSsrTransform::call_identifier(Span span, shared::TreeText local, NodeList arguments) {
   return call_expression(arena_, span, shared::make_identifier(arena_, span, local), arguments);
@@ -79,13 +73,5 @@ Node* AstSsrTransform::escape_attribute_expression(Span span, Node* value) {
 }
 
 Node* AstSsrTransform::hydration_key(Span span) { return call_helper(span, SsrHelper::SsrHydrationKey, {}); }
-
-// JSX left in the output would not be JavaScript, so even the expressions that are kept as written
-// (attribute values, spread children, spread arguments) have their JSX lowered.
-Node* AstSsrTransform::lowered_copy(const Node* expression) {
-  Node* copy = clone_tree(arena_, expression);
-  visit_expression(copy);
-  return failed() ? nullptr : copy;
-}
 
 }  // namespace jsxc::ssr

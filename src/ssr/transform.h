@@ -3,8 +3,9 @@
 // hydration keys and deferred children; components are called directly with their props; elements
 // with spread attributes and fragments inside child elements go through `_$ssrElement`.
 //
-// One `AstSsrTransform` per call. It owns the helper flags, the used built-ins, the `this` capture
-// and the error slot; every node it builds lives in the call's arena. The lowering is spread over
+// One `AstSsrTransform` per call. It owns the `this` capture and the select state; its traversal
+// base holds the lowering services (error slot, helper flags, used built-ins, imports). Every node
+// it builds lives in the call's arena. The lowering is spread over
 // src/ssr/element.cc (templates) and src/ssr/component.cc (components, fragments, spreads).
 #pragma once
 
@@ -99,19 +100,15 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   syntax::VariableDeclaration* take_this_capture_statement(Span span);
 
   // ---- Component callee and props contexts (shared/component_callee.h, component_props.h) ----
-  const std::vector<std::string>& built_ins() const { return built_ins_; }
-  void register_built_in(std::string_view name);
+  // built_ins() and register_built_in(name) come with the traversal's services.
   Expected<Node*> lower_this_callee(Span span) { return static_cast<Node*>(capture_this_expression(span)); }
   Node* call_identifier(Span span, shared::TreeText local, NodeList arguments);
   void use_merge_props() { use(SsrHelper::MergeProps); }
 
   // ---- What the lowering modules share -------------------------------------------------------
-  Arena& arena() { return arena_; }
-  std::string_view source() const { return source_; }
   std::string_view static_marker() const { return static_marker_; }
   bool hydratable() const { return hydratable_; }
-  const SsrHelpers& helpers() const { return helpers_; }
-  void use(SsrHelper helper) { helpers_.use(helper); }
+  void use(SsrHelper helper) { services().use(helper); }
 
   // `_$escape(value)`, for a child; `_$escape(value, true)`, for an attribute value.
   Node* escape_expression(Span span, Node* value);
@@ -120,9 +117,7 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   Node* hydration_key(Span span);
   // `_$helper(arguments...)`.
   Node* call_helper(Span span, SsrHelper helper, NodeList arguments);
-  // A copy of `expression` with the JSX inside it lowered; null when that lowering failed (the
-  // failure is then in the error slot).
-  Node* lowered_copy(const Node* expression);
+  // lowered_copy(expression) comes with the traversal.
 
  private:
   // The value of the select whose options are being written: its text when known now, otherwise
@@ -135,14 +130,9 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   SelectScope* select_ = nullptr;
   const syntax::JSXElement* current_option_ = nullptr;
   std::vector<std::string> built_ins_;
-  std::vector<std::string> registered_built_ins_;
   std::string static_marker_;
   shared::ThisCapture this_capture_;
-  Arena& arena_;
-  std::string_view source_;
-  std::string_view module_name_;
   bool hydratable_;
-  SsrHelpers helpers_;
 };
 
 static_assert(shared::JsxTransform<AstSsrTransform>);

@@ -81,12 +81,12 @@ bool AstUniversalTransform::is_dom_element(std::string_view tag) const {
 
 // The whole subtree, still JSX, goes to the DOM renderer: its templates, helpers and counters grow,
 // and nothing of it comes back here but the expression.
-// A failure that the DOM transform's nested traversal stored in its own slot is the first one of
-// that subtree, whatever the lowering handed back (the `reported()` mark, as a rule): it is handed
-// on as this transform's failure, with its own status, message and span.
+// The two transforms share the error slot: a failure that the DOM transform's nested traversal
+// recorded is already there, with its own status, message and span, and the lowering hands back
+// the `reported()` mark.
 Expected<Node*> AstUniversalTransform::lower_dom_element(JSXElement* element) {
   auto lowered = dom_->lower_element(element);
-  if (dom_->failed()) return dom_->error_slot().failure();
+  if (lowered && failed()) return Failure::reported();
   return lowered;
 }
 

@@ -26,12 +26,17 @@ AstUniversalTransform::AstUniversalTransform(std::string_view module_name, std::
                                              std::string_view source, Arena& arena)
     : AstUniversalTransform(module_name, std::move(built_ins), std::move(static_marker), source, arena, nullptr) {}
 
+// The built-ins' storage moves with the vector, so the services' view of it stays valid. The
+// embedded DOM transform fails the call through this transform's slot.
 AstUniversalTransform::AstUniversalTransform(std::string_view module_name, std::vector<std::string> built_ins, std::string static_marker,
                                              std::string_view source, Arena& arena, config::DynamicDomConfig* dynamic)
-    : built_ins_(std::move(built_ins)), static_marker_(std::move(static_marker)), arena_(arena), source_(source), module_name_(module_name) {
+    : JsxTraversal(arena, source, module_name, helper_table(dynamic != nullptr), local_table(), built_ins),
+      built_ins_(std::move(built_ins)),
+      static_marker_(std::move(static_marker)) {
   if (!dynamic) return;
   dom_elements_ = std::move(dynamic->dom_elements);
   dom_.emplace(embedded_dom_config(*dynamic), dynamic->module_name, source, arena);
+  dom_->services().share_error_slot(services());
 }
 
 AstUniversalTransform AstUniversalTransform::new_dynamic(std::string_view source, std::string_view module_name, std::vector<std::string> built_ins,
@@ -112,34 +117,20 @@ Node* AstUniversalTransform::lower_class_field_value(Span span, Node* value) {
 // first; this renderer's imports then go before all of it.
 void AstUniversalTransform::prepend_helpers(NodeList& body) {
   if (dom_) dom_->prepend_helpers(body);
-  prepend_statements(arena_, helper_imports(arena_, helpers_, registered_built_ins_, module_name_, dynamic()), body);
+  services().prepend(services().imports(), body);
 }
 
 Node* AstUniversalTransform::call_helper(Span span, Helper helper, NodeList arguments) {
-  return shared::call_identifier(arena_, span, helper_local(helper, dynamic()), arguments);
+  return shared::call_identifier(arena_, span, services().helper_local(helper), arguments);
 }
 
 Node* AstUniversalTransform::call_identifier(Span span, shared::TreeText local, NodeList arguments) {
   return shared::call_identifier(arena_, span, suffixed_local(local, dynamic()), arguments);
 }
 
-Node* AstUniversalTransform::lowered_copy(const Node* expression) {
-  Node* copy = clone_tree(arena_, expression);
-  visit_expression(copy);
-  return failed() ? nullptr : copy;
-}
-
-void AstUniversalTransform::register_built_in(std::string_view name) {
-  for (const std::string& known : registered_built_ins_)
-    if (known == name) return;
-  registered_built_ins_.emplace_back(name);
-}
-
 Node* AstUniversalTransform::setup_iife(Span span, const LoweredElement& lowered) {
   if (lowered.setup.empty()) return lowered.expression;
   return shared::immediately_invoked_arrow(arena_, span, lowered.setup, lowered.expression);
 }
-
-shared::TreeText AstUniversalTransform::next_element_local() { return shared::TreeText(arena_, shared::indexed_local("_el", ++element_counter_)); }
 
 }  // namespace jsxc::universal

@@ -6,9 +6,10 @@
 //                                 _$setProp(_el$, "a", "1");
 //                                 _$insert(_el$, x);
 //
-// One `AstUniversalTransform` per call. It owns its counters, helper flags, registered built-ins,
-// the embedded DOM transform (dynamic form only) and the error slot; every node it builds lives in
-// the call's arena. No effect, memo or getter is made for a native element: attribute values go to
+// One `AstUniversalTransform` per call. It owns the embedded DOM transform (dynamic form only) and
+// the `this` capture; its traversal base holds the lowering services (error slot, helper flags,
+// used built-ins, the element counter, imports), whose error slot the embedded DOM transform
+// shares. Every node it builds lives in the call's arena. No effect, memo or getter is made for a native element: attribute values go to
 // `setProp` once and child values to `insert` as they are.
 #pragma once
 
@@ -51,8 +52,6 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   // ---- The pipeline's side -------------------------------------------------------------------
   void process_statements(NodeList& statements);
   void prepend_helpers(NodeList& body);
-  // The embedded DOM transform's own slot (failures of its nested traversal), null in the plain form.
-  const shared::ErrorSlot* embedded_dom_error_slot() const { return dom_ ? &dom_->error_slot() : nullptr; }
 
   // ---- The traversal contract ----------------------------------------------------------------
   // Expression form: `setup_iife` of the lowered element.
@@ -66,19 +65,14 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   Node* setup_iife(Span span, const LoweredElement& lowered);
 
   // ---- What the lowering modules share -------------------------------------------------------
-  Arena& arena() { return arena_; }
-  std::string_view source() const { return source_; }
   bool dynamic() const { return dom_.has_value(); }
-  void use(Helper helper) { helpers_.use(helper); }
+  void use(Helper helper) { services().use(helper); }
   // A call of a helper's local (suffixed in dynamic mode).
   Node* call_helper(Span span, Helper helper, NodeList arguments);
-  // A copy of `expression` with the JSX inside it lowered; null when that lowering failed (the
-  // failure is then in the error slot).
-  Node* lowered_copy(const Node* expression);
+  // lowered_copy(expression) comes with the traversal.
 
-  // ComponentCalleeContext.
-  const std::vector<std::string>& built_ins() const { return built_ins_; }
-  void register_built_in(std::string_view name);
+  // ComponentCalleeContext: built_ins() and register_built_in(name) come with the traversal's
+  // services.
   Expected<Node*> lower_this_callee(Span span) { return capture_this(span); }
   // `this` moved into a props getter stands for the enclosing `this` ("_self$", declared before
   // the statement that needed it).
@@ -110,19 +104,13 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   void push_insert_node(Span span, shared::TreeText parent, Node* child, NodeList& setup);
   void push_insert(Span span, shared::TreeText parent, Node* value, NodeList& setup);
   bool is_dom_element(std::string_view tag) const;
-  shared::TreeText next_element_local();
+  shared::TreeText next_element_local() { return services().next_local(Local::Element); }
 
   std::vector<std::string> built_ins_;
-  std::vector<std::string> registered_built_ins_;
   std::vector<std::string> dom_elements_;
   std::string static_marker_;
   std::optional<dom::AstDomTransform> dom_;
   shared::ThisCapture this_capture_;
-  Arena& arena_;
-  std::string_view source_;
-  std::string_view module_name_;
-  uint32_t element_counter_ = 0;
-  HelperFlags helpers_;
 };
 
 static_assert(shared::JsxTransform<AstUniversalTransform>);

@@ -2,6 +2,8 @@
 // order, `this`; and the same resolution over a renderer context that has no `this` lowering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shared/component_callee.h"
 #include "support/compact_code.h"
 #include "support/dom_lowering.h"
@@ -90,7 +92,9 @@ struct NoThisContext {
   std::vector<std::string> used_;
 
   const std::vector<std::string>& built_ins() const { return built_ins_; }
-  void register_built_in(std::string_view name) { shared::register_unique_name(used_, name); }
+  void register_built_in(std::string_view name) {
+    if (std::find(used_.begin(), used_.end(), name) == used_.end()) used_.emplace_back(name);
+  }
   shared::Expected<shared::Node*> lower_this_callee(shared::Span) {
     return shared::fail("Universal this-component callees are not implemented in the AST-native milestone yet");
   }

@@ -34,11 +34,11 @@ DomLowering lower_dom(std::string_view source, const DomConfigEdit& edit) {
     return result;
   }
   for (size_t i = 1; i < dom::kHelperCount; ++i) {  // 0 is `template`, which nearly every case uses
-    if (!transform.templates().used(static_cast<dom::Helper>(i))) continue;
+    if (!transform.used(static_cast<dom::Helper>(i))) continue;
     if (!result.imports.empty()) result.imports += ' ';
     result.imports += dom::helper_name(static_cast<dom::Helper>(i));
   }
-  for (const std::string& name : transform.templates().built_ins) {
+  for (std::string_view name : transform.services().registered_built_ins()) {
     if (!result.built_ins.empty()) result.built_ins += ' ';
     result.built_ins += name;
   }
@@ -46,7 +46,7 @@ DomLowering lower_dom(std::string_view source, const DomConfigEdit& edit) {
   result.code = compact_code(parsed.program->body);
   NodeList& body = parsed.program->body;
   transform.prepend_helpers(body);
-  if (transform.templates().used(dom::Helper::DelegateEvents)) result.epilogue = compact_code(body[body.size() - 1]);
+  if (transform.used(dom::Helper::DelegateEvents)) result.epilogue = compact_code(body[body.size() - 1]);
   return result;
 }
 
