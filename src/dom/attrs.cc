@@ -230,10 +230,15 @@ bool is_state_property(std::string_view tag, const Node* item) {
   auto* id = attribute->name->as<JSXIdentifier>();
   if (!id || !shared::dom_with_state(tag, id->name)) return false;
   if (id->name.substr(0, 7) == "default") return true;
-  if (id->name != "value" || !attribute->value || tag.size() != 6) return false;
-  for (size_t i = 0; i < 6; ++i)
-    if ((tag[i] | 0x20) != "select"[i]) return false;
-  return true;
+  if (id->name != "value" || !attribute->value) return false;
+  // A select and a textarea have no `value` attribute that a browser reads.
+  auto named = [&](std::string_view name) {
+    if (tag.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if ((tag[i] | 0x20) != name[i]) return false;
+    return true;
+  };
+  return named("select") || named("textarea");
 }
 
 namespace {

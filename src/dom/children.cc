@@ -69,6 +69,8 @@ class ChildrenPass {
     Span span;
   };
 
+  // Nothing of this element's content is in the markup yet.
+  bool at_start() const { return position_ == 0 && !text_open_; }
   void append_text(std::string_view text) {
     if (text.empty()) return;
     markup_ += text;
@@ -196,7 +198,8 @@ Status ChildrenPass::run() {
     Node* child = children_[i];
     switch (child->kind) {
       case NodeKind::JSXText: {
-        auto text = template_text(t_, &self_, shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw)), child->span());
+        auto text = template_text(t_, &self_, shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw)), child->span(),
+                                  at_start());
         if (!text) return text.error();
         append_text(*text);
         ++i;
@@ -209,7 +212,7 @@ Status ChildrenPass::run() {
           break;
         }
         if (auto known = shared::static_jsx_expression(expression, t_.static_values())) {
-          auto text = template_text(t_, &self_, shared::static_value_text(*known), child->span());
+          auto text = template_text(t_, &self_, shared::static_value_text(*known), child->span(), at_start());
           if (!text) return text.error();
           append_text(*text);
           ++i;

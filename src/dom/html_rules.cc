@@ -270,8 +270,10 @@ Expected<MarkupNamespace> check_template_element(const AstDomTransform& t, const
   return ns;
 }
 
-Expected<std::string> template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string text, Span span) {
+Expected<std::string> template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string text, Span span, bool first) {
   if (parent && parent->ns == MarkupNamespace::Html) {
+    if (first && one_of(parent->tag, {"pre", "textarea", "listing"}) && !text.empty() && text[0] == '\n')
+      text.insert(text.begin(), '\n');
     if (one_of(parent->tag, {"colgroup", "table", "tbody", "tfoot", "thead", "tr"})) {
       for (char c : text)
         if (!(c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'))

@@ -36,8 +36,10 @@ Expected<MarkupNamespace> check_template_element(const AstDomTransform& t, const
 // Static text placed directly in `parent` (the text it means, entities decoded), as the template's
 // markup: "&" and "<" escaped, or as it is inside <script>, <style> and the other elements whose
 // content the parser reads as raw text. Fails where the parser would not keep it: non-blank text
-// in tables and their parts, or raw text that holds the element's own end tag.
-Expected<std::string> template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string text, Span span);
+// in tables and their parts, or raw text that holds the element's own end tag. `first`: the text
+// is the parent's first content, where the parser drops one line break after <pre>, <textarea>
+// and <listing> (so a text that begins with one gets one more in front).
+Expected<std::string> template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string text, Span span, bool first);
 
 // The start tag that a template whose root is `tag` in namespace `ns` must begin with ("<svg>",
 // "<math>"), or "" when the root parses as written.

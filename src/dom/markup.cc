@@ -105,6 +105,8 @@ bool renders_nothing(const Node* expression) {
 std::string escape_markup_value(std::string text) {
   shared::replace_all(text, "&", "&amp;");
   shared::replace_all(text, "<", "&lt;");
+  // The parser reads a carriage return as a line feed; a reference keeps it.
+  shared::replace_all(text, "\r", "&#13;");
   return text;
 }
 
@@ -124,6 +126,8 @@ std::string attribute_markup(std::string_view value, bool omit_quotes) {
       out += "&amp;";
     else if (c == '"')
       out += "&quot;";
+    else if (c == '\r')
+      out += "&#13;";
     else
       out += c;
   }

@@ -54,17 +54,18 @@ Expected<bool> append_static_subtree(AstDomTransform& t, JSXElement* element, co
     int64_t last_element = -1;
     for (uint32_t k = 0; k < children.size(); ++k)
       if (children[k]->is<JSXElement>()) last_element = k;
+    const size_t content = out.size();  // where the element's content starts
     for (uint32_t k = 0; k < children.size(); ++k) {
       Node* child = children[k];
       if (auto* text = child->as<JSXText>()) {
-        auto value = template_text(t, &self, shared::decode_html_entities(shared::trim_jsx_text(text->raw)), child->span());
+        auto value = template_text(t, &self, shared::decode_html_entities(shared::trim_jsx_text(text->raw)), child->span(), out.size() == content);
         if (!value) return value.error();
         out += *value;
       } else if (auto* container = child->as<JSXExpressionContainer>()) {
         if (renders_nothing(container->expression)) continue;
         auto known = shared::static_jsx_expression(container->expression, t.static_values());
         if (!known) return false;
-        auto value = template_text(t, &self, shared::static_value_text(*known), child->span());
+        auto value = template_text(t, &self, shared::static_value_text(*known), child->span(), out.size() == content);
         if (!value) return value.error();
         out += *value;
       } else if (auto* nested = child->as<JSXElement>()) {

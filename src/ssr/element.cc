@@ -248,22 +248,23 @@ shared::Status AstSsrTransform::write_element(JSXElement* element, std::string_v
   if (shared::void_elements(tag)) return shared::success();  // children of a void element vanish
 
   // A textarea shows its value (or, without one, its default value) as its text, over its children.
-  // The HTML parser drops one line break right after the start tag, so a text that may begin with
-  // one gets a line break of its own in front.
-  if (const JSXAttribute* field = tag == "textarea" ? textarea_value(opening) : nullptr) {
-    const SsrTemplate::Mark start = tmpl.mark();
-    if (shared::Status written = append_content_property(field, tmpl); !written) return written;
+  const SsrTemplate::Mark start = tmpl.mark();
+  shared::Status written = shared::success();
+  if (const JSXAttribute* field = tag == "textarea" ? textarea_value(opening) : nullptr)
+    written = append_content_property(field, tmpl);
+  else if (const JSXAttribute* content = content_property(opening))
+    written = append_content_property(content, tmpl);
+  else
+    written = append_children(element->children, tag, tmpl);
+  if (!written) return written;
+  // The HTML parser drops one line break right after these start tags, so content that may begin
+  // with one gets a line break of its own in front.
+  if (tag == "pre" || tag == "textarea" || tag == "listing") {
     std::string& first = tmpl.part_at(start);
-    if (tmpl.values().size() > start.values || first.compare(start.current_length, 1, "\n") == 0) first.insert(start.current_length, "\n");
-    tmpl.current().append("</").append(tag).append(">");
-    return shared::success();
+    const bool value_first = first.size() == start.current_length && tmpl.values().size() > start.values;
+    const bool break_first = first.size() > start.current_length && first[start.current_length] == '\n';
+    if (value_first || break_first) first.insert(start.current_length, "\n");
   }
-  if (const JSXAttribute* content = content_property(opening)) {
-    if (shared::Status written = append_content_property(content, tmpl); !written) return written;
-    tmpl.current().append("</").append(tag).append(">");
-    return shared::success();
-  }
-  if (shared::Status written = append_children(element->children, tag, tmpl); !written) return written;
   tmpl.current().append("</").append(tag).append(">");
   return shared::success();
 }

@@ -51,6 +51,7 @@ std::string escape_html_attribute(std::string_view text) {
       case '&': return "&amp;";
       case '"': return "&quot;";
       case '<': return "&lt;";
+      case '\r': return "&#13;";  // the parser reads a carriage return as a line feed
       default: return {};
     }
   });
@@ -61,6 +62,7 @@ void append_static_text(std::string& out, std::string_view text) {
   append_replaced(out, text, [](char c) -> std::string_view {
     if (c == '&') return "&amp;";
     if (c == '<') return "&lt;";
+    if (c == '\r') return "&#13;";
     return {};
   });
 }

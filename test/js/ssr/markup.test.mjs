@@ -110,6 +110,20 @@ const cases = {
       check: (form) => assert.deepEqual(elements(form, 'textarea').map(textOf), [evil, '<b>bold</b> & co', '', '\nline', 'a & b']),
     },
     {
+      // The parser drops one line break right after these start tags, so a text that begins with
+      // one must keep it.
+      name: 'a line break at the start of pre, textarea and listing text stays',
+      extra: 'const nl = () => "\\nv";',
+      jsx:
+        '<form><pre>{"\\nline"}</pre><pre>\n&#10;&#13;two</pre><textarea>{"\\nt"}</textarea><listing>{"\\nl"}</listing>' +
+        '<pre>{nl()}</pre><textarea value={nl()}/><pre textContent={"\\nc"}/><pre innerHTML={"\\n<b>h</b>"}/><pre>no</pre><pre>{"a"}{"\\nb"}</pre></form>',
+      check: (form) =>
+        assert.deepEqual(
+          [...elements(form, 'pre'), ...elements(form, 'textarea'), ...elements(form, 'listing')].map(textOf),
+          ['\nline', '\n\rtwo', '\nv', '\nc', '\n', 'no', 'a\nb', '\nt', '\nv', '\nl'],
+        ),
+    },
+    {
       name: 'a select shows the option its value names',
       extra: 'const size = () => "m", sizes = ["s", "m", "l"];',
       jsx:
