@@ -26,6 +26,13 @@ const flag = (name, fallback) => {
 };
 const ROUNDS = flag('--rounds', 9);
 const CALLS = flag('--calls', 20000);
+// --batch: only the transformFiles table; --threads 1,2,4,8: its thread counts; --batch-maps: with maps.
+const BATCH_ONLY = args.includes('--batch');
+const BATCH_MAPS = args.includes('--batch-maps');
+const THREADS = (() => {
+  const i = args.indexOf('--threads');
+  return i >= 0 ? args[i + 1].split(',').map(Number) : [1, 2, 4, 8];
+})();
 
 const CORPUS = [
   { dir: 'node_modules/@blueprintjs/core/src', ext: '.tsx' },
@@ -98,34 +105,56 @@ function timeCorpus(files, run, map) {
   return performance.now() - start;
 }
 
-// transformFiles over the whole corpus on 1, 2, 4 and 8 threads: median of interleaved rounds.
+// transformFiles over the whole corpus on 1, 2, 4 and 8 threads (--threads 1,2,4,8), beside
+// single calls over the same files: median of interleaved rounds. Beside the wall time: the
+// process's CPU time, the throughput per CPU-second and the page faults per file, which a busy
+// machine disturbs far less than the wall time. When the MB per CPU-second stays flat from one
+// thread to eight, the threads do not slow each other down (no shared counter, lock, allocator or
+// memory bandwidth limit) and the wall time would shrink with the thread count on idle cores;
+// when the wall time stops shrinking while they stay flat, the threads wait for cores.
 async function batchScaling(files, bytes) {
   const inputs = files.map((f) => ({ code: f.code, filename: f.name }));
-  const counts = [1, 2, 4, 8];
-  const times = Object.fromEntries(counts.map((n) => [n, []]));
-  const cpu = Object.fromEntries(counts.map((n) => [n, []]));
-  for (const threads of counts) await transformFiles(inputs, { moduleName: 'r-dom', threads });
+  const options = { moduleName: 'r-dom', sourceMap: BATCH_MAPS };
+  const counts = THREADS;
+  const keys = ['single', ...counts];
+  const samples = Object.fromEntries(keys.map((k) => [k, { ms: [], cpu: [], faults: [] }]));
+  const once = async (key) => {
+    if (key === 'single') {
+      for (const f of inputs) transform(f.code, { ...options, filename: f.filename });
+      return;
+    }
+    const results = await transformFiles(inputs, { ...options, threads: key });
+    if (results.some((r) => r instanceof Error)) throw new Error('a file failed in the batch');
+  };
+  for (const key of keys) await once(key);
   for (let round = 0; round < ROUNDS; round++) {
-    for (let k = 0; k < counts.length; k++) {
-      const threads = counts[(round + k) % counts.length];
+    for (let k = 0; k < keys.length; k++) {
+      const key = keys[(round + k) % keys.length];
       const start = performance.now();
-      const used = process.cpuUsage();
-      const results = await transformFiles(inputs, { moduleName: 'r-dom', threads });
-      times[threads].push(performance.now() - start);
-      const spent = process.cpuUsage(used);
-      cpu[threads].push((spent.user + spent.system) / 1e3);
-      if (results.some((r) => r instanceof Error)) throw new Error('a file failed in the batch');
+      const used = process.resourceUsage();
+      await once(key);
+      const ms = performance.now() - start;
+      const after = process.resourceUsage();
+      samples[key].ms.push(ms);
+      samples[key].cpu.push((after.userCPUTime + after.systemCPUTime - used.userCPUTime - used.systemCPUTime) / 1e3);
+      samples[key].faults.push(after.minorPageFault - used.minorPageFault);
     }
   }
-  const one = median(times[1]);
-  // The process's CPU time beside the wall time: when it stays flat while the wall time stops
-  // shrinking, the threads wait for cores (a busy machine), not for each other.
-  console.log(`\ntransformFiles, no maps (median of ${ROUNDS} rounds; ${require('node:os').availableParallelism()} cores here, load ${require('node:os').loadavg()[0].toFixed(1)})`);
-  for (const threads of counts) {
-    const ms = median(times[threads]);
+  const one = median(samples[counts[0]].ms);
+  const os = require('node:os');
+  console.log(
+    `\ntransformFiles, ${BATCH_MAPS ? 'with' : 'no'} maps (median of ${ROUNDS} rounds; ${os.availableParallelism()} cores here, load ${os.loadavg()[0].toFixed(1)})`,
+  );
+  for (const key of keys) {
+    const { ms: times, cpu, faults } = samples[key];
+    const ms = median(times);
+    const cpuMs = median(cpu);
+    const label = key === 'single' ? 'single calls' : `${String(key).padStart(2)} threads  `;
+    const speedup = key === 'single' ? '     ' : `${(one / ms).toFixed(2)}x`;
     console.log(
-      `  ${String(threads).padStart(2)} threads ${ms.toFixed(1).padStart(8)} ms  ${(bytes / 1e6 / (ms / 1e3)).toFixed(1).padStart(7)} MB/s  ` +
-        `${(one / ms).toFixed(2)}x one thread  (CPU ${median(cpu[threads]).toFixed(1)} ms)`,
+      `  ${label}${ms.toFixed(1).padStart(8)} ms ${(bytes / 1e6 / (ms / 1e3)).toFixed(1).padStart(7)} MB/s  ${speedup}  ` +
+        `CPU ${cpuMs.toFixed(1).padStart(6)} ms ${(bytes / 1e6 / (cpuMs / 1e3)).toFixed(1).padStart(6)} MB/CPU-s  ` +
+        `${(median(faults) / files.length).toFixed(2)} faults/file`,
     );
   }
 }
@@ -137,6 +166,10 @@ async function main() {
   console.log(`corpus: ${files.length} of ${all.length} files, ${(bytes / 1e6).toFixed(2)} MB (${files.filter((f) => f.tsx).length} TSX)`);
   if (Object.keys(dropped).length) console.log(`left out (first tool that refused): ${JSON.stringify(dropped)}`);
 
+  if (BATCH_ONLY) {
+    await batchScaling(files, bytes);
+    return;
+  }
   const names = Object.keys(TOOLS);
   const results = {};
   for (const map of [false, true]) {
