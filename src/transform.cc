@@ -120,11 +120,12 @@ std::optional<ErrorRecord> run_renderer(Mode mode, const Call& call, syntax::Nod
   return std::nullopt;
 }
 
-Result<config::TransformResult> run_pipeline(std::string_view code, const TransformOptions& options) {
+}  // namespace
+
+Result<LoweredProgram> lower_program(syntax::Arena& arena, std::string_view code, const TransformOptions& options) {
   Result<syntax::SourceType> type = config::source_type_for_filename(options.filename);
   if (!type) return std::move(type.error());
 
-  syntax::Arena arena;
   syntax::ParseResult parsed = syntax::parse(arena, code, *type);
   Call call{code, options, options.module_name ? std::string_view(*options.module_name) : std::string_view(), arena, &parsed.marks};
   if (!parsed.ok) return syntax_failure(call, parsed.diagnostic);
@@ -149,11 +150,20 @@ Result<config::TransformResult> run_pipeline(std::string_view code, const Transf
     shared::hoist_jsx_awaits(arena, *parsed.program, &parsed.marks);
 
   if (std::optional<ErrorRecord> failure = run_renderer(*mode, call, parsed.program->body)) return std::move(*failure);
+  return LoweredProgram{parsed.program, parsed.comments};
+}
+
+namespace {
+
+Result<config::TransformResult> run_pipeline(std::string_view code, const TransformOptions& options) {
+  syntax::Arena arena;
+  Result<LoweredProgram> lowered = lower_program(arena, code, options);
+  if (!lowered) return std::move(lowered.error());
 
   syntax::PrintOptions print_options;
   print_options.source_map = options.source_map.value_or(false);
   print_options.source_name = options.filename ? std::string_view(*options.filename) : kDefaultSourceMapName;
-  syntax::PrintResult printed = syntax::print_program(*parsed.program, parsed.comments, code, print_options);
+  syntax::PrintResult printed = syntax::print_program(*lowered->program, lowered->comments, code, print_options);
   if (!printed.ok) return ErrorRecord::generic(std::string(printed.error));
 
   config::TransformResult result;

@@ -12,6 +12,8 @@
 
 #include "config/options.h"
 #include "error_record.h"
+#include "syntax/arena.h"
+#include "syntax/parser.h"
 
 namespace jsxc {
 
@@ -31,5 +33,15 @@ std::optional<Mode> mode_for_generate(const std::optional<std::string>& generate
 // one of the four modes, `typescript` "preserve" or "strip", the type stripping (enum members it
 // cannot lower, with their location), the renderer's first lowering failure, the printer.
 Result<config::TransformResult> transform(std::string_view code, const config::TransformOptions& options);
+
+// The same checks and lowering without the printing: the lowered program and the source's comments,
+// all in `arena`. Every text of the tree lives in `arena` or in `code`, so the tree may be printed
+// after `options` and the renderer are gone. Runs on the caller's stack (`transform` adds the large
+// one), for tests and tools that look at the tree.
+struct LoweredProgram {
+  syntax::Program* program = nullptr;
+  syntax::ArenaVec<syntax::Comment> comments;
+};
+Result<LoweredProgram> lower_program(syntax::Arena& arena, std::string_view code, const config::TransformOptions& options);
 
 }  // namespace jsxc
