@@ -167,11 +167,13 @@ Node* Parser::parse_import_declaration(uint32_t start) {
   return decl;
 }
 
-bool Parser::record_export_name(std::string_view name, uint32_t start, uint32_t end) {
+bool Parser::record_export_name(std::string_view name, uint32_t start, uint32_t end, uint32_t* slot_out) {
   // TypeScript: overloads and merged declarations export one name several times
   // ("export function f(): void; export function f() {}").
+  if (slot_out) *slot_out = kNoPos;
   if (ts()) return true;
   uint32_t slot = find_slot(name);
+  if (slot_out) *slot_out = slot;
   if (slot_flags_[slot] & kSlotExported) {
     fail(format("Duplicate export `", name, "`"), start, end);
     return false;
@@ -219,7 +221,8 @@ bool Parser::record_exported_bindings(Node* decl) {
 
 bool Parser::check_local_exports() {
   for (const NameRef& r : local_exports_) {
-    bool declared = ts() ? (slot_flags_[find_slot(r.name)] & kSlotFileDeclared) != 0 : top_scope_declares(r.name);
+    uint32_t slot = find_slot(r.name);
+    bool declared = ts() ? (slot_flags_[slot] & kSlotFileDeclared) != 0 : top_scope_declares(slot);
     if (!declared) {
       fail(format("Export `", r.name, "` is not defined"), r.start, r.end);
       return false;
@@ -321,7 +324,12 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
   if (at(Tok::LBrace)) {
     next();
     size_t mark = scratch_.size();
-    std::vector<Token> local_toks;
+    // The local names, and whether each is known to be declared already.
+    struct LocalName {
+      Token tok;
+      bool declared;
+    };
+    std::vector<LocalName> local_toks;
     while (!at(Tok::RBrace)) {
       uint32_t s = tok().start;
       ValueKind specifier_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
@@ -349,16 +357,22 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
         copy->raw = s2->raw;
         exported = copy;
       }
-      if (!record_export_name(export_name_of(exported), exported->start, exported->end)) {
+      uint32_t slot;
+      if (!record_export_name(export_name_of(exported), exported->start, exported->end, &slot)) {
         scratch_.resize(mark);
         return nullptr;
       }
+      // "export { x }" after x's declaration needs no second look-up of x at the end. (The slot
+      // is read at once: a later look-up may grow the table and move it.)
+      bool declared = slot != kNoPos && local_tok.kind == Tok::Identifier && local->kind == NodeKind::Identifier &&
+                      exported->kind == NodeKind::Identifier &&
+                      static_cast<Identifier*>(local)->name == static_cast<Identifier*>(exported)->name && top_scope_declares(slot);
       auto* specifier = make<ExportSpecifier>(s);
       specifier->local = local;
       specifier->exported = exported;
       specifier->exportKind = specifier_kind;
       scratch_.push_back(specifier);
-      local_toks.push_back(local_tok);
+      local_toks.push_back({local_tok, declared});
       if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
         scratch_.resize(mark);
         return nullptr;
@@ -374,7 +388,8 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       // Without "from", the local names are references to this module's bindings, which
       // TypeScript's may also be types. In a TypeScript module body they name that body's
       // declarations, which are not checked.
-      for (const Token& t : local_toks) {
+      for (const LocalName& l : local_toks) {
+        const Token& t = l.tok;
         if (t.kind == Tok::String) return fail("A string export name needs `from`", t.start, t.end);
         if (ts()) {
           if (scopes_.size() == 1) local_exports_.push_back({t.kind == Tok::Identifier ? t.value : token_text(t.kind), t.start, t.end});
@@ -382,7 +397,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
         }
         if (t.kind != Tok::Identifier) return fail(format("Unexpected keyword `", token_text(t.kind), "`"), t.start, t.end);
         if (!check_identifier(t.value, t.start, t.end, t.escaped(), false)) return nullptr;
-        local_exports_.push_back({t.value, t.start, t.end});
+        if (!l.declared) local_exports_.push_back({t.value, t.start, t.end});
       }
     }
     if (!semicolon()) return nullptr;

@@ -239,7 +239,9 @@ class Parser {
   Node* parse_module_export_name();
   Node* parse_module_source();
   bool parse_import_attributes(NodeList& out);
-  bool record_export_name(std::string_view name, uint32_t start, uint32_t end);
+  // Marks `name` exported (a second export of it is an error); `slot`, when given, receives its
+  // name table slot (kNoPos in TypeScript, which lets a name be exported more than once).
+  bool record_export_name(std::string_view name, uint32_t start, uint32_t end, uint32_t* slot = nullptr);
   bool record_exported_bindings(Node* declaration);
   bool check_local_exports();
 
@@ -271,7 +273,7 @@ class Parser {
   void exit_scope();
   bool declare_name(std::string_view name, Bind bind, uint32_t start, uint32_t end);
   bool treat_functions_as_var(uint32_t scope_index);
-  bool top_scope_declares(std::string_view name);
+  bool top_scope_declares(uint32_t slot);
   // TypeScript: notes a declaration of `name` (a value, a type or a namespace) in the current scope,
   // or with `hoisted` in the scope a "var" there binds in, for the check of the file's exports.
   void note_ts_declaration(std::string_view name, bool hoisted);

@@ -108,9 +108,8 @@ bool Parser::treat_functions_as_var(uint32_t scope_index) {
   return (f & kScopeFunction) || (!module_ && (f & kScopeTop));
 }
 
-bool Parser::top_scope_declares(std::string_view name) {
-  uint32_t s = find_slot(name);
-  for (uint32_t e = slot_heads_[s]; e != kNoPos; e = entries_[e].older)
+bool Parser::top_scope_declares(uint32_t slot) {
+  for (uint32_t e = slot_heads_[slot]; e != kNoPos; e = entries_[e].older)
     if (entries_[e].scope == 0) return true;
   return false;
 }
