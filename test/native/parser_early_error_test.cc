@@ -104,6 +104,32 @@ TEST(ParserEarlyError, YieldAwaitAndContext) {
   check(cases, std::size(cases), SourceType::js_script());
 }
 
+// Twelve nested labels "a0: { " ... "a11: { " (74 characters): the first few are searched in order, the
+// deeper ones through the name table, and a function sees neither kind of its enclosing code.
+TEST(ParserEarlyError, DeeplyNestedLabels) {
+  std::string open, close;
+  for (int i = 0; i < 12; ++i) {
+    open += 'a';
+    open += std::to_string(i);
+    open += ": { ";
+    close += "} ";
+  }
+  const std::string valid = "break a0; break a11; x: for (;;) { continue x; } function f() { a0: a11: ; }";
+  EXPECT_EQ(error(open + valid + close, SourceType::js_script()), "ok");
+  const Case cases[] = {
+      {"a11: ;", "Label `a11` has already been declared @74-77"},
+      {"a1: ;", "Label `a1` has already been declared @74-76"},
+      {"b: ; continue b;", "Undefined label `b` @88-89"},
+      {"function f() { break a11; }", "Undefined label `a11` @95-98"},
+      {"function f() { break a2; }", "Undefined label `a2` @95-97"},
+      {"a12: { a13: ; } while (1) continue a12;", "Undefined label `a12` @109-112"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(error(open + c.source + close, SourceType::js_script()), c.diagnostic);
+  }
+}
+
 TEST(ParserEarlyError, Classes) {
   const Case cases[] = {
       {"class A { constructor() {} constructor() {} }", "Duplicate constructor in the same class @27-38"},

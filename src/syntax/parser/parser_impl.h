@@ -72,9 +72,13 @@ class Parser {
     bool loop;
     uint32_t label_start;
     uint32_t body_start;  // "a: b: while (x)": a's body is the statement labeled b
-    uint32_t older;       // previous label of that spelling (maybe an enclosing function's), or kNoPos
-    uint32_t slot;        // name table slot
+    // Labels nested deeper than kLinearLabels in their function are found through the name table:
+    // the previous such label of that spelling (maybe an enclosing function's) or kNoPos, and the
+    // slot (kNoPos for the shallow ones, which are searched in order).
+    uint32_t older;
+    uint32_t slot;
   };
+  static constexpr uint32_t kLinearLabels = 8;
 
   Parser(Arena& arena, std::string_view source, SourceType type, const ParseOptions& options);
   ParseResult run();
@@ -424,6 +428,8 @@ class Parser {
   uint32_t label_base_ = 0;
   // The current function's label of that name, or null.
   const Label* find_label(std::string_view name);
+  void push_label(std::string_view name, bool loop, uint32_t label_start, uint32_t body_start);
+  void pop_label();
   uint32_t loop_depth_ = 0;
   uint32_t switch_depth_ = 0;
   bool next_class_abstract_ = false;  // the class about to be parsed was written "abstract class"

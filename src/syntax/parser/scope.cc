@@ -3,6 +3,7 @@
 // Names live in one table for the whole parse: each slot holds the newest entry of a name, and
 // entries chain to older ones in enclosing scopes. Leaving a scope pops its entries and restores the
 // slots, so no scope owns a map of its own.
+#include <algorithm>
 #include <cstring>
 
 #include "syntax/parser/parser_impl.h"
@@ -205,9 +206,33 @@ bool Parser::check_ts_function_name(std::string_view name, uint32_t start, uint3
   return true;
 }
 
+// A function's first kLinearLabels nested labels are compared one by one (most functions have none
+// or one); deeper ones go through the name table, so that a break in 5,000 nested labels costs
+// what one in a single label does.
 const Parser::Label* Parser::find_label(std::string_view name) {
+  size_t deep = label_base_ + kLinearLabels;
+  size_t linear_end = std::min(labels_.size(), deep);
+  for (size_t i = label_base_; i < linear_end; ++i)
+    if (labels_[i].name == name) return &labels_[i];
+  if (labels_.size() <= deep) return nullptr;
   uint32_t newest = slot_label_heads_[find_slot(name)];
-  return newest != kNoPos && newest >= label_base_ ? &labels_[newest] : nullptr;
+  return newest != kNoPos && newest >= deep ? &labels_[newest] : nullptr;
+}
+
+void Parser::push_label(std::string_view name, bool loop, uint32_t label_start, uint32_t body_start) {
+  uint32_t slot = kNoPos, older = kNoPos;
+  if (labels_.size() >= label_base_ + kLinearLabels) {
+    slot = find_slot(name);
+    older = slot_label_heads_[slot];
+    slot_label_heads_[slot] = static_cast<uint32_t>(labels_.size());
+  }
+  labels_.push_back({name, loop, label_start, body_start, older, slot});
+}
+
+void Parser::pop_label() {
+  // The slot is read now: the table may have grown (and moved it) since the push.
+  if (labels_.back().slot != kNoPos) slot_label_heads_[labels_.back().slot] = labels_.back().older;
+  labels_.pop_back();
 }
 
 bool Parser::check_for_of_var_against_catch(Node* target) {

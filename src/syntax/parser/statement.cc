@@ -276,14 +276,11 @@ Node* Parser::parse_labeled(Node* label, uint32_t start, StmtContext ctx) {
       pos = labels_[i].label_start;
     }
   }
-  uint32_t slot = find_slot(id->name);
-  labels_.push_back({id->name, loop, start, tok().start, slot_label_heads_[slot], slot});
-  slot_label_heads_[slot] = static_cast<uint32_t>(labels_.size() - 1);
+  push_label(id->name, loop, start, tok().start);
   // "l: function f() {}" is allowed (sloppy) where declarations are; "if (x) l: function f() {}" is not.
   bool declaration_position = ctx == StmtContext::TopLevel || ctx == StmtContext::Block || ctx == StmtContext::Label;
   Node* body = parse_statement(declaration_position ? StmtContext::Label : StmtContext::Single);
-  slot_label_heads_[labels_.back().slot] = labels_.back().older;  // the slot may have moved meanwhile
-  labels_.pop_back();
+  pop_label();
   if (!body) return nullptr;
   auto* s = make<LabeledStatement>(start);
   s->label = label;
