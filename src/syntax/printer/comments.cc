@@ -92,7 +92,7 @@ void Printer::flush_comments_before(const Node* n) {
   if (at_for) for_start_ = at;
 }
 
-void Printer::flush_comments_inside(uint32_t end) {
+void Printer::place_comments_inside(uint32_t end) {
   if (end < last_pos_ || end > source_.size()) return;
   last_pos_ = end;
   skip_pure_comments();

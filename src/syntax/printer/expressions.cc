@@ -132,6 +132,8 @@ int Printer::expression_precedence(const Node* n) const {
 
 bool Printer::needs_parens(const Node* n, int level, uint8_t flags) const {
   switch (n->kind) {
+    case NodeKind::Identifier:
+      return kPrecPrimary < level;
     case NodeKind::ParenthesizedExpression:
       return false;  // it prints its own pair
     case NodeKind::BinaryExpression:
@@ -156,9 +158,10 @@ bool Printer::needs_parens(const Node* n, int level, uint8_t flags) const {
 // ---- names and literals ------------------------------------------------------------------------
 
 void Printer::print_identifier(const Identifier* n) {
-  print_decorators(n->decorators, false);
+  if (!n->decorators.empty()) print_decorators(n->decorators, false);
   emit(n->name);
-  print_pattern_annotation(n->typeAnnotation, n->optional);
+  if (n->optional) emit('?');
+  if (n->typeAnnotation) print_type_annotation(n->typeAnnotation);
 }
 
 void Printer::print_pattern_annotation(const Node* type_annotation, bool optional) {

@@ -82,14 +82,20 @@ void Printer::print_expr(const Node* n, int level, uint8_t flags) {
       last_pos_ = n->start;
   }
   flags &= ~kNoComments;
-  bool parens = needs_parens(n, level, flags);
-  if (parens) {
-    emit('(');
-    level = kPrecLowest;
-    flags &= ~kForbidIn;
+  bool parens = false;
+  if (n->kind == NodeKind::Identifier && level <= kPrecPrimary) {  // the most frequent node, which never needs them
+    add_mapping(n);
+    print_identifier(static_cast<const Identifier*>(n));
+  } else {
+    parens = needs_parens(n, level, flags);
+    if (parens) {
+      emit('(');
+      level = kPrecLowest;
+      flags &= ~kForbidIn;
+    }
+    add_mapping(n);
+    print_node(n, level, flags);
   }
-  add_mapping(n);
-  print_node(n, level, flags);
   if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
   if (parens) emit(')');
   leave();

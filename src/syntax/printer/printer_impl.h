@@ -94,7 +94,14 @@ class Printer {
   // comments); does nothing for nodes outside the source or before the last printed position.
   void flush_comments_before(const Node* n);
   // Comments before `end` (a closing bracket of a node that spans the source), written inline.
-  void flush_comments_inside(uint32_t end);
+  void flush_comments_inside(uint32_t end) {
+    if (pending_pure_ || pending_end_ <= end) {
+      place_comments_inside(end);
+    } else if (pending_end_ != kNoComment && end >= last_pos_ && end <= source_.size()) {
+      last_pos_ = end;  // none ends before it
+    }
+  }
+  void place_comments_inside(uint32_t end);
   // Comments before `pos` at the start of a line (statement lists, class and object members):
   // each keeps a line of its own when the source put one after it.
   bool flush_comments_as_lines(uint32_t pos, bool before_closing);  // true: a comment started the line
