@@ -7,6 +7,7 @@
 #include "config/source_type.h"
 #include "renderer.h"
 #include "shared/awaits.h"
+#include "shared/generated_names.h"
 #include "syntax/arena.h"
 #include "syntax/code_frame.h"
 #include "syntax/parser.h"
@@ -150,6 +151,9 @@ Result<LoweredProgram> lower_program(syntax::Arena& arena, std::string_view code
     shared::hoist_jsx_awaits(arena, *parsed.program, &parsed.marks);
 
   if (std::optional<ErrorRecord> failure = run_renderer(*mode, call, parsed.program->body)) return std::move(*failure);
+  // A generated name that the program uses too is renamed; only a source that may hold one is walked.
+  if (shared::may_use_generated_names(code) && !shared::rename_clashing_generated_names(arena, *parsed.program, code))
+    return ErrorRecord::generic("too deeply nested");
   return LoweredProgram{parsed.program, parsed.comments};
 }
 

@@ -106,6 +106,18 @@ export const reactivity = [
     steps: [{ run: (m) => m.setN(5), html: '<p title="title">body 6 title,body</p>' }],
   },
   {
+    // The program's own names that the generated code would also take: its values are read, its
+    // functions called, and the page is built all the same.
+    name: 'names of the program spelled like generated locals and helpers',
+    source:
+      'const _$template = "user template"; const _el$ = "el"; const _tmpl$ = 7; const _$insert = (x) => `[${x}]`; let _self$ = "self";' +
+      'export const [n, setN] = createSignal(1); const Tag = (p) => <i>{p.v}</i>;' +
+      'class V { t = "v"; render() { return <Tag v={this.t + _self$}/>; } }' +
+      'function App() { const _el$2 = "two"; return <div title={_$template}><p>{_el$} {_tmpl$} {_el$2}</p><b>{_$insert(n())}</b>{new V().render()}</div>; }',
+    html: '<div title="user template"><p>el 7 two</p><b>[1]</b><i>vself</i></div>',
+    steps: [{ run: (m) => m.setN(2), html: '<div title="user template"><p>el 7 two</p><b>[2]</b><i>vself</i></div>' }],
+  },
+  {
     // The generator asks for each value in source order (attribute, child, component prop), in its
     // own body: `this` stays the method's.
     name: 'yield inside JSX in generators: each answer in its place, the rest stays reactive',

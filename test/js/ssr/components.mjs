@@ -71,6 +71,14 @@ export const components = [
     html: '<section data-hk="0" id="r"><b><!--[-->X<!--]--></b><!--[--><div data-hk="1" class="box"><!--[-->k<!--]--></div><!--]--></section>',
     options: { hydratable: true },
   },
+  {
+    // The program's names win over generated ones spelled the same.
+    name: 'names of the program spelled like helpers and locals',
+    source:
+      'import { sep as _$ssr } from "node:path"; const _$escape = (s) => s + "!"; const _select$ = "b";' +
+      'function App() { return <p title={_$escape("t")}>{_$ssr}{_$escape(x())}<select value={_select$}><option value="a">A</option><option value={_select$}>B</option></select></p>; }',
+    html: '<p title="t!">/X!<select><option value="a">A</option><option value="b" selected>B</option></select></p>',
+  },
   // Nothing dynamic can inject markup: text, attribute values and spread props come out escaped.
   { name: 'text injection', source: 'function App() { return <p>{evil}</p>; }', html: `<p>${evilText}</p>`, inject: true },
   { name: 'attribute injection', source: 'function App() { return <a title={evil} href={evil}>x</a>; }', html: `<a title="${evilAttribute}" href="${evilAttribute}">x</a>`, inject: true },

@@ -123,6 +123,15 @@ const reactive = [
     steps: [{ run: (m) => m.setN(2), text: '<view k="2"><span>2</span>2</view>' }],
   },
   {
+    name: 'names of the program spelled like helpers and locals',
+    dynamic: true,
+    source:
+      'export const [n, setN] = createSignal(1); const _$createElement = "ce"; const _el$ = "el"; const _$insert2 = (v) => v + "?";' +
+      'function App() { return <view a={_$createElement}><t>{_el$}</t><div>{_$insert2(n())}</div></view>; }',
+    text: '<view a="ce"><t>el</t><div>1?</div></view>',
+    steps: [{ run: (m) => m.setN(2), text: '<view a="ce"><t>el</t><div>2?</div></view>' }],
+  },
+  {
     name: 'a children attribute is the content of an element without JSX children',
     source:
       'export const [n, setN] = createSignal(1); function App() { return <t><p children={n()}/><q children="a &amp; b" k="1"/><r children={n()}>kept</r></t>; }',
