@@ -77,6 +77,20 @@ inline uint32_t line_or_non_ascii_mask16(const unsigned char* p) {
 #endif
 }
 
+// Bit i set when byte i of the sixteen at `p` is one of `a`, `b`, `c` and `d`.
+inline uint32_t any_of_four_mask16(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(a))), _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b))));
+  __m128i cd = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))), _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(d))));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(ab, cd)));
+#else
+  uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(p[i] == a || p[i] == b || p[i] == c || p[i] == d) << i;
+  return m;
+#endif
+}
+
 // Bit i set when byte i of the sixteen at `p` is an ASCII identifier character: a-z, A-Z, 0-9,
 // "_" or "$".
 inline uint32_t ascii_identifier_mask16(const unsigned char* p) {

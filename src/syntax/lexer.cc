@@ -60,10 +60,13 @@ constexpr KeywordEntry kKeywords[] = {
 #undef KEYWORD
 };
 
-// Keyword lookup bucketed by length and first letter: at most a few comparisons.
+// Keyword lookup bucketed by length and first letter: at most a few comparisons, each of the
+// keyword's bytes as two little-endian words (bytes 0-7 and 8-9) against the name's.
 struct KeywordIndex {
   uint8_t first[11][26][4];
   uint8_t count[11][26];
+  uint64_t low[sizeof(kKeywords) / sizeof(kKeywords[0])];
+  uint16_t high[sizeof(kKeywords) / sizeof(kKeywords[0])];
 };
 constexpr KeywordIndex kKeywordIndex = [] {
   KeywordIndex ix{};
@@ -71,25 +74,43 @@ constexpr KeywordIndex kKeywordIndex = [] {
     auto t = kKeywords[i].text;
     auto& n = ix.count[t.size()][t[0] - 'a'];
     ix.first[t.size()][t[0] - 'a'][n++] = i;
+    for (size_t j = 0; j < t.size(); ++j) {
+      if (j < 8) ix.low[i] |= static_cast<uint64_t>(static_cast<unsigned char>(t[j])) << (8 * j);
+      else ix.high[i] |= static_cast<uint16_t>(static_cast<unsigned char>(t[j]) << (8 * (j - 8)));
+    }
   }
   return ix;
 }();
 
+// The keyword token of the `len` bytes at `s`, or Tok::Identifier. With `padded`, sixteen bytes
+// are readable at `s` (the name's and whatever follows it).
+inline Tok keyword_at(const char* s, uint32_t len, bool padded) {
+  if (len - 2 > 8) return Tok::Identifier;  // keywords have 2 to 10 letters
+  unsigned c = static_cast<unsigned char>(s[0]) - 'a';
+  if (c >= 26) return Tok::Identifier;
+  uint32_t count = kKeywordIndex.count[len][c];
+  if (!count) return Tok::Identifier;
+  unsigned char bytes[16] = {};
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(s);
+  if (!padded) {
+    for (uint32_t j = 0; j < len; ++j) bytes[j] = b[j];
+    b = bytes;
+  }
+  uint64_t low = load_eight_bytes(b);
+  if (len < 8) low &= (uint64_t{1} << (8 * len)) - 1;
+  uint16_t high = 0;
+  if (len > 8) high = static_cast<uint16_t>(len == 9 ? b[8] : b[8] | (b[9] << 8));
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t k = kKeywordIndex.first[len][c][i];
+    if (kKeywordIndex.low[k] == low && kKeywordIndex.high[k] == high) return kKeywords[k].tok;
+  }
+  return Tok::Identifier;
+}
+
 }  // namespace
 
 Tok keyword_token(std::string_view s) {
-  if (s.size() < 2 || s.size() > 10) return Tok::Identifier;
-  unsigned c = static_cast<unsigned char>(s[0]) - 'a';
-  if (c >= 26) return Tok::Identifier;
-  // Same length and first letter: compare the rest in place (a library memcmp call costs more
-  // than these few bytes).
-  for (int i = 0; i < kKeywordIndex.count[s.size()][c]; ++i) {
-    const auto& k = kKeywords[kKeywordIndex.first[s.size()][c][i]];
-    size_t j = 1;
-    while (j < s.size() && k.text[j] == s[j]) ++j;
-    if (j == s.size()) return k.tok;
-  }
-  return Tok::Identifier;
+  return s.size() > 10 ? Tok::Identifier : keyword_at(s.data(), static_cast<uint32_t>(s.size()), false);
 }
 
 namespace {
@@ -362,68 +383,130 @@ void Lexer::skip_block_comment(uint32_t start) {
   line_clean_ = false;
 }
 
+namespace {
+
+// What a byte can start between tokens.
+enum : uint8_t { kTriviaNone, kTriviaSpace, kTriviaLineBreak, kTriviaSlash, kTriviaNonAscii, kTriviaHtml };
+constexpr auto kTriviaStart = [] {
+  struct Table {
+    uint8_t v[256] = {};
+  } t;
+  t.v[' '] = t.v['\t'] = t.v['\v'] = t.v['\f'] = kTriviaSpace;
+  t.v['\n'] = t.v['\r'] = kTriviaLineBreak;
+  t.v['/'] = kTriviaSlash;
+  for (int c = 0x80; c < 256; ++c) t.v[c] = kTriviaNonAscii;
+  t.v['<'] = t.v['-'] = kTriviaHtml;  // "<!--" and "-->" in scripts
+  return t;
+}();
+
+// Of the eight bytes at `p`, the leading spaces.
+inline uint32_t leading_spaces(const char* p) {
+  uint64_t x = load_eight_bytes(reinterpret_cast<const unsigned char*>(p)) ^ (kEachByteOne * ' ');
+  return x ? static_cast<uint32_t>(__builtin_ctzll(x) >> 3) : 8;
+}
+
+}  // namespace
+
 void Lexer::skip_trivia() {
   pure_comment_ = UINT32_MAX;
-  while (pos_ < size_) {
-    unsigned char c = static_cast<unsigned char>(p_[pos_]);
-    if (kCharClass.v[c] & kSpace) {
-      ++pos_;
+  // White space and line breaks here, without a call (so without saving registers); comments
+  // and characters beyond ASCII in skip_other_trivia. The position lives in a local: the member
+  // would be stored at every step.
+  uint32_t pos = pos_;
+  while (pos < size_) {
+    uint8_t kind = kTriviaStart.v[static_cast<unsigned char>(p_[pos])];
+    if (kind == kTriviaNone) break;
+    if (kind == kTriviaSpace) {
+      ++pos;
       continue;
     }
-    if (c == '\n' || c == '\r') {
-      ++pos_;
-      newline_ = true;
-      line_clean_ = true;
-      // Indentation: eight spaces at a time, in a local (the member would be stored every step).
-      uint32_t pos = pos_;
-      while (pos + 8 <= size_) {
-        uint64_t w;
-        std::memcpy(&w, p_ + pos, 8);
-        if (w != 0x2020202020202020ull) break;
-        pos += 8;
-      }
+    if (kind != kTriviaLineBreak) {
       pos_ = pos;
-      continue;
+      return skip_other_trivia();
     }
-    if (c == '/') {
-      if (pos_ + 1 < size_ && p_[pos_ + 1] == '/') {
-        skip_line_comment(pos_, pos_ + 2);
-        continue;
-      }
-      if (pos_ + 1 < size_ && p_[pos_ + 1] == '*') {
-        skip_block_comment(pos_);
-        if (failed_) return;
-        continue;
-      }
-      return;
+    ++pos;
+    newline_ = true;
+    line_clean_ = true;
+    // Indentation, eight bytes at a time.
+    while (size_ - pos >= 8) {
+      uint32_t n = leading_spaces(p_ + pos);
+      pos += n;
+      if (n < 8) break;
     }
-    if (c >= 0x80) {
-      uint32_t len;
-      uint32_t cp = decode_char(pos_, len);
-      if (cp == 0x2028 || cp == 0x2029) {
-        pos_ += len;
+  }
+  pos_ = pos;
+}
+
+void Lexer::skip_other_trivia() {
+  uint32_t pos = pos_;
+  while (pos < size_) {
+    unsigned char c = static_cast<unsigned char>(p_[pos]);
+    switch (kTriviaStart.v[c]) {
+      case kTriviaNone:
+        pos_ = pos;
+        return;
+      case kTriviaSpace:
+        ++pos;
+        continue;
+      case kTriviaLineBreak:
+        ++pos;
         newline_ = true;
         line_clean_ = true;
+        // Indentation, eight bytes at a time.
+        while (size_ - pos >= 8) {
+          uint32_t n = leading_spaces(p_ + pos);
+          pos += n;
+          if (n < 8) break;
+        }
         continue;
+      case kTriviaSlash:
+        if (pos + 1 < size_ && p_[pos + 1] == '/') {
+          skip_line_comment(pos, pos + 2);
+          pos = pos_;
+          continue;
+        }
+        if (pos + 1 < size_ && p_[pos + 1] == '*') {
+          skip_block_comment(pos);
+          if (failed_) return;
+          pos = pos_;
+          continue;
+        }
+        pos_ = pos;
+        return;
+      case kTriviaNonAscii: {
+        uint32_t len;
+        uint32_t cp = decode_char(pos, len);
+        if (cp == 0x2028 || cp == 0x2029) {
+          pos += len;
+          newline_ = true;
+          line_clean_ = true;
+          continue;
+        }
+        if (is_unicode_space(cp)) {
+          pos += len;
+          continue;
+        }
+        pos_ = pos;
+        return;
       }
-      if (is_unicode_space(cp)) {
-        pos_ += len;
-        continue;
-      }
-      return;
+      case kTriviaHtml:
+        if (html_comments_) {
+          if (c == '<' && src_.substr(pos, 4) == "<!--") {
+            skip_line_comment(pos, pos + 4);
+            pos = pos_;
+            continue;
+          }
+          if (c == '-' && (newline_ || prev_end_ == 0) && src_.substr(pos, 3) == "-->") {
+            skip_line_comment(pos, pos + 3);
+            pos = pos_;
+            continue;
+          }
+        }
+        pos_ = pos;
+        return;
     }
-    if (html_comments_) {
-      if (c == '<' && src_.substr(pos_, 4) == "<!--") {
-        skip_line_comment(pos_, pos_ + 4);
-        continue;
-      }
-      if (c == '-' && (newline_ || prev_end_ == 0) && src_.substr(pos_, 3) == "-->") {
-        skip_line_comment(pos_, pos_ + 3);
-        continue;
-      }
-    }
-    return;
   }
+  pos_ = pos;
 }
 
 void Lexer::finish(Tok kind, uint32_t start) {
@@ -526,12 +609,42 @@ void Lexer::scan_token() {
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
       return scan_number(start);
-    case '\\':
-      return scan_identifier_or_keyword(start);
+    case 'a' ... 'z':
+    case 'A' ... 'Z':
+    case '_':
+    case '$':
+      return scan_word(start);
     default:
-      break;
+      return scan_other(start);
   }
-  if (is_ascii_id_start(c)) return scan_identifier_or_keyword(start);
+}
+
+void Lexer::scan_word(uint32_t start) {
+  auto* s = reinterpret_cast<const unsigned char*>(p_);
+  uint32_t pos = start + 1;
+  // ASCII identifier characters, sixteen at a time.
+  while (size_ - pos >= 16) {
+    uint32_t other = ~ascii_identifier_mask16(s + pos) & 0xFFFF;
+    if (other) {
+      pos += static_cast<uint32_t>(__builtin_ctz(other));
+      goto end;
+    }
+    pos += 16;
+  }
+  while (pos < size_ && is_ascii_id_part(s[pos])) ++pos;
+end:
+  if (pos < size_ && (s[pos] == '\\' || s[pos] >= 0x80)) return scan_identifier_or_keyword(start);
+  uint32_t len = pos - start;
+  pos_ = pos;
+  tok_.kind = keyword_at(p_ + start, len, size_ - start >= 16);
+  tok_.start = start;
+  tok_.end = pos;
+  tok_.value = std::string_view(p_ + start, len);
+}
+
+void Lexer::scan_other(uint32_t start) {
+  unsigned char c = static_cast<unsigned char>(p_[start]);
+  if (c == '\\') return scan_identifier_or_keyword(start);
   if (c >= 0x80) {
     uint32_t len;
     uint32_t cp = decode_char(pos_, len);
@@ -932,7 +1045,15 @@ void Lexer::scan_string(char quote, uint32_t start) {
   bool legacy = false;
   uint32_t legacy_pos = 0;
   for (;;) {
-    // Fast scan to the next interesting byte.
+    // Fast scan to the next interesting byte, sixteen bytes at a time.
+    while (size_ - pos_ >= 16) {
+      uint32_t stops = any_of_four_mask16(reinterpret_cast<const unsigned char*>(p_ + pos_), static_cast<unsigned char>(quote), '\\', '\n', '\r');
+      if (stops) {
+        pos_ += static_cast<uint32_t>(__builtin_ctz(stops));
+        break;
+      }
+      pos_ += 16;
+    }
     while (pos_ < size_) {
       char c = p_[pos_];
       if (c == quote || c == '\\' || c == '\n' || c == '\r') break;
@@ -1194,6 +1315,20 @@ void Lexer::next_jsx_child() {
     return finish(Tok::LBrace, start);
   }
   bool plain = true;
+  // Sixteen bytes at a time up to the byte that ends the text (or is an error in it).
+  while (size_ - pos_ >= 16) {
+    auto* block = reinterpret_cast<const unsigned char*>(p_ + pos_);
+    uint32_t stops = any_of_four_mask16(block, '<', '{', '>', '}');
+    uint32_t decoded = any_of_four_mask16(block, '&', '\r', '&', '\r');
+    if (stops) {
+      uint32_t n = static_cast<uint32_t>(__builtin_ctz(stops));
+      if (decoded & ((1u << n) - 1)) plain = false;
+      pos_ += n;
+      break;
+    }
+    if (decoded) plain = false;
+    pos_ += 16;
+  }
   while (pos_ < size_) {
     c = p_[pos_];
     if (c == '<' || c == '{') break;
@@ -1231,6 +1366,14 @@ void Lexer::next_jsx_tag() {
       tok_.pure_comment = UINT32_MAX;
       ++pos_;
       bool plain = true;
+      while (size_ - pos_ >= 16) {
+        uint32_t stops = any_of_four_mask16(reinterpret_cast<const unsigned char*>(p_ + pos_), c, '&', c, '&');
+        if (stops) {
+          pos_ += static_cast<uint32_t>(__builtin_ctz(stops));
+          break;
+        }
+        pos_ += 16;
+      }
       while (pos_ < size_ && p_[pos_] != static_cast<char>(c)) {
         if (p_[pos_] == '&') plain = false;
         ++pos_;
@@ -1257,6 +1400,16 @@ void Lexer::next_jsx_tag() {
       tok_.flags = newline_ ? kTokNewlineBefore : 0;
       tok_.pure_comment = UINT32_MAX;
       tok_.extra = {};
+      // ASCII name characters and "-", sixteen at a time.
+      while (size_ - pos_ >= 16) {
+        auto* block = reinterpret_cast<const unsigned char*>(p_ + pos_);
+        uint32_t other = ~(ascii_identifier_mask16(block) | any_of_four_mask16(block, '-', '-', '-', '-')) & 0xFFFF;
+        if (other) {
+          pos_ += static_cast<uint32_t>(__builtin_ctz(other));
+          break;
+        }
+        pos_ += 16;
+      }
       while (pos_ < size_) {
         unsigned char d = static_cast<unsigned char>(p_[pos_]);
         if (is_ascii_id_part(d) || d == '-') {

@@ -82,7 +82,13 @@ class Lexer {
 
  private:
   void skip_trivia();
+  [[gnu::noinline]] void skip_other_trivia();
   void scan_token();
+  // An identifier or keyword from an ASCII letter, "_" or "$" (pos_ at it); names with escapes or
+  // characters beyond ASCII go on in scan_identifier_or_keyword.
+  void scan_word(uint32_t start);
+  // Identifiers written with escapes or beyond ASCII, and the bytes that start no token.
+  [[gnu::noinline]] void scan_other(uint32_t start);
   void scan_identifier_or_keyword(uint32_t start);
   bool scan_identifier_rest(uint32_t start, bool escaped_start, std::string* decoded);
   bool read_identifier_escape(uint32_t& cp);

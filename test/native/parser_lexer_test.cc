@@ -8,6 +8,7 @@
 
 using namespace jsxc::syntax;
 using jsxc::syntax::test::error;
+using jsxc::syntax::test::expression;
 using jsxc::syntax::test::program;
 
 namespace {
@@ -67,6 +68,53 @@ TEST(ParserLexer, Utf8CheckedAtEveryOffsetOfLongText) {
     EXPECT_EQ(error(head + "\xE2\x82 tail"), "Invalid UTF-8 @" + at);  // truncated
     EXPECT_EQ(error(head + "\xE2\x82\xAC\xF0\x9F\x98\x80 tail"), "ok");
   }
+}
+
+// Names, strings and JSX text are scanned sixteen bytes at a time: what ends them, escapes and
+// characters beyond ASCII count wherever they fall, before, in or after the first block, and
+// keywords are told from names near the end of the input as well as far from it.
+TEST(ParserLexer, TokensLongerThanABlock) {
+  const Case expressions[] = {
+      {"abcdefghijklmnopqrstuvwxyz_$0123456789+b", "(BinaryExpression abcdefghijklmnopqrstuvwxyz_$0123456789 + b)"},
+      {"abcdefghijklmnopq\xCF\x80r", "abcdefghijklmnopq\xCF\x80r"},
+      {"abcdefghijklmnopqrst\\u0062", "abcdefghijklmnopqrstb"},
+      {"'abcdefghijklmnopqrs\\x41t'", "\"abcdefghijklmnopqrsAt\""},
+      {"'abcdefghijklmnopqrstuvwxyz\"'", "\"abcdefghijklmnopqrstuvwxyz\\\"\""},
+  };
+  for (const Case& c : expressions) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(expression(c.source), c.tree);
+  }
+  const Case jsx[] = {
+      {"<a>abcdefghijklmnopqrs&amp;t</a>",
+       "(JSXElement (JSXOpeningElement (JSXIdentifier name=\"a\") []) [(JSXText value=\"abcdefghijklmnopqrs&t\" raw=\"abcdefghijklmnopqrs&amp;t\")] "
+       "(JSXClosingElement (JSXIdentifier name=\"a\")))"},
+      {"<a data-abcdefghijklmnop-qrstu='abcdefghijklmnopqrs&amp;t'/>",
+       "(JSXElement (JSXOpeningElement (JSXIdentifier name=\"a\") [(JSXAttribute (JSXIdentifier name=\"data-abcdefghijklmnop-qrstu\") "
+       "\"abcdefghijklmnopqrs&t\")] :selfClosing) [] _)"},
+  };
+  for (const Case& c : jsx) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(expression(c.source, SourceType::jsx_module()), c.tree);
+  }
+  const std::string far(20, ' ');
+  const Case errors[] = {
+      {"'abcdefghijklmnopqrst\nu'", "Unterminated string literal @0-21"},
+      {"a = if", "Unexpected token `if` @4-6"},
+      {"a = instanceof", "Unexpected token `instanceof` @4-14"},
+      {"a = iff", "ok"},
+      {"a = instanceofx", "ok"},
+      {"a = nul", "ok"},
+      {"a = null_", "ok"},
+      {"a = typeofTypes", "ok"},
+  };
+  for (const Case& c : errors) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(error(c.source), c.tree);
+    EXPECT_EQ(error(c.source + far), c.tree);
+  }
+  EXPECT_EQ(error("<a>abcdefghijklmnopqrst></a>", SourceType::jsx_module()),
+            "Unexpected token `>`. Did you mean `&gt;` or `{\">\"}`? @23-24");
 }
 
 TEST(ParserLexer, HtmlCommentsOnlyInScripts) {
