@@ -303,15 +303,6 @@ std::string_view Lexer::start() {
   return hashbang;
 }
 
-void Lexer::next() {
-  if (failed_) return;
-  prev_end_ = tok_.end;
-  newline_ = false;
-  line_clean_ = false;
-  skip_trivia();
-  if (!failed_) scan_token();
-}
-
 void Lexer::add_comment(uint32_t start, uint32_t end, bool block) {
   Comment c;
   c.start = start;

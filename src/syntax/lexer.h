@@ -47,7 +47,14 @@ class Lexer {
   uint32_t prev_end() const { return prev_end_; }
   std::string_view source() const { return src_; }
 
-  void next();
+  void next() {
+    if (failed_) return;
+    prev_end_ = tok_.end;
+    newline_ = false;
+    line_clean_ = false;
+    skip_trivia();
+    if (!failed_) scan_token();
+  }
   // The current token is "/" or "/=": scan it again as a regular expression literal.
   void rescan_regexp();
   // The current token is "}" closing a template substitution: scan the template's next piece.

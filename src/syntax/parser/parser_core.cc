@@ -43,14 +43,6 @@ std::nullptr_t Parser::unexpected() {
   return fail(format("Unexpected token `", text, "`"), t.start, t.end);
 }
 
-void Parser::next() {
-  lex_.next();
-  if (lex_.failed() && !failed_) {
-    failed_ = true;
-    diag_ = lex_.error();
-  }
-}
-
 bool Parser::eat(Tok k) {
   if (!at(k)) return false;
   next();

@@ -87,7 +87,13 @@ class Parser {
   Token& tok() { return lex_.tok(); }
   Tok kind() { return lex_.tok().kind; }
   bool at(Tok k) { return lex_.tok().kind == k; }
-  void next();
+  void next() {
+    lex_.next();
+    if (lex_.failed() && !failed_) {
+      failed_ = true;
+      diag_ = lex_.error();
+    }
+  }
   bool eat(Tok k);
   bool expect(Tok k);  // fails with "Expected `x` but found ..." when not there
   // An unescaped Identifier token with this name ("async", "of", ...).
