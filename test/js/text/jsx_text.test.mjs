@@ -154,10 +154,12 @@ export function differential(shapes, title) {
 differential(whitespaceShapes, 'whitespace');
 
 // Character references mean their characters, decoded once; one that HTML knows and JSX does not
-// stays text; a space written as a reference is text, never trimmed.
+// stays text (JSX reads no capital "X" in a hexadecimal reference, where HTML does); a space
+// written as a reference is text, never trimmed.
 export const entityShapes = [
   '&copy;',
   '&#65;&#x41; &#x1F600;',
+  '&#X41; &#X1F600;',
   '&amp;lt;i&amp;gt; &amp;amp;',
   '&lt;i a &amp; b',  // (no ">": happy-dom splits parsed text at a ">", browsers do not)
   '&bigstar; &amp;bigstar; &x;',
