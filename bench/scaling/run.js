@@ -34,6 +34,12 @@ const SHAPES = {
   'class members': ['.js', (n) => `class C {\n${repeat(n, (i) => `  m${i}() { return this.#p${i}; }\n  #p${i} = ${i};`)}}\n`],
   'class members (.ts)': ['.ts', (n) => `class C {\n${repeat(n, (i) => `  private m${i}(): number { return this.#p${i}; }\n  #p${i} = ${i};`)}}\n`],
   'labels': ['.js', (n) => repeat(n, (i) => `l${i}: for (;;) break l${i};`)],
+  // Blocks of 500 nested labels, each block holding a break to the outermost one.
+  'labels, 500 deep': ['.js', (n) => repeat(n / 500, () => {
+    let open = '';
+    for (let d = 0; d < 500; d++) open += `l${d}: { break l0; `;
+    return open + '} '.repeat(500);
+  })],
 };
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'jsxc-scaling-'));

@@ -59,6 +59,12 @@ const MISREAD = [
   accept('ts', 'let x: A<B<C>> = f<A<B>>(y);'),
   accept('ts', 'new C<<T>() => T>();'),
   accept('ts', 'x = new C<<T>(a: T) => T, U>(1);'),
+  accept('ts', 'x = new C<T, U>`t`;'),
+  accept('ts', 'x = new C<T>`t`.x;'),
+  accept('ts', 'x = new C<T>`t`(1);'),
+  accept('ts', 'x = new C<T>`t``u`;'),
+  accept('ts', 'x = new a.b<T>`t${1}u`<U>(1);'),
+  refuse('ts', 'x = new C<T>.x;'),
   accept('ts', 'x = a<Foo> / b;'),
   accept('ts', 'x = a<Foo> / b / c;'),
   accept('ts', '@d export default abstract class C {}'),
@@ -84,6 +90,24 @@ const ROUND_TRIP_FAMILIES = {
     accept('ts', 'x = (a < b) > (c);'),
     accept('ts', 'x = (a < b) > `t`;'),
     accept('ts', 'x = a < b < c > (d);'),
+  ],
+  // TypeScript tries type arguments at "<<" too ("f<<T>(x: T) => T>(g)"); when the first one is a
+  // function type without its "(" or "=>" and the list closes before "(", a template or a line
+  // break, it keeps them and reports the function type (so "a << b >> (c)" is refused), else the
+  // operators stand.
+  '"<<" before what reads as type parameters': [
+    refuse('ts', 'x = (d) << T >> (d);'),
+    refuse('ts', 'x = a << T > c > (d);'),
+    refuse('ts', 'f(a << b, c >> (d));'),
+    refuse('ts', 'x = a << b >> `t`;'),
+    refuse('ts', 'x = a << b >>\n(c);'),
+    refuse('ts', 'x = a << T > (d) > (e);'),
+    accept('ts', 'x = a << T >> d;'),
+    accept('ts', 'x = v << 8 >> (n);'),
+    accept('ts', 'x = (d) << T > (d);'),
+    accept('ts', 'x = a << b.c >> (d);'),
+    accept('ts', 'x = a << b > `t`;'),
+    accept('ts', 'x = f<<T>(x: T) => T>(g);'),
   ],
   '">=" or ">>" after type arguments': [
     accept('ts', '4<a,s=>r>=y'),

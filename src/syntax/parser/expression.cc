@@ -465,8 +465,26 @@ Node* Parser::parse_new() {
   auto* n = make_node<NewExpression>(arena_, start, 0);
   n->callee = callee;
   if (ts() && (at(Tok::Lt) || at(Tok::Shl))) {  // "new C<T>()", "new C<<T>() => T>()"
-    n->typeArguments = try_parse_ts_type_arguments_in_expression();
+    Node* args = try_parse_ts_type_arguments_in_expression();
     if (failed_) return nullptr;
+    // A template after the type arguments is tagged by the callee, as without them: "new
+    // C<T>`t`" is "new (C<T>`t`)", and the member chain goes on after it.
+    while (args && (at(Tok::NoSubstitutionTemplate) || at(Tok::TemplateHead))) {
+      Node* quasi = parse_template_literal(true);
+      if (!quasi) return nullptr;
+      auto* tt = make<TaggedTemplateExpression>(callee_start);
+      tt->tag = callee;
+      tt->typeArguments = args;
+      tt->quasi = quasi;
+      callee = parse_subscripts(tt, callee_start, true, nullptr);
+      if (!callee) return nullptr;
+      n->callee = callee;
+      args = at(Tok::Lt) || at(Tok::Shl) ? try_parse_ts_type_arguments_in_expression() : nullptr;
+      if (failed_) return nullptr;
+    }
+    if (args && at(Tok::Dot))
+      return fail("An instantiation expression cannot be followed by a property access", tok().start, tok().end);
+    n->typeArguments = args;
   }
   if (at(Tok::LParen)) {
     if (!parse_arguments(n->arguments, nullptr)) return nullptr;

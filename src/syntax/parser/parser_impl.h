@@ -400,6 +400,9 @@ class Parser {
   bool ts_ambient_ = false;                 // inside "declare" or a declaration file
   bool ts_disallow_conditional_ = false;    // in "T extends U ? ..." after "extends"
   bool ts_in_type_ = false;
+  // While type arguments are tried at "<<": 0, or where a function type in them lacked its "(" or
+  // "=>" (see parse_ts_function_type); kNoPos otherwise.
+  uint32_t ts_shl_recovery_ = kNoPos;
   std::unordered_set<uint32_t> ts_failed_arrows_;  // starts where a typed arrow was tried and failed
   std::unordered_set<uint32_t> ts_failed_type_arguments_;  // "<" where type arguments were tried and failed
 

@@ -233,15 +233,28 @@ Node* Parser::parse_ts_function_type(uint32_t start, bool constructor, bool abst
     type_params = parse_ts_type_parameters();
     if (!type_params) return nullptr;
   }
-  if (!at(Tok::LParen)) return unexpected();
-  if (!parse_formal_params(params)) return nullptr;
-  if (!at(Tok::Arrow)) return expect(Tok::Arrow), nullptr;
-  uint32_t ret_start = tok().start;
-  next();
-  Node* ret_type = parse_ts_type_predicate_or_type(true);
-  if (!ret_type) return nullptr;
-  auto* ann = make<TSTypeAnnotation>(ret_start);
-  ann->typeAnnotation = ret_type;
+  Node* ann = nullptr;
+  bool has_params = at(Tok::LParen);
+  if (has_params && !parse_formal_params(params)) return nullptr;
+  if (has_params && at(Tok::Arrow)) {
+    uint32_t ret_start = tok().start;
+    next();
+    Node* ret_type = parse_ts_type_predicate_or_type(true);
+    if (!ret_type) return nullptr;
+    ann = make<TSTypeAnnotation>(ret_start);
+    static_cast<TSTypeAnnotation*>(ann)->typeAnnotation = ret_type;
+  } else if (ts_shl_recovery_ != kNoPos) {
+    // Type arguments tried at "<<" ("a << T >> (b)"): TypeScript reads a function type without
+    // its "(" or "=>" as one with an error, takes a return type if one starts here, and goes on.
+    // The error counts only if the type arguments are kept.
+    if (!ts_shl_recovery_) ts_shl_recovery_ = tok().start;
+    eat(Tok::Arrow);
+    Snapshot s = snapshot();
+    Node* ret_type = parse_ts_type_predicate_or_type(true);
+    if (!ret_type) rollback(s);
+  } else {
+    return has_params ? (expect(Tok::Arrow), nullptr) : unexpected();
+  }
   if (constructor) {
     auto* fn = make<TSConstructorType>(start);
     fn->abstract = abstract;
@@ -886,11 +899,17 @@ Node* Parser::try_parse_ts_type_arguments_in_expression() {
   uint32_t head = tok().start;
   if (ts_failed_type_arguments_.count(head)) return nullptr;
   Snapshot s = snapshot();
-  if (at(Tok::Shl)) lex_.rescan_less_than();  // "f<<T>(x: T) => T>(g)"
+  uint32_t outer_recovery = ts_shl_recovery_;
+  if (at(Tok::Shl)) {
+    lex_.rescan_less_than();  // "f<<T>(x: T) => T>(g)"
+    ts_shl_recovery_ = 0;
+  }
   bool was_in_type = ts_in_type_;
   ts_in_type_ = true;
   Node* args = parse_ts_type_arguments();
   ts_in_type_ = was_in_type;
+  uint32_t recovered_at = ts_shl_recovery_;
+  ts_shl_recovery_ = outer_recovery;
   // A closing ">" that is the first character of ">=", ">>", ">>>" or ">>=" is that operator:
   // "i < n >>> 1", "a < b >= c".
   if (args && prev_end() < src_.size() && (src_[prev_end()] == '>' || src_[prev_end()] == '=')) args = nullptr;
@@ -907,6 +926,7 @@ Node* Parser::try_parse_ts_type_arguments_in_expression() {
       fits = tok().newline_before() || !ts_starts_expression(t) || t == Tok::Slash || at_contextual("as") ||
              at_contextual("satisfies");
     }
+    if (fits && recovered_at && recovered_at != kNoPos) return fail("Expected `(` or `=>` in the function type", recovered_at, recovered_at + 1);
     if (fits) return args;
   }
   rollback(s);
