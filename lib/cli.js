@@ -224,10 +224,20 @@ async function compileAll(sources, options) {
 // Files are read, compiled and written this many at a time: it bounds the memory held at once.
 const CHUNK = 256;
 
+// What tells one version of a file from the next, or null when there is no file.
+function fileSignature(file) {
+  try {
+    const stat = fs.statSync(file);
+    return `${stat.ino}:${stat.size}:${stat.mtimeMs}`;
+  } catch {
+    return null;
+  }
+}
+
 // One pass over the inputs: what it compiled, how many failed, and the problems it met. In watch
-// mode `state` holds each input's signature from the last pass and the inputs the last pass could
-// not take (a collision, a refused write, an unreadable file); only the inputs whose signature
-// changed, and those, are compiled. A problem that the last pass told (`reported`) is not told
+// mode `state` holds each input's signature from the last pass, the inputs the last pass could
+// not take (a collision, a refused write, an unreadable file) and the outputs written for each
+// input; only the inputs whose signature changed, and those, are compiled. A problem that the last pass told (`reported`) is not told
 // again while it lasts.
 async function build(command, reporter, state, reported) {
   const { options, outDir } = command;
@@ -265,11 +275,7 @@ async function build(command, reporter, state, reported) {
   const retry = state ? state.retry : new Set();
   let todo = inputs.filter((input) => {
     input.key = path.resolve(input.file);
-    let signature = null;
-    try {
-      const stat = fs.statSync(input.file);
-      signature = `${stat.ino}:${stat.size}:${stat.mtimeMs}`;
-    } catch {}
+    const signature = fileSignature(input.file);
     signatures.set(input.key, signature);
     const isNew = !state || state.signatures.get(input.key) !== signature;
     if (isNew) changed++;
@@ -277,6 +283,23 @@ async function build(command, reporter, state, reported) {
   });
   const untaken = new Set();  // to be tried again on the next pass
   const todoSet = new Set(todo);
+
+  // The outputs this watch wrote for inputs that are gone (deleted, renamed, moved out) go too,
+  // unless something else has written them since.
+  if (state) {
+    for (const [key, outputs] of state.written) {
+      if (signatures.has(key)) continue;
+      state.written.delete(key);
+      for (const output of outputs) {
+        if (fileSignature(output.file) !== output.signature) continue;
+        try {
+          fs.unlinkSync(output.file);
+        } catch (e) {
+          if (e.code !== 'ENOENT') problem(output.file, `cannot remove: ${files.describe(e)}`);
+        }
+      }
+    }
+  }
 
   // With an out dir: each output has one input, is no input, and stays inside the out dir.
   if (outDir !== undefined) {
@@ -345,6 +368,10 @@ async function build(command, reporter, state, reported) {
         files.writeAtomic(target, code);
         if (result.map) files.writeAtomic(mapFile, relinkMap(result.map, input.file, mapFile));
         compiled++;
+        if (state) {
+          const outputs = result.map ? [target, mapFile] : [target];
+          state.written.set(input.key, outputs.map((file) => ({ file, signature: fileSignature(file) })));
+        }
       } catch (e) {
         problem(input.file, `cannot write ${target}: ${files.describe(e)}`);
         untaken.add(input.key);
@@ -479,7 +506,7 @@ async function main(argv, env = process.env) {
     if (!command.quiet) reporter.summary(compiled, failed, performance.now() - started);
     return failed ? 1 : 0;
   }
-  const state = command.watch ? { signatures: new Map(), retry: new Set() } : null;
+  const state = command.watch ? { signatures: new Map(), retry: new Set(), written: new Map() } : null;
   const { compiled, failed, seen } = await build(command, reporter, state, null);
   if (!command.quiet) reporter.summary(compiled, failed, performance.now() - started);
   if (command.watch) {

@@ -477,6 +477,50 @@ test('--watch compiles changed files again and reports errors without exiting', 
   }
 });
 
+test('--watch removes the outputs it wrote for inputs that are gone, and nothing else', async () => {
+  const dir = tempTree({
+    'src/A.jsx': 'export const A = <a />;\n',
+    'src/B.jsx': 'export const B = <b />;\n',
+    'src/C.jsx': 'export const C = <c />;\n',
+    'out/Mine.js': 'mine\n',
+  });
+  const child = spawn(process.execPath, [CLI, 'src', '-o', 'out', '--module-name', 'r', '--source-map', '--watch'], { cwd: dir, env: ENV });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => {
+    stderr += chunk;
+  });
+  const until = async (done, what) => {
+    for (let waited = 0; !done(); waited += 20) {
+      if (waited > 10000) throw new Error(`timed out waiting for ${what}: ${stderr}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  };
+  const exists = (name) => fs.existsSync(path.join(dir, name));
+  try {
+    await until(() => /3 files compiled in \d+ ms\n/.test(stderr), 'the first pass');
+    assert.ok(exists('out/B.js') && exists('out/B.js.map'));
+    // A deleted input takes its output and map along.
+    fs.rmSync(path.join(dir, 'src/B.jsx'));
+    await until(() => !exists('out/B.js'), 'out/B.js to go');
+    assert.ok(!exists('out/B.js.map'));
+    // An output changed since the watch wrote it is someone else's now: it stays.
+    fs.writeFileSync(path.join(dir, 'out/C.js'), 'edited by hand\n');
+    fs.rmSync(path.join(dir, 'src/C.jsx'));
+    // A renamed input: the old output goes, the new one comes.
+    fs.renameSync(path.join(dir, 'src/A.jsx'), path.join(dir, 'src/D.jsx'));
+    await until(() => exists('out/D.js') && !exists('out/A.js'), 'out/D.js in place of out/A.js');
+    assert.ok(!exists('out/A.js.map'));
+    assert.equal(read(dir, 'out/C.js'), 'edited by hand\n');
+    assert.ok(!exists('out/C.js.map'), 'its map is still the one the watch wrote');
+    assert.equal(read(dir, 'out/Mine.js'), 'mine\n');
+    assert.deepEqual(listing(path.join(dir, 'out')), ['C.js', 'D.js', 'D.js.map', 'Mine.js']);
+    assert.equal(child.exitCode, null, 'still running');
+  } finally {
+    child.kill('SIGINT');
+    await new Promise((resolve) => child.on('exit', resolve));
+  }
+});
+
 test('every flag sets its option', () => {
   const rows = [
     [['--module-name', 'm', '--generate', 'ssr'], { moduleName: 'm', generate: 'ssr' }],
