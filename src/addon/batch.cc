@@ -1,6 +1,7 @@
 #include "addon/batch.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <chrono>
 #include <deque>
@@ -65,6 +66,11 @@ class Pool {
     // an earlier batch join this one when they are done there.
     uint32_t wanted = 0;
     for (const Entry& e : queue_) wanted += e.wanted;
+    // The pool's threads take no signals: those go to the host's own threads, as they would
+    // without the add-on. A new thread inherits the mask of the one that starts it.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
     while (threads_ < wanted && idle_ + starting_ < wanted) {
       pthread_attr_t attr;
       pthread_t thread;
@@ -78,6 +84,7 @@ class Pool {
       ++threads_;
       ++starting_;
     }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (threads_ == 0) {
       queue_.pop_back();
       return false;
