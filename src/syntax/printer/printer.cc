@@ -28,9 +28,8 @@ namespace printer {
 
 Printer::Printer(std::string_view source, const ArenaVec<Comment>& comments, const PrintOptions& options,
                  std::string& out, std::string* map)
-    : source_(source), comments_(comments), options_(options), out_(out), map_out_(map) {
-  // Printed code is about as long as its source; generated code adds some.
-  out_.reserve(source.size() + source.size() / 4 + 256);
+    // Printed code is about as long as its source; generated code adds some.
+    : source_(source), comments_(comments), options_(options), out_(out, source.size() + source.size() / 4 + 256), map_out_(map) {
   if (map_out_) map_pairs_.reserve(source.size() / 6 + 16);
   sync_pending_comment();
 }
@@ -43,8 +42,9 @@ bool Printer::print_program(const Program& program) {
   }
   print_statement_list(program.body, true);
   flush_all_comments();
+  out_.finish();
   if (too_deep_) return false;
-  if (map_out_) write_source_map(*map_out_, map_pairs_, out_, source_, options_.source_name);
+  if (map_out_) write_source_map(*map_out_, map_pairs_, out_.view(), source_, options_.source_name);
   return true;
 }
 

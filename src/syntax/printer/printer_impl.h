@@ -14,7 +14,9 @@
 // friends): whatever is printed first at that offset is at the start of the statement.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +55,71 @@ inline constexpr uint8_t kForbidIn = 1;      // inside a for-statement head: `in
 inline constexpr uint8_t kNoComments = 2;    // a JSX child: a comment here would become text
 
 inline constexpr size_t kNoOffset = static_cast<size_t>(-1);
+
+// The printed code, written through a cursor into the caller's string. The string is kept at its
+// full capacity while printing, so a write is a bounds check and a copy (short copies inline, no
+// call), and it is cut to the written length by `finish`.
+class Output {
+ public:
+  Output(std::string& storage, size_t capacity) : storage_(storage) { resize(capacity < 64 ? 64 : capacity); }
+  void finish() { storage_.resize(size_); }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char back() const { return base_[size_ - 1]; }
+  std::string_view view() const { return {base_, size_}; }
+
+  void push_back(char c) {
+    if (size_ == capacity_) resize(capacity_ * 2);
+    base_[size_++] = c;
+  }
+  void append(const char* p, size_t n) {
+    if (capacity_ - size_ < n) resize(std::max(capacity_ * 2, size_ + n));
+    copy(base_ + size_, p, n);
+    size_ += n;
+  }
+  void append(std::string_view s) { append(s.data(), s.size()); }
+  void append(size_t n, char c) {
+    if (capacity_ - size_ < n) resize(std::max(capacity_ * 2, size_ + n));
+    std::memset(base_ + size_, c, n);
+    size_ += n;
+  }
+
+ private:
+  // Up to 16 bytes as two overlapping words (of the largest size that fits), which reads and
+  // writes only the `n` bytes themselves.
+  static void copy(char* to, const char* from, size_t n) {
+    if (n > 16) {
+      std::memcpy(to, from, n);
+    } else if (n >= 8) {
+      uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+      uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
+  void resize(size_t capacity) {
+    storage_.resize(capacity);
+    base_ = storage_.data();
+    capacity_ = capacity;
+  }
+
+  std::string& storage_;
+  char* base_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
 
 class Printer {
  public:
@@ -213,7 +280,7 @@ class Printer {
   std::string_view source_;
   const ArenaVec<Comment>& comments_;
   const PrintOptions& options_;
-  std::string& out_;
+  Output out_;
   std::string* map_out_;
 
   int indent_ = 0;
