@@ -43,7 +43,6 @@ void Batch::run() {
     if (!stopped()) {
       options.filename = std::move(job.filename);
       job.outcome.emplace(jsxc::transform(job.code.view(), options));
-      job.code = {};  // the source is not needed any more
     }
     finished(k);
   }

@@ -105,7 +105,10 @@ void FilesCall::deliver(napi_env env) {
       }
       napi_close_handle_scope(env, scope);
     }
-    job.outcome.reset();  // the native strings go as the JavaScript ones are made
+    // The native strings go as the JavaScript ones are made; the source is freed here too, on the
+    // thread that allocated it, where its allocator's lock sees no other thread.
+    job.outcome.reset();
+    job.code = {};
   }
   delivered_ += taken_.size();
   taken_.clear();
@@ -205,7 +208,7 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
 
   auto call = std::make_shared<FilesCall>(std::move(options), entries.size());
   call->deferred = deferred;
-  call->group = std::clamp<size_t>(entries.size() / 64, 1, 32);
+  call->group = std::clamp<size_t>(entries.size() / 16, 1, 64);
   for (size_t k = 0; k < entries.size(); ++k) {
     call->place[k] = entries[k].place;
     call->jobs()[k].filename = std::move(entries[k].filename);
