@@ -310,6 +310,92 @@ std::optional<std::string> option_text(const JSXElement* option) {
 
 }  // namespace
 
+namespace {
+
+RegExpLiteral* regex_literal(Arena& arena, Span span, shared::TreeText pattern, shared::TreeText flags) {
+  auto* regex = shared::make_generated<RegExpLiteral>(arena, span);
+  regex->regex.pattern = pattern;
+  regex->regex.flags = flags;
+  return regex;
+}
+
+Node* method_call(Arena& arena, Span span, Node* object, shared::TreeText method, NodeList arguments) {
+  auto* member = shared::make_generated<MemberExpression>(arena, span);
+  member->object = object;
+  member->property = shared::make_identifier(arena, span, method);
+  return shared::call_expression(arena, span, member, arguments);
+}
+
+Node* binary(Arena& arena, Span span, Node* left, Op op, Node* right) {
+  auto* node = shared::make_generated<BinaryExpression>(arena, span);
+  node->left = left;
+  node->operator_ = op;
+  node->right = right;
+  return node;
+}
+
+Node* parenthesized(Arena& arena, Span span, Node* expression) {
+  auto* node = shared::make_generated<ParenthesizedExpression>(arena, span);
+  node->expression = expression;
+  return node;
+}
+
+}  // namespace
+
+// `<option>{a} b</option>` -> `("" + ((_text$ = a) == null || typeof _text$ === "boolean" ? "" : _text$) + " b")
+// .replace(/[\t\n\f\r ]+/g, " ").replace(/^ | $/g, "")`, and the option's text reads `_text$`: what
+// the option shows, as its value property reads it (nothing for null, undefined and booleans).
+Node* AstSsrTransform::runtime_option_text(const JSXElement* option) {
+  for (const Node* child : option->children)
+    if (!child->is<JSXText>() && !child->is<JSXExpressionContainer>()) return nullptr;
+  const Span span = option->span();
+  Node* text = shared::make_string_literal(arena_, span, "");
+  for (Node* child : option->children) {
+    Node* part = nullptr;
+    if (auto* jsx_text = child->as<JSXText>()) {
+      std::string value = shared::decode_html_entities(shared::trim_jsx_text(jsx_text->raw));
+      if (value.empty()) continue;
+      part = shared::make_string_literal(arena_, child->span(), shared::TreeText(arena_, value));
+    } else {
+      auto* container = child->as<JSXExpressionContainer>();
+      if (container->expression->is<JSXEmptyExpression>()) continue;
+      if (auto known = shared::static_jsx_expression(container->expression, shared::StaticValueTable::none())) {
+        part = shared::make_string_literal(arena_, child->span(), shared::TreeText(arena_, shared::static_value_text(*known)));
+      } else {
+        Node* copy = lowered_copy(container->expression);
+        if (!copy) return nullptr;
+        Span at = container->span();
+        shared::TreeText local(arena_, shared::indexed_local("_text", select_->text_locals.size() + 1));
+        select_->text_locals.push_back(arena_, shared::make_identifier(arena_, at, local));
+        auto* hold = shared::make_generated<AssignmentExpression>(arena_, at);
+        hold->left = shared::make_identifier(arena_, at, local);
+        hold->operator_ = Op::Assign;
+        hold->right = copy;
+        auto* type = shared::make_generated<UnaryExpression>(arena_, at);
+        type->operator_ = Op::TypeOf;
+        type->prefix = true;
+        type->argument = shared::make_identifier(arena_, at, local);
+        auto* none = shared::make_generated<LogicalExpression>(arena_, at);
+        none->left = binary(arena_, at, parenthesized(arena_, at, hold), Op::Eq, shared::make_generated<NullLiteral>(arena_, at));
+        none->operator_ = Op::LogicalOr;
+        none->right = binary(arena_, at, type, Op::StrictEq, shared::make_string_literal(arena_, at, "boolean"));
+        auto* shown = shared::make_generated<ConditionalExpression>(arena_, at);
+        shown->test = none;
+        shown->consequent = shared::make_string_literal(arena_, at, "");
+        shown->alternate = shared::make_identifier(arena_, at, local);
+        part = parenthesized(arena_, at, shown);
+        // The option's own text reads the value held here.
+        container->expression = shared::make_identifier(arena_, at, local);
+      }
+    }
+    text = binary(arena_, span, text, Op::Add, part);
+  }
+  Node* collapsed = method_call(arena_, span, parenthesized(arena_, span, text), "replace",
+                                shared::make_list(arena_, {regex_literal(arena_, span, "[\\t\\n\\f\\r ]+", "g"), shared::make_string_literal(arena_, span, " ")}));
+  return method_call(arena_, span, collapsed, "replace",
+                     shared::make_list(arena_, {regex_literal(arena_, span, "^ | $", "g"), shared::make_string_literal(arena_, span, "")}));
+}
+
 // With `value` (present, not absent), writes the option's value attribute too: a known one as
 // text, a dynamic one as `_$ssrAttribute("value", _option$ = v)`, held for the comparison. Then
 // ` selected` when both values are known and equal, `_$ssrAttribute("selected", a === b)` when
@@ -320,7 +406,11 @@ shared::Status AstSsrTransform::append_option_selected(const JSXElement* option,
   Node* held = nullptr;
   if (!value) {
     known = option_text(option);
-    if (!known) return shared::success();  // text written by expressions: left unmarked
+    if (!known) {
+      held = runtime_option_text(option);
+      if (!held) return shared::success();  // elements inside: left unmarked
+      select_->runtime = true;
+    }
   } else if (!value->value) {
     known = "true";
   } else if (auto* literal = value->value->as<StringLiteral>()) {

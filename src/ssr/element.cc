@@ -352,6 +352,7 @@ shared::Status AstSsrTransform::select_template(JSXElement* element, std::string
   Span span = element->span();
   Node* body = ssr_call(arena_, span, inner);
   auto* arrow = shared::arrow_with_return(arena_, span, {kSelectValue, kOptionValue}, body);
+  for (Node* local : scope.text_locals) arrow->params.push_back(arena_, local);
   tmpl.push_value(shared::call_expression(arena_, span, arrow, {}));
   return shared::success();
 }

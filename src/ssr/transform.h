@@ -126,7 +126,14 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
     const syntax::JSXOpeningElement* select = nullptr;
     std::optional<std::string> known;
     bool runtime = false;
+    // The locals that hold the values of option texts written by expressions ("_text$", ...).
+    NodeList text_locals;
   };
+  // The text an option without `value` shows, when expressions write it: each value held in a
+  // local of the select (its place in the option then reads the local), the text made of them
+  // with its blanks trimmed and collapsed as the option's value is. Null when the option holds
+  // anything but text and values.
+  Node* runtime_option_text(const syntax::JSXElement* option);
   SelectScope* select_ = nullptr;
   const syntax::JSXElement* current_option_ = nullptr;
   std::vector<std::string> built_ins_;

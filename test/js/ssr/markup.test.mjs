@@ -125,13 +125,20 @@ const cases = {
     },
     {
       name: 'a select shows the option its value names',
-      extra: 'const size = () => "m", sizes = ["s", "m", "l"];',
+      extra: 'const size = () => "m", sizes = ["s", "m", "l"], label = (t) => t;',
       jsx:
         '<form><select value={size()}>{sizes.map((s) => <option value={s}>{s.toUpperCase()}</option>)}</select>' +
         '<select value="b"><option>a</option><option selected>c</option><option> b </option></select>' +
         '<select value={w()}><option value="1">one</option><option value={w()}>ten</option></select>' +
-        '<select value={size()}><optgroup><option value="s">S</option></optgroup><option value="m" selected>M</option><option>l</option></select></form>',
-      check: (form) => assert.deepEqual(elements(form, 'select').map(selectedValue), ['m', 'b', '10', 'm']),
+        '<select value={size()}><optgroup><option value="s">S</option></optgroup><option value="m" selected>M</option><option>l</option></select>' +
+        // Options whose text values write: the text as the page shows it, blanks trimmed.
+        '<select value={size()}><option>{"s"}</option><option>{size()}</option><option>l</option></select>' +
+        '<select value="b"><option>{label("a")}</option><option> {label("b")} </option><option>{null}c</option></select>' +
+        '<select value={size() + " 1"}><option>{label(" x ")}{size()}</option><option>{size()} {1}</option></select></form>',
+      check: (form) => {
+        assert.deepEqual(elements(form, 'select').map(selectedValue), ['m', 'b', '10', 'm', 'm', 'b', 'm 1']);
+        assert.deepEqual(elements(form, 'option').filter((o) => attribute(o, 'selected') !== undefined).map(textOf), ['M', ' b ', 'ten', 'M', 'm', ' b ', 'm 1']);
+      },
     },
     {
       name: 'input defaults are the value and checked state they set',
