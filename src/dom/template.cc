@@ -43,11 +43,7 @@ constexpr shared::HelperName kHelpers[kHelperCount] = {
 
 // `var _tmpl$N = /* @__PURE__ */ _$template(`markup`[, 1]);`
 Node* template_declaration(Arena& arena, uint32_t index, const TemplateEntry& entry) {
-  auto* quasi = make_generated<TemplateElement>(arena, kNoSpan);
-  quasi->value = TemplateValue{TreeText(arena, template_literal_raw(entry.markup)).view(), TreeText(arena, entry.markup).view()};
-  quasi->tail = true;
-  auto* literal = make_generated<TemplateLiteral>(arena, kNoSpan);
-  literal->quasis = make_list(arena, {quasi});
+  Node* literal = shared::make_template_literal(arena, kNoSpan, TreeText(arena, template_literal_raw(entry.markup)), TreeText(arena, entry.markup));
   NodeList args = make_list(arena, {literal});
   if (entry.custom_element) args.push_back(arena, shared::make_number_literal(arena, kNoSpan, 1));
   CallExpression* call = call_identifier(arena, kNoSpan, helper_local(Helper::Template), args);

@@ -28,6 +28,15 @@ StringLiteral* make_string_literal(Arena& arena, Span span, TreeText value) {
   return literal;
 }
 
+TemplateLiteral* make_template_literal(Arena& arena, Span span, TreeText raw, TreeText cooked) {
+  auto* quasi = make_generated<TemplateElement>(arena, span);
+  quasi->value = TemplateValue{raw.view(), cooked.view()};
+  quasi->tail = true;
+  auto* literal = make_generated<TemplateLiteral>(arena, span);
+  literal->quasis = make_list(arena, {quasi});
+  return literal;
+}
+
 NumericLiteral* make_number_literal(Arena& arena, Span span, double value) {
   auto* literal = make_generated<NumericLiteral>(arena, span);
   literal->value = value;

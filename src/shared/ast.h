@@ -40,6 +40,9 @@ inline TreeText name_of(const syntax::JSXIdentifier& id) { return TreeText::of(i
 syntax::Identifier* make_identifier(Arena& arena, Span span, TreeText name);
 // A string literal without raw text: the printer writes it in double quotes.
 syntax::StringLiteral* make_string_literal(Arena& arena, Span span, TreeText value);
+// A template literal without substitutions: `raw` as written between the backquotes (escaped),
+// `cooked` the string it means.
+syntax::TemplateLiteral* make_template_literal(Arena& arena, Span span, TreeText raw, TreeText cooked);
 syntax::NumericLiteral* make_number_literal(Arena& arena, Span span, double value);
 syntax::BooleanLiteral* make_boolean_literal(Arena& arena, Span span, bool value);
 // `!argument`
