@@ -36,6 +36,9 @@ T* make_generated(Arena& arena, Span span) {
 inline TreeText name_of(const syntax::Identifier& id) { return TreeText::of(id, &syntax::Identifier::name); }
 inline TreeText name_of(const syntax::JSXIdentifier& id) { return TreeText::of(id, &syntax::JSXIdentifier::name); }
 
+// Gives an identifier of the tree another name (every other text of a node is set by its builder).
+inline void rename_identifier(syntax::Identifier& id, TreeText name) { id.name = name.view(); }
+
 // ---- Small pieces ------------------------------------------------------------------------------
 syntax::Identifier* make_identifier(Arena& arena, Span span, TreeText name);
 // A string literal without raw text: the printer writes it in double quotes.

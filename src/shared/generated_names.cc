@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shared/ast.h"
 #include "syntax/ast/visitor.h"
 
 namespace jsxc::shared {
@@ -180,7 +181,7 @@ bool rename_clashing_generated_names(Arena& arena, Program& program, std::string
   auto taken = [&](std::string_view name) { return std::binary_search(used.begin(), used.end(), name); };
 
   // Each clashing name gets one new name, so that all of its places keep meaning one binding.
-  std::unordered_map<std::string_view, std::string_view> renamed;
+  std::unordered_map<std::string_view, TreeText> renamed;
   for (Identifier* id : names.generated) {
     if (!taken(id->name)) continue;
     auto [entry, added] = renamed.try_emplace(id->name);
@@ -188,9 +189,9 @@ bool rename_clashing_generated_names(Arena& arena, Program& program, std::string
       std::string fresh(id->name);
       do fresh += '_';
       while (taken(fresh));
-      entry->second = arena.copy(fresh);
+      entry->second = TreeText(arena, fresh);
     }
-    id->name = entry->second;
+    rename_identifier(*id, entry->second);
   }
   return true;
 }

@@ -20,8 +20,10 @@ using jsxc::config::TransformOptions;
 
 // One file that takes every kind of name: tags, attribute names and texts from the source; built-in
 // components, module names and delegated events from the options; element, template, ref,
-// condition, `this` and `await` locals from the renderer's counters; helper names from its tables.
+// condition, `this` and `await` locals from the renderer's counters; helper names from its tables;
+// a generated name renamed because the program declares it too.
 constexpr char kSource[] = R"(import { state } from "./state";
+const _self$ = "a name the program takes";
 const view = (
   <section class="card" data-label="Caf&eacute; &amp; bar" title={state.title()}>
     <h1 onClick={state.select} onMyevent={state.mine} on:pointerenter={state.hover} ref={state.node}>
@@ -83,13 +85,13 @@ std::string built_in_import(const char* module) {
 
 TEST(TreeOwnership, PrintedAfterOptionsAndRendererAreGone) {
   const std::vector<Case> cases = {
-      {"dom", false, {built_in_import(kDomModule), "_$" + std::string(kBuiltIn) + ",", "\"myevent\"", "_tmpl$2", "_el$2", "_ref$", "_self$", "_await$"}},
-      {"dom", true, {built_in_import(kDomModule), "_$getNextElement(_tmpl$", "\"myevent\"", "_self$", "_await$"}},
-      {"ssr", false, {built_in_import(kSsrModule), "import { ssr as _$ssr } from \"" + std::string(kSsrModule) + "\";", "_self$", "_await$"}},
-      {"ssr", true, {built_in_import(kSsrModule), "_$ssrHydrationKey()", "_self$", "_await$"}},
-      {"universal", false, {built_in_import(kUniversalModule), "_$createElement(\"section\")", "\"data-label\"", "\"Caf\xC3\xA9 & bar\"", "_self$", "_await$"}},
-      {"dynamic", false, {"from \"" + std::string(kDomModule) + "\";", "from \"" + std::string(kUniversalModule) + "\";", "_tmpl$", "_self$", "_await$"}},
-      {"dynamic", true, {"from \"" + std::string(kDomModule) + "\";", "_$getNextElement(_tmpl$", "_self$"}},
+      {"dom", false, {built_in_import(kDomModule), "_$" + std::string(kBuiltIn) + ",", "\"myevent\"", "_tmpl$2", "_el$2", "_ref$", "_self$_ = this", "_await$"}},
+      {"dom", true, {built_in_import(kDomModule), "_$getNextElement(_tmpl$", "\"myevent\"", "_self$_ = this", "_await$"}},
+      {"ssr", false, {built_in_import(kSsrModule), "import { ssr as _$ssr } from \"" + std::string(kSsrModule) + "\";", "_self$_ = this", "_await$"}},
+      {"ssr", true, {built_in_import(kSsrModule), "_$ssrHydrationKey()", "_self$_ = this", "_await$"}},
+      {"universal", false, {built_in_import(kUniversalModule), "_$createElement(\"section\")", "\"data-label\"", "\"Caf\xC3\xA9 & bar\"", "_self$_ = this", "_await$"}},
+      {"dynamic", false, {"from \"" + std::string(kDomModule) + "\";", "from \"" + std::string(kUniversalModule) + "\";", "_tmpl$", "_self$_ = this", "_await$"}},
+      {"dynamic", true, {"from \"" + std::string(kDomModule) + "\";", "_$getNextElement(_tmpl$", "_self$_ = this"}},
   };
   const std::string source = kSource;
   for (const Case& c : cases) {
