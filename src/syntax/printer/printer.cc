@@ -62,13 +62,39 @@ void Printer::emit_sign_operator(std::string_view op) {
   out_.append(op);
 }
 
-void Printer::add_mapping(const Node* n) {
-  if (!map_out_ || n->start > n->end || n->end > source_.size()) return;
+void Printer::record_mapping(const Node* n) {
+  if (n->start > n->end || n->end > source_.size()) return;
   size_t at = out_.size();
   if (at == last_mapped_output_) return;  // an enclosing node already mapped this position
   last_mapped_output_ = at;
   map_pairs_.push_back({static_cast<uint32_t>(at), n->start});
 }
+
+namespace {
+
+// The binding power of the frequent kinds whose parentheses depend on nothing else (see
+// needs_parens), or -1.
+int plain_precedence(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::Identifier:
+    case NodeKind::StringLiteral:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NullLiteral:
+    case NodeKind::ThisExpression:
+    case NodeKind::TemplateLiteral:
+    case NodeKind::ArrayExpression:
+    case NodeKind::JSXElement:
+    case NodeKind::JSXFragment:
+      return kPrecPrimary;
+    case NodeKind::CallExpression:
+    case NodeKind::MemberExpression:
+      return kPrecCall;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
 
 void Printer::print_expr(const Node* n, int level, uint8_t flags) {
   if (!n || !enter()) return;
@@ -87,7 +113,8 @@ void Printer::print_expr(const Node* n, int level, uint8_t flags) {
     add_mapping(n);
     print_identifier(static_cast<const Identifier*>(n));
   } else {
-    parens = needs_parens(n, level, flags);
+    const int plain = plain_precedence(n->kind);
+    parens = plain >= 0 ? plain < level : needs_parens(n, level, flags);
     if (parens) {
       emit('(');
       level = kPrecLowest;

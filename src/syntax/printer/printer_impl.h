@@ -139,7 +139,10 @@ class Printer {
   void end_line(const Node* n);  // trailing comments, then the line break
   bool enter();  // depth guard: false (and nothing printed) past kMaxWalkDepth
   void leave() { --depth_; }
-  void add_mapping(const Node* n);
+  void add_mapping(const Node* n) {
+    if (map_out_) record_mapping(n);
+  }
+  void record_mapping(const Node* n);
   bool spans_source(const Node* n) const {
     return !(n->flags & kFlagGenerated) && n->start <= n->end && n->end <= source_.size();
   }
