@@ -142,6 +142,17 @@ class NameCollector : public MutableVisitor<NameCollector> {
 
 bool may_use_generated_names(std::string_view source) {
   const size_t n = source.size();
+  // Without a `\u` anywhere a name is a plain run of name bytes, and only the runs holding a "$"
+  // can clash: each is found from its "$" (a byte search) and looked at once.
+  if (source.find("\\u") == std::string_view::npos) {
+    for (size_t at = source.find('$'); at != std::string_view::npos; at = source.find('$', at)) {
+      size_t start = at;
+      while (start > 0 && is_name_byte(static_cast<unsigned char>(source[start - 1]))) --start;
+      if (source[start] == '_') return true;
+      while (at < n && is_name_byte(static_cast<unsigned char>(source[at]))) ++at;
+    }
+    return false;
+  }
   auto escape_at = [&](size_t i) { return source[i] == '\\' && i + 1 < n && source[i + 1] == 'u'; };
   for (size_t i = 0; i < n;) {
     if (!is_name_byte(static_cast<unsigned char>(source[i])) && !escape_at(i)) {

@@ -33,6 +33,13 @@ TEST(GeneratedNames, SourcesThatMayHoldOne) {
       {"_", false},
       {"_$", true},
       {"", false},
+      // A "$" far into a name, several in one, and names on both sides of one.
+      {"x = _aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa$;", true},
+      {"x = a$b$c$ + _ + $ + b_$;", false},
+      {"x = $a$_$b;", false},
+      {"x = 1;_$", true},
+      {"$_$ + _x$y$", true},
+      {"\\ x = _$;", true},
   };
   for (const Case& c : cases) EXPECT_EQ(jsxc::shared::may_use_generated_names(c.source), c.may) << c.source;
 }
