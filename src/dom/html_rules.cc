@@ -280,15 +280,10 @@ Expected<std::string> template_text(const AstDomTransform& t, const TemplateAnce
           return refuse(t, span,
                         "text cannot be a child of " + tag_text(parent->tag) + " in HTML: the parser moves it out of the table; put it in a <td>");
     }
-    if (one_of(parent->tag, {"iframe", "noembed", "noframes", "script", "style", "xmp"})) {
+    if (shared::raw_text_element(parent->tag)) {
       // Raw text: no reference is decoded, and only "</tag" (any case) ends it.
-      const std::string end = "</" + std::string(parent->tag);
-      for (size_t at = text.find("</"); at != std::string::npos; at = text.find("</", at + 1)) {
-        bool same = at + end.size() <= text.size();
-        for (size_t k = 2; same && k < end.size(); ++k) same = (text[at + k] | 0x20) == end[k];
-        if (same)
-          return refuse(t, span, "the text of " + tag_text(parent->tag) + " cannot contain \"" + end + "\": the HTML parser ends the element there");
-      }
+      if (shared::ends_raw_text(parent->tag, text))
+        return refuse(t, span, "the text of " + tag_text(parent->tag) + " cannot contain \"</" + std::string(parent->tag) + "\": the HTML parser ends the element there");
       return text;
     }
   }

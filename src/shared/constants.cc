@@ -63,4 +63,17 @@ bool dom_with_state(std::string_view tag, std::string_view attribute) {
   return false;
 }
 
+bool raw_text_element(std::string_view tag) {
+  return tag == "script" || tag == "style" || tag == "xmp" || tag == "iframe" || tag == "noembed" || tag == "noframes";
+}
+
+bool ends_raw_text(std::string_view tag, std::string_view text) {
+  for (size_t at = text.find("</"); at != std::string_view::npos; at = text.find("</", at + 1)) {
+    bool same = at + 2 + tag.size() <= text.size();
+    for (size_t k = 0; same && k < tag.size(); ++k) same = (text[at + 2 + k] | 0x20) == tag[k];
+    if (same) return true;
+  }
+  return false;
+}
+
 }  // namespace jsxc::shared

@@ -15,5 +15,10 @@ bool has_namespace(std::string_view attribute);
 // Tag/attribute pairs whose value lives in element state ("input"/"value", "video"/"muted", ...).
 // The tag matches in any ASCII case, the attribute exactly.
 bool dom_with_state(std::string_view tag, std::string_view attribute);
+// The HTML elements whose content the parser reads as raw text, where no reference is decoded and
+// only "</tag" (in any case) ends the element: script, style, xmp, iframe, noembed, noframes.
+bool raw_text_element(std::string_view tag);
+// Whether raw `text` in a `tag` element holds "</tag" in any case, where the parser would end it.
+bool ends_raw_text(std::string_view tag, std::string_view text);
 
 }  // namespace jsxc::shared

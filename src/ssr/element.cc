@@ -271,16 +271,35 @@ shared::Status AstSsrTransform::write_element(JSXElement* element, std::string_v
 
 shared::Status AstSsrTransform::append_children(const NodeList& children, std::string_view tag, SsrTemplate& tmpl) {
   ChildList list(*this, tmpl, tag);
+  // The content of script, style and the other raw-text elements is written as it is: the parser
+  // decodes no reference there, and only the element's own end tag ends it.
+  const bool raw = shared::raw_text_element(tag);
+  auto append_text = [&](const std::string& text, Span span) -> shared::Status {
+    if (!raw) {
+      append_static_text(tmpl.current(), text);
+      return shared::success();
+    }
+    if (shared::ends_raw_text(tag, text)) {
+      // Recorded at once: no other way of rendering the element could keep that text.
+      record_failure(shared::fail("the text of <" + std::string(tag) + "> cannot contain \"</" + std::string(tag) +
+                                  "\": the HTML parser ends the element there"),
+                     span);
+      return Failure::reported();
+    }
+    tmpl.append(text);
+    return shared::success();
+  };
   for (Node* child : children) {
     switch (child->kind) {
       case NodeKind::JSXText:
-        append_static_text(tmpl.current(), shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw)));
+        if (shared::Status written = append_text(shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw)), child->span()); !written)
+          return written;
         break;
       case NodeKind::JSXExpressionContainer: {
         const Node* expression = child->as<JSXExpressionContainer>()->expression;
         if (expression->is<JSXEmptyExpression>()) break;
         if (auto known = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
-          append_static_text(tmpl.current(), shared::static_value_text(*known));
+          if (shared::Status written = append_text(shared::static_value_text(*known), child->span()); !written) return written;
           break;
         }
         Node* copy = lowered_copy(expression);

@@ -526,6 +526,9 @@ TEST(SsrTransform, Failures) {
            {"a = <a use:my-tip={t}/>;", use_name},
            {"a = <div><a on:click=\"f()\"/></div>;", listener},  // the child's fallback fails alike
            {"a = <div {...p} oncapture:x/>;", listener},
+           // Raw text that holds its element's end tag would end the element early, as in "dom".
+           {"a = <p><script>{\"x </Script> y\"}</script></p>;",
+            kPrefix + "the text of <script> cannot contain \"</script\": the HTML parser ends the element there"},
            // The first failure wins, and the rest of the file is left alone.
            {"a = <div><a use:a-b/></div>; b = <a on:x/>;", use_name},
        }) {

@@ -152,6 +152,20 @@ const cases = {
       },
     },
   ],
+  // Script and style content is read as it is written: nothing in it may be escaped.
+  'raw text': [
+    {
+      name: 'script and style text as written',
+      scripts: true,  // the page's own
+      jsx: `<div><script type="application/json">{'{"a": "x && <y>"}'}</script><style>{"p > b::after { content: '&amp;' }"}</style><xmp>a &amp; b{" <i>"}</xmp></div>`,
+      check: (div) =>
+        assert.deepEqual([...elements(div, 'script'), ...elements(div, 'style'), ...elements(div, 'xmp')].map(textOf), [
+          '{"a": "x && <y>"}',
+          "p > b::after { content: '&amp;' }",
+          'a & b <i>',
+        ]),
+    },
+  ],
   escaping: [
     { name: 'a fragment of a component', source: 'const L = (p) => <>{p.text}</>; function App() { return <div><L text={evil}/></div>; }', html: `<div>${evilText}</div>` },
     { name: 'a component returning a string', source: 'const S = () => evil; function App() { return <div><S/>{S()}</div>; }', html: `<div>${evilText}${evilText}</div>` },
@@ -182,9 +196,9 @@ function selectedValue(select) {
 }
 
 // What must hold on every page, whatever the case.
-function checkPage(fragment) {
+function checkPage(fragment, scripts = false) {
   for (const node of nodes(fragment)) {
-    if (node.nodeName === 'script') assert.fail('a <script> element reached the page');
+    if (node.nodeName === 'script' && !scripts) assert.fail('a <script> element reached the page');
     if (node.nodeName === '#text') assert.ok(!node.value.includes('[object Object]'), `text "${node.value}"`);
     for (const { name, value } of node.attrs ?? []) {
       assert.ok(!value.includes('[object Object]'), `${name}="${value}"`);
@@ -211,7 +225,7 @@ for (const [group, list] of Object.entries(cases)) {
         const source = (c.extra ?? '') + (c.source ?? `function App() { return ${c.jsx}; }`);
         const html = await render(source, index++);
         const page = parseFragment(html);
-        checkPage(page);
+        checkPage(page, c.scripts);
         if (c.html !== undefined) assert.equal(serialize(page), serialize(parseFragment(c.html)), html);
         if (c.check) c.check(page.childNodes[0]);
         if (c.attributes) {
