@@ -212,6 +212,34 @@ TEST(ParserLexer, DeepNestingIsAnError) {
   }
 }
 
+// A name or a literal that ends its expression ("[a]", "f(1)") is parsed without the operator
+// layers, but counts toward the nesting bound as one that goes on ("[a.b]", "f(1 .x)"), and an
+// arrow's parameter name as an "async" one: both forms are refused from the same depth on.
+TEST(ParserLexer, NestingBoundTheSameForOperandsThatEndAndThatGoOn) {
+  ParseOptions options;
+  options.max_nesting = 40;
+  auto ok = [&](const std::string& source) {
+    Arena arena;
+    return parse(arena, source, SourceType::js_module(), options).ok;
+  };
+  auto repeat = [](std::string_view s, int k) {
+    std::string out;
+    for (int i = 0; i < k; ++i) out += s;
+    return out;
+  };
+  bool refused = false;
+  for (int k = 1; k < 40; ++k) {
+    SCOPED_TRACE(k);
+    std::string open = repeat("[", k), close = repeat("]", k);
+    EXPECT_EQ(ok(open + "a" + close), ok(open + "a.b" + close));
+    EXPECT_EQ(ok(open + "1" + close), ok(open + "1 .x" + close));
+    EXPECT_EQ(ok(repeat("f(", k) + "a" + repeat(")", k)), ok(repeat("f(", k) + "a.b" + repeat(")", k)));
+    EXPECT_EQ(ok(repeat("x => ", k) + "a"), ok(repeat("async x => ", k) + "a"));
+    refused = refused || !ok(open + "a" + close);
+  }
+  EXPECT_TRUE(refused);
+}
+
 TEST(ParserLexer, SourceTypeForPath) {
   struct PathCase {
     const char* path;

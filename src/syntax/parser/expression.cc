@@ -138,7 +138,8 @@ Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
     potential_arrow_at_ = start;
     potential_arrow_no_in_ = no_in;
   }
-  Node* left = parse_conditional(no_in, ce);
+  Node* left = starts_leaf_operand() && depth_ < options_.max_nesting ? parse_leaf_or_conditional(start, no_in, ce)
+                                                                     : parse_conditional(no_in, ce);
   if (!left) return nullptr;
   Op op;
   if (assign_op(kind(), op)) {
@@ -184,6 +185,50 @@ Node* Parser::parse_conditional(bool no_in, CoverErrors* ce) {
   uint32_t start = tok().start;
   Node* expr = parse_unary(ce, kRelationalOperand);
   if (!expr) return nullptr;
+  return parse_conditional_rest(expr, start, no_in, ce);
+}
+
+bool Parser::starts_leaf_operand() {
+  switch (kind()) {
+    case Tok::Identifier: {
+      // "async" may start a function or an arrow, "await" an await expression.
+      std::string_view name = tok().value;
+      return name != "async" && name != "await";
+    }
+    case Tok::String: case Tok::Number: case Tok::True: case Tok::False: case Tok::Null: case Tok::This:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What parse_conditional gives, for an assignment expression that starts with a name or a literal:
+// when the token after it ends the expression ("f(a, 'b')", "[1]", "{x: y}", "a;"), the name or
+// literal itself, without the layers of operators that find nothing to take; else the same
+// layers, from the primary expression on.
+Node* Parser::parse_leaf_or_conditional(uint32_t start, bool no_in, CoverErrors* ce) {
+  uint32_t pure = tok().pure_comment;
+  ++depth_;  // as parse_unary's guard counts it (the caller checked the bound)
+  Node* expr = parse_primary(ce);
+  if (expr) {
+    switch (kind()) {
+      case Tok::Comma: case Tok::RParen: case Tok::RBracket: case Tok::RBrace: case Tok::Semicolon: case Tok::Colon:
+        if (expr->kind != NodeKind::ArrowFunctionExpression) {
+          --depth_;
+          return expr;
+        }
+        break;
+      default:
+        break;
+    }
+    if (expr->kind != NodeKind::ArrowFunctionExpression) expr = parse_lhs_rest(expr, start, pure, ce);
+    if (expr) expr = parse_postfix_rest(expr, start, kRelationalOperand, ce);
+  }
+  --depth_;
+  return expr ? parse_conditional_rest(expr, start, no_in, ce) : nullptr;
+}
+
+Node* Parser::parse_conditional_rest(Node* expr, uint32_t start, bool no_in, CoverErrors* ce) {
   if (ce && (ce->shorthand_assign != kNoPos || ce->double_proto != kNoPos)) return expr;
   // "x => {} + 1" is an error: an arrow function ends the operand chain.
   if (expr->kind == NodeKind::ArrowFunctionExpression && expr->start == start) return expr;
@@ -340,19 +385,28 @@ Node* Parser::parse_unary(CoverErrors* ce, int mode) {
       }
       expr = parse_lhs(ce);
       if (!expr) return nullptr;
-      if (ce && (ce->shorthand_assign != kNoPos || ce->double_proto != kNoPos)) return expr;
-      while ((at(Tok::PlusPlus) || at(Tok::MinusMinus)) && !tok().newline_before()) {
-        if (!check_lval_simple(expr, Bind::None)) return nullptr;
-        auto* n = make<UpdateExpression>(start, tok().end);
-        n->operator_ = at(Tok::PlusPlus) ? Op::Inc : Op::Dec;
-        n->prefix = false;
-        n->argument = expr;
-        next();
-        expr = n;
-      }
-      break;
+      return parse_postfix_rest(expr, start, mode, ce);
   }
   if (!expr) return nullptr;
+  return parse_exponent_rest(expr, start, mode, saw_unary);
+}
+
+// After a left-hand-side expression: postfix "++" and "--", then "**".
+Node* Parser::parse_postfix_rest(Node* expr, uint32_t start, int mode, CoverErrors* ce) {
+  if (ce && (ce->shorthand_assign != kNoPos || ce->double_proto != kNoPos)) return expr;
+  while ((at(Tok::PlusPlus) || at(Tok::MinusMinus)) && !tok().newline_before()) {
+    if (!check_lval_simple(expr, Bind::None)) return nullptr;
+    auto* n = make<UpdateExpression>(start, tok().end);
+    n->operator_ = at(Tok::PlusPlus) ? Op::Inc : Op::Dec;
+    n->prefix = false;
+    n->argument = expr;
+    next();
+    expr = n;
+  }
+  return parse_exponent_rest(expr, start, mode, false);
+}
+
+Node* Parser::parse_exponent_rest(Node* expr, uint32_t start, int mode, bool saw_unary) {
   if (at(Tok::StarStar) && mode != kUpdateOperand) {
     if (saw_unary || mode == kUnaryOperand)
       return fail("Unary operator used immediately before exponentiation expression; wrap either in parentheses", tok().start, tok().end);
@@ -420,6 +474,10 @@ Node* Parser::parse_lhs(CoverErrors* ce) {
     if (expr->kind == NodeKind::ArrowFunctionExpression) return expr;
   }
   if (!expr) return nullptr;
+  return parse_lhs_rest(expr, start, pure, ce);
+}
+
+Node* Parser::parse_lhs_rest(Node* expr, uint32_t start, uint32_t pure, CoverErrors* ce) {
   expr = parse_subscripts(expr, start, false, ce);
   if (expr && ce && expr->kind == NodeKind::MemberExpression) {
     // "({a: (b()).c} = d)": a member expression is a valid target whatever it is made of.

@@ -162,6 +162,15 @@ class Parser {
   Node* parse_expression(bool no_in = false, CoverErrors* ce = nullptr);
   Node* parse_assign(bool no_in = false, CoverErrors* ce = nullptr);
   Node* parse_conditional(bool no_in, CoverErrors* ce);
+  // The layers of an assignment expression split where a parsed operand goes on (`start` is where
+  // it began): after a conditional's first operand, after a left-hand side (postfix operators and
+  // "**"), after "**"'s left operand, and after a primary expression (subscripts and a pure mark).
+  Node* parse_conditional_rest(Node* expr, uint32_t start, bool no_in, CoverErrors* ce);
+  Node* parse_postfix_rest(Node* expr, uint32_t start, int mode, CoverErrors* ce);
+  Node* parse_exponent_rest(Node* expr, uint32_t start, int mode, bool saw_unary);
+  Node* parse_lhs_rest(Node* expr, uint32_t start, uint32_t pure, CoverErrors* ce);
+  bool starts_leaf_operand();  // a name (not "async" or "await") or a literal
+  Node* parse_leaf_or_conditional(uint32_t start, bool no_in, CoverErrors* ce);
   Node* parse_binary(Node* left, uint32_t left_start, int min_prec, bool no_in);
   std::nullptr_t fail_private_without_in(Node* name);
   // `mode`: kUnaryOperand for the operand of a prefix operator or await (a "**" after it is an
