@@ -37,6 +37,13 @@ TemplateLiteral* make_template_literal(Arena& arena, Span span, TreeText raw, Tr
   return literal;
 }
 
+RegExpLiteral* make_regex_literal(Arena& arena, Span span, TreeText pattern, TreeText flags) {
+  auto* regex = make_generated<RegExpLiteral>(arena, span);
+  regex->regex.pattern = pattern.view();
+  regex->regex.flags = flags.view();
+  return regex;
+}
+
 NumericLiteral* make_number_literal(Arena& arena, Span span, double value) {
   auto* literal = make_generated<NumericLiteral>(arena, span);
   literal->value = value;

@@ -46,6 +46,8 @@ syntax::StringLiteral* make_string_literal(Arena& arena, Span span, TreeText val
 // A template literal without substitutions: `raw` as written between the backquotes (escaped),
 // `cooked` the string it means.
 syntax::TemplateLiteral* make_template_literal(Arena& arena, Span span, TreeText raw, TreeText cooked);
+// `/pattern/flags`, printed from its pattern and flags.
+syntax::RegExpLiteral* make_regex_literal(Arena& arena, Span span, TreeText pattern, TreeText flags);
 syntax::NumericLiteral* make_number_literal(Arena& arena, Span span, double value);
 syntax::BooleanLiteral* make_boolean_literal(Arena& arena, Span span, bool value);
 // `!argument`

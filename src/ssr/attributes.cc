@@ -312,13 +312,6 @@ std::optional<std::string> option_text(const JSXElement* option) {
 
 namespace {
 
-RegExpLiteral* regex_literal(Arena& arena, Span span, shared::TreeText pattern, shared::TreeText flags) {
-  auto* regex = shared::make_generated<RegExpLiteral>(arena, span);
-  regex->regex.pattern = pattern;
-  regex->regex.flags = flags;
-  return regex;
-}
-
 Node* method_call(Arena& arena, Span span, Node* object, shared::TreeText method, NodeList arguments) {
   auto* member = shared::make_generated<MemberExpression>(arena, span);
   member->object = object;
@@ -391,9 +384,9 @@ Node* AstSsrTransform::runtime_option_text(const JSXElement* option) {
     text = binary(arena_, span, text, Op::Add, part);
   }
   Node* collapsed = method_call(arena_, span, parenthesized(arena_, span, text), "replace",
-                                shared::make_list(arena_, {regex_literal(arena_, span, "[\\t\\n\\f\\r ]+", "g"), shared::make_string_literal(arena_, span, " ")}));
+                                shared::make_list(arena_, {shared::make_regex_literal(arena_, span, "[\\t\\n\\f\\r ]+", "g"), shared::make_string_literal(arena_, span, " ")}));
   return method_call(arena_, span, collapsed, "replace",
-                     shared::make_list(arena_, {regex_literal(arena_, span, "^ | $", "g"), shared::make_string_literal(arena_, span, "")}));
+                     shared::make_list(arena_, {shared::make_regex_literal(arena_, span, "^ | $", "g"), shared::make_string_literal(arena_, span, "")}));
 }
 
 // With `value` (present, not absent), writes the option's value attribute too: a known one as
