@@ -439,6 +439,7 @@ shared::Status AstSsrTransform::append_option_selected(const JSXElement* option,
   same->operator_ = Op::StrictEq;
   same->right = right;
   tmpl.push_value(call_helper(span, SsrHelper::SsrAttribute, shared::make_list(arena_, {shared::make_string_literal(arena_, span, "selected"), same})));
+  select_->runtime = true;  // compared when the page is rendered
   return shared::success();
 }
 

@@ -268,19 +268,54 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element, SsrTe
   else
     props_value = call_helper(span, SsrHelper::MergeProps, props.sources);
 
+  // A select's value comes from its props here, known only at run time: its options compare with
+  // it as they do with a value attribute's (see select_template).
+  SelectScope scope;
+  SelectScope* outer = select_;
+  const bool select = *tag == "select";
+  if (select) {
+    scope.select = opening;
+    select_ = &scope;
+  }
   Node* children = nullptr;
-  if (hydratable_) {
-    auto inner = hydratable_children(element, *tag, parent);
-    if (!inner) return inner;
-    children = *inner;
-  } else {
-    auto items = ssr_children_expression(element->children);
-    if (!items) return items;
-    children = *items;
+  Expected<Node*> lowered = hydratable_ ? hydratable_children(element, *tag, parent) : ssr_children_expression(element->children);
+  select_ = outer;
+  if (!lowered) return lowered;
+  children = *lowered;
+  if (select && scope.runtime) {
+    // `(_option$ = props, _select$ = _option$ == null ? undefined : _option$.value, _option$)`:
+    // the props are read once, and the value is held before the options are written.
+    auto local = [&](shared::TreeText name) { return shared::make_identifier(arena_, span, name); };
+    auto* hold_props = shared::make_generated<AssignmentExpression>(arena_, span);
+    hold_props->left = local(kOptionValue);
+    hold_props->operator_ = Op::Assign;
+    hold_props->right = props_value;
+    auto* none = shared::make_generated<BinaryExpression>(arena_, span);
+    none->left = local(kOptionValue);
+    none->operator_ = Op::Eq;
+    none->right = shared::make_generated<NullLiteral>(arena_, span);
+    auto* read = shared::make_generated<MemberExpression>(arena_, span);
+    read->object = local(kOptionValue);
+    read->property = local("value");
+    auto* value = shared::make_generated<ConditionalExpression>(arena_, span);
+    value->test = none;
+    value->consequent = local("undefined");
+    value->alternate = read;
+    auto* hold_value = shared::make_generated<AssignmentExpression>(arena_, span);
+    hold_value->left = local(kSelectValue);
+    hold_value->operator_ = Op::Assign;
+    hold_value->right = value;
+    auto* sequence = shared::make_generated<SequenceExpression>(arena_, span);
+    sequence->expressions = shared::make_list(arena_, {hold_props, hold_value, local(kOptionValue)});
+    props_value = sequence;
   }
   NodeList arguments = shared::make_list(arena_, {shared::make_string_literal(arena_, opening->name->span(), *tag), props_value, children,
                                                    shared::make_boolean_literal(arena_, span, hydratable_ && !parent)});
-  return call_helper(span, SsrHelper::SsrElement, arguments);
+  Node* call = call_helper(span, SsrHelper::SsrElement, arguments);
+  if (!select || !scope.runtime) return call;
+  auto* arrow = shared::arrow_with_return(arena_, span, {kSelectValue, kOptionValue}, call);
+  for (Node* text_local : scope.text_locals) arrow->params.push_back(arena_, text_local);
+  return static_cast<Node*>(shared::call_expression(arena_, span, arrow, {}));
 }
 
 Expected<Node*> AstSsrTransform::hydratable_children(JSXElement* element, std::string_view tag, SsrTemplate* parent) {

@@ -141,6 +141,18 @@ const cases = {
       },
     },
     {
+      name: 'a select with spread props shows the option its value names',
+      extra: 'const size = () => "m";',
+      jsx:
+        '<form><select {...{ value: "b", name: "s" }}><option value="a">A</option><option>b</option></select>' +
+        '<select {...{ name: "t" }} value={size()}><optgroup><option>s</option><option>{size()}</option></optgroup></select>' +
+        '<select {...{ name: "u" }}><option value="x">X</option><option value="y">Y</option></select></form>',
+      check: (form) => {
+        assert.deepEqual(elements(form, 'select').map(selectedValue), ['b', 'm', 'x']);
+        assert.deepEqual(elements(form, 'option').filter((o) => attribute(o, 'selected') !== undefined).map(textOf), ['b', 'm']);
+      },
+    },
+    {
       name: 'input defaults are the value and checked state they set',
       jsx:
         '<form><input type="checkbox" defaultChecked={on()}/><input type="checkbox" defaultChecked={off()}/><input type="checkbox" defaultChecked/>' +
