@@ -91,10 +91,7 @@ bool Parser::parse_decorators(NodeList& out) {
   size_t mark = scratch_.size();
   while (at(Tok::At)) {
     Node* d = parse_decorator();
-    if (!d) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!d) return false;
     scratch_.push_back(d);
   }
   out = take_list(mark);
@@ -169,16 +166,12 @@ Node* Parser::parse_class(uint32_t start, bool statement, bool allow_anonymous, 
   bool has_constructor = false;
   while (!at(Tok::RBrace)) {
     if (failed_ || at(Tok::EndOfFile)) {
-      scratch_.resize(mark);
       if (!failed_) expect(Tok::RBrace);
       return nullptr;
     }
     if (eat(Tok::Semicolon)) continue;
     Node* member = parse_class_member(super_class != nullptr, has_constructor);
-    if (!member) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!member) return nullptr;
     scratch_.push_back(member);
   }
   next();

@@ -106,10 +106,7 @@ Node* Parser::parse_expression(bool no_in, CoverErrors* ce) {
   scratch_.push_back(first);
   while (eat(Tok::Comma)) {
     Node* e = parse_assign(no_in, ce);
-    if (!e) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!e) return nullptr;
     scratch_.push_back(e);
   }
   auto* seq = make<SequenceExpression>(start);
@@ -555,34 +552,22 @@ bool Parser::parse_arguments(NodeList& out, CoverErrors* ce) {
   if (!expect(Tok::LParen)) return false;
   size_t mark = scratch_.size();
   while (!at(Tok::RParen)) {
-    if (failed_) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (failed_) return false;
     Node* arg;
     if (at(Tok::Ellipsis)) {
       uint32_t s = tok().start;
       next();
       Node* a = parse_assign(false, ce);
-      if (!a) {
-        scratch_.resize(mark);
-        return false;
-      }
+      if (!a) return false;
       auto* spread = make<SpreadElement>(s);
       spread->argument = a;
       arg = spread;
     } else {
       arg = parse_assign(false, ce);
-      if (!arg) {
-        scratch_.resize(mark);
-        return false;
-      }
+      if (!arg) return false;
     }
     scratch_.push_back(arg);
-    if (!at(Tok::RParen) && !eat(Tok::Comma) && !expect(Tok::RParen)) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!at(Tok::RParen) && !eat(Tok::Comma) && !expect(Tok::RParen)) return false;
   }
   next();
   out = take_list(mark);
@@ -928,15 +913,9 @@ Node* Parser::parse_paren_or_arrow(bool can_be_arrow) {
   uint32_t trailing_comma = kNoPos;
   bool first = true;
   while (!at(Tok::RParen)) {
-    if (failed_) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (failed_) return nullptr;
     if (!first) {
-      if (!eat(Tok::Comma) && !expect(Tok::RParen)) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!eat(Tok::Comma) && !expect(Tok::RParen)) return nullptr;
       if (at(Tok::RParen)) {
         trailing_comma = prev_end() - 1;
         break;
@@ -947,39 +926,25 @@ Node* Parser::parse_paren_or_arrow(bool can_be_arrow) {
       spread_start = tok().start;
       next();
       Node* target = parse_binding_target();
-      if (!target) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
-      if (at(Tok::Comma)) {
-        scratch_.resize(mark);
-        return fail("Comma is not permitted after the rest element", tok().start, tok().end);
-      }
+      if (!target) return nullptr;
+      if (at(Tok::Comma)) return fail("Comma is not permitted after the rest element", tok().start, tok().end);
       auto* rest = make<RestElement>(spread_start);
       rest->argument = target;
       scratch_.push_back(rest);
       break;
     }
     Node* e = parse_assign(false, &ce);
-    if (!e) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!e) return nullptr;
     scratch_.push_back(e);
   }
   uint32_t inner_end = prev_end();
-  if (!expect(Tok::RParen)) {
-    scratch_.resize(mark);
-    return nullptr;
-  }
+  if (!expect(Tok::RParen)) return nullptr;
   size_t count = scratch_.size() - mark;
   if (can_be_arrow && at(Tok::Arrow) && !tok().newline_before()) {
     if (ce.paren_bind != kNoPos) {
-      scratch_.resize(mark);
       return fail("Invalid destructuring assignment target", ce.paren_bind, ce.paren_bind + 1);
     }
     if (ce.trailing_comma != kNoPos) {
-      scratch_.resize(mark);
       return fail("Comma is not permitted after the rest element", ce.trailing_comma, ce.trailing_comma + 1);
     }
     NodeList params = take_list(mark);
@@ -992,18 +957,11 @@ Node* Parser::parse_paren_or_arrow(bool can_be_arrow) {
     return parse_arrow(start, params, false, arrow_no_in);
   }
   if (count == 0 || spread_start != kNoPos) {
-    scratch_.resize(mark);
     if (count == 0) return fail("Unexpected token `)`", prev_end() - 1, prev_end());
     return fail("Unexpected token `...`", spread_start, spread_start + 3);
   }
-  if (trailing_comma != kNoPos) {
-    scratch_.resize(mark);
-    return fail("Unexpected token `,`", trailing_comma, trailing_comma + 1);
-  }
-  if (!check_cover(ce, true)) {
-    scratch_.resize(mark);
-    return nullptr;
-  }
+  if (trailing_comma != kNoPos) return fail("Unexpected token `,`", trailing_comma, trailing_comma + 1);
+  if (!check_cover(ce, true)) return nullptr;
   if (old_yield) yield_pos_ = old_yield;
   if (old_await) await_pos_ = old_await;
   if (old_await_ident) await_ident_pos_ = old_await_ident;
@@ -1028,10 +986,7 @@ Node* Parser::parse_array_literal(CoverErrors* ce) {
   next();
   size_t mark = scratch_.size();
   while (!at(Tok::RBracket)) {
-    if (failed_) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (failed_) return nullptr;
     if (at(Tok::Comma)) {
       next();
       scratch_.push_back(nullptr);  // a hole
@@ -1042,26 +997,17 @@ Node* Parser::parse_array_literal(CoverErrors* ce) {
       uint32_t s = tok().start;
       next();
       Node* a = parse_assign(false, ce);
-      if (!a) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!a) return nullptr;
       auto* spread = make<SpreadElement>(s);
       spread->argument = a;
       e = spread;
       if (ce && at(Tok::Comma) && ce->trailing_comma == kNoPos) ce->trailing_comma = tok().start;
     } else {
       e = parse_assign(false, ce);
-      if (!e) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!e) return nullptr;
     }
     scratch_.push_back(e);
-    if (!at(Tok::RBracket) && !eat(Tok::Comma) && !expect(Tok::RBracket)) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!at(Tok::RBracket) && !eat(Tok::Comma) && !expect(Tok::RBracket)) return nullptr;
   }
   next();
   auto* arr = make<ArrayExpression>(start);
@@ -1077,20 +1023,11 @@ Node* Parser::parse_object_literal(CoverErrors* ce) {
   size_t mark = scratch_.size();
   bool has_proto = false;
   while (!at(Tok::RBrace)) {
-    if (failed_) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (failed_) return nullptr;
     Node* member = parse_object_member(ce, has_proto);
-    if (!member) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!member) return nullptr;
     scratch_.push_back(member);
-    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return nullptr;
   }
   next();
   auto* obj = make<ObjectExpression>(start);
@@ -1228,17 +1165,15 @@ Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
 
 // The quasis and substitutions of a template literal, or of a template literal type when
 // `type_parts` is set (`${A}-${B}`, whose substitutions are types and whose escapes must be valid).
-// Returns false after a failure; the quasis are taken from the scratch list from `qmark` on.
-bool Parser::parse_template_parts(bool tagged, bool type_parts, size_t qmark, std::vector<Node*>& parts) {
+// Returns false after a failure; the quasis are pushed on the scratch list.
+bool Parser::parse_template_parts(bool tagged, bool type_parts, std::vector<Node*>& parts) {
   for (;;) {
     const Token& t = tok();
     if (t.kind != Tok::NoSubstitutionTemplate && t.kind != Tok::TemplateHead && t.kind != Tok::TemplateMiddle &&
         t.kind != Tok::TemplateTail) {
-      scratch_.resize(qmark);
       return unexpected(), false;
     }
     if (!tagged && (t.flags & kTokInvalidEscape)) {
-      scratch_.resize(qmark);
       return fail("Invalid escape sequence in template", t.escape_pos, t.escape_pos + 2), false;
     }
     bool tail = t.kind == Tok::NoSubstitutionTemplate || t.kind == Tok::TemplateTail;
@@ -1250,18 +1185,13 @@ bool Parser::parse_template_parts(bool tagged, bool type_parts, size_t qmark, st
     next();
     if (tail) return true;
     Node* part = type_parts ? parse_ts_type() : parse_expression();
-    if (!part) {
-      scratch_.resize(qmark);
-      return false;
-    }
+    if (!part) return false;
     parts.push_back(part);
     if (!at(Tok::RBrace)) {
-      scratch_.resize(qmark);
       return expect(Tok::RBrace), false;
     }
     lex_.rescan_template_continuation();
     if (lex_.failed()) {
-      scratch_.resize(qmark);
       return fail(lex_.error().message, lex_.error().start, lex_.error().end), false;
     }
   }
@@ -1271,7 +1201,7 @@ Node* Parser::parse_template_literal(bool tagged) {
   uint32_t start = tok().start;
   size_t qmark = scratch_.size();
   std::vector<Node*> exprs;  // substitutions are rare enough per template that a local is fine
-  if (!parse_template_parts(tagged, false, qmark, exprs)) return nullptr;
+  if (!parse_template_parts(tagged, false, exprs)) return nullptr;
   auto* tl = make<TemplateLiteral>(start);
   tl->quasis = take_list(qmark);
   tl->expressions.assign(arena_, exprs.data(), static_cast<uint32_t>(exprs.size()));

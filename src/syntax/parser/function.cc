@@ -94,42 +94,28 @@ bool Parser::parse_formal_params(NodeList& out) {
   if (!expect(Tok::LParen)) return false;
   size_t mark = scratch_.size();
   while (!at(Tok::RParen)) {
-    if (failed_) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (failed_) return false;
     Node* p;
     if (ts()) {
       // Decorators, modifiers ("public x"), "this", "?" and types (typescript_declarations.cc).
       bool rest = at(Tok::Ellipsis);
       p = parse_ts_parameter_modifiers_and_element(true);
-      if (!p) {
-        scratch_.resize(mark);
-        return false;
-      }
+      if (!p) return false;
       scratch_.push_back(p);
       if (rest && !at(Tok::RParen)) {
-        scratch_.resize(mark);
         fail(at(Tok::Comma) ? "Comma is not permitted after the rest element" : "Rest element must be last element",
              tok().start, tok().end);
         return false;
       }
-      if (!at(Tok::RParen) && !expect(Tok::Comma)) {
-        scratch_.resize(mark);
-        return false;
-      }
+      if (!at(Tok::RParen) && !expect(Tok::Comma)) return false;
       continue;
     }
     if (at(Tok::Ellipsis)) {
       uint32_t s = tok().start;
       next();
       Node* arg = parse_binding_target();
-      if (!arg) {
-        scratch_.resize(mark);
-        return false;
-      }
+      if (!arg) return false;
       if (at(Tok::Assign)) {
-        scratch_.resize(mark);
         fail("Rest parameter may not have a default initializer", tok().start, tok().end);
         return false;
       }
@@ -137,7 +123,6 @@ bool Parser::parse_formal_params(NodeList& out) {
       rest->argument = arg;
       scratch_.push_back(rest);
       if (!at(Tok::RParen)) {
-        scratch_.resize(mark);
         fail(at(Tok::Comma) ? "Comma is not permitted after the rest element" : "Rest element must be last element",
              tok().start, tok().end);
         return false;
@@ -145,15 +130,9 @@ bool Parser::parse_formal_params(NodeList& out) {
       break;
     }
     p = parse_binding_element();
-    if (!p) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!p) return false;
     scratch_.push_back(p);
-    if (!at(Tok::RParen) && !eat(Tok::Comma) && !expect(Tok::RParen)) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!at(Tok::RParen) && !eat(Tok::Comma) && !expect(Tok::RParen)) return false;
   }
   next();
   out = take_list(mark);

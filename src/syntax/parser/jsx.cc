@@ -132,41 +132,28 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
     size_t mark = scratch_.size();
     while (!at(Tok::Gt) && !at(Tok::Slash)) {
       if (failed_ || lex_.failed()) {
-        scratch_.resize(mark);
         return failed_ ? nullptr : fail(lex_.error().message, lex_.error().start, lex_.error().end);
       }
       uint32_t astart = tok().start;
       if (at(Tok::LBrace)) {
         next();
-        if (!expect(Tok::Ellipsis)) {
-          scratch_.resize(mark);
-          return nullptr;
-        }
+        if (!expect(Tok::Ellipsis)) return nullptr;
         Node* arg = parse_assign();
-        if (!arg || !at(Tok::RBrace)) {
-          scratch_.resize(mark);
-          return arg ? (expect(Tok::RBrace), nullptr) : nullptr;
-        }
+        if (!arg || !at(Tok::RBrace)) return arg ? (expect(Tok::RBrace), nullptr) : nullptr;
         auto* spread = make_node<JSXSpreadAttribute>(arena_, astart, tok().end);
         spread->argument = arg;
         lex_.next_jsx_tag();
         scratch_.push_back(spread);
         continue;
       }
-      if (!at(Tok::Identifier)) {
-        scratch_.resize(mark);
-        return unexpected();
-      }
+      if (!at(Tok::Identifier)) return unexpected();
       auto* id = make_node<JSXIdentifier>(arena_, astart, tok().end);
       id->name = tok().value;
       lex_.next_jsx_tag();
       Node* attr_name = id;
       if (at(Tok::Colon)) {
         lex_.next_jsx_tag();
-        if (!at(Tok::Identifier)) {
-          scratch_.resize(mark);
-          return unexpected();
-        }
+        if (!at(Tok::Identifier)) return unexpected();
         auto* local = make_node<JSXIdentifier>(arena_, tok().start, tok().end);
         local->name = tok().value;
         lex_.next_jsx_tag();
@@ -180,10 +167,7 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
       if (at(Tok::Assign)) {
         lex_.next_jsx_tag();
         attr->value = parse_jsx_attribute_value();
-        if (!attr->value) {
-          scratch_.resize(mark);
-          return nullptr;
-        }
+        if (!attr->value) return nullptr;
       }
       attr->end = prev_end();
       scratch_.push_back(attr);
@@ -191,10 +175,7 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
     if (at(Tok::Slash)) {
       self_closing = true;
       lex_.next_jsx_tag();
-      if (!at(Tok::Gt)) {
-        scratch_.resize(mark);
-        return expect(Tok::Gt), nullptr;
-      }
+      if (!at(Tok::Gt)) return expect(Tok::Gt), nullptr;
     }
     auto* oe = make_node<JSXOpeningElement>(arena_, start, tok().end);
     oe->name = name;
@@ -209,10 +190,7 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
     size_t mark = scratch_.size();
     for (;;) {
       lex_.next_jsx_child();
-      if (lex_.failed()) {
-        scratch_.resize(mark);
-        return fail(lex_.error().message, lex_.error().start, lex_.error().end);
-      }
+      if (lex_.failed()) return fail(lex_.error().message, lex_.error().start, lex_.error().end);
       if (at(Tok::JSXText)) {
         auto* text = make_node<JSXText>(arena_, tok().start, tok().end);
         text->value = tok().value;
@@ -222,10 +200,7 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
       }
       if (at(Tok::LBrace)) {
         Node* c = parse_jsx_expression_container(tok().start, false);
-        if (!c) {
-          scratch_.resize(mark);
-          return nullptr;
-        }
+        if (!c) return nullptr;
         scratch_.push_back(c);
         continue;
       }
@@ -238,20 +213,13 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
         Node* close_name = nullptr;
         if (!at(Tok::Gt)) {
           close_name = parse_jsx_element_name();
-          if (!close_name) {
-            scratch_.resize(mark);
-            return nullptr;
-          }
+          if (!close_name) return nullptr;
         }
-        if (!at(Tok::Gt)) {
-          scratch_.resize(mark);
-          return expect(Tok::Gt), nullptr;
-        }
+        if (!at(Tok::Gt)) return expect(Tok::Gt), nullptr;
         std::string open_text, close_text;
         if (name) qualified_name(name, open_text);
         if (close_name) qualified_name(close_name, close_text);
         if ((name == nullptr) != (close_name == nullptr) || open_text != close_text) {
-          scratch_.resize(mark);
           return fail(format("Expected corresponding JSX closing tag for <", arena_.copy(open_text), ">"), lt, tok().end);
         }
         if (name) {
@@ -265,10 +233,7 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
       }
       lex_.restore(s);
       Node* child = parse_jsx_element(lt, true);
-      if (!child) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!child) return nullptr;
       scratch_.push_back(child);
     }
     children = take_list(mark);

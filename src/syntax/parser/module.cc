@@ -32,37 +32,24 @@ bool Parser::parse_import_attributes(NodeList& out) {
   while (!at(Tok::RBrace)) {
     uint32_t start = tok().start;
     Node* key = at(Tok::String) ? parse_string_literal() : parse_identifier_name();
-    if (!key) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!key) return false;
     std::string_view name = key->kind == NodeKind::StringLiteral ? static_cast<StringLiteral*>(key)->value : static_cast<Identifier*>(key)->name;
     for (size_t i = mark; i < scratch_.size(); ++i) {
       Node* k = static_cast<ImportAttribute*>(scratch_[i])->key;
       std::string_view other = k->kind == NodeKind::StringLiteral ? static_cast<StringLiteral*>(k)->value : static_cast<Identifier*>(k)->name;
       if (other == name) {
-        scratch_.resize(mark);
         fail(format("Duplicate attribute key `", name, "`"), key->start, key->end);
         return false;
       }
     }
-    if (!expect(Tok::Colon)) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!expect(Tok::Colon)) return false;
     Node* value = at(Tok::String) ? parse_string_literal() : (unexpected(), nullptr);
-    if (!value) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!value) return false;
     auto* attr = make<ImportAttribute>(start);
     attr->key = key;
     attr->value = value;
     scratch_.push_back(attr);
-    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return false;
   }
   next();
   out = take_list(mark);
@@ -73,10 +60,6 @@ Node* Parser::parse_import_declaration(uint32_t start) {
   next();  // import
   auto* decl = make_node<ImportDeclaration>(arena_, start, 0);
   size_t mark = scratch_.size();
-  auto bail = [&]() -> Node* {
-    scratch_.resize(mark);
-    return nullptr;
-  };
   auto declare_local = [&](Node* local) { return check_binding_identifier(local, Bind::Lexical); };
   if (!at(Tok::String)) {
     if (ts() && at_contextual("type")) {
@@ -98,7 +81,7 @@ Node* Parser::parse_import_declaration(uint32_t start) {
     if (at(Tok::Identifier)) {
       uint32_t s = tok().start;
       Node* local = parse_binding_identifier();
-      if (!local || !declare_local(local)) return bail();
+      if (!local || !declare_local(local)) return nullptr;
       if (ts() && at(Tok::Assign)) return parse_ts_import_equals(start, local, decl->importKind);
       auto* specifier = make<ImportDefaultSpecifier>(s);
       specifier->local = local;
@@ -109,9 +92,9 @@ Node* Parser::parse_import_declaration(uint32_t start) {
     if (at(Tok::Star)) {
       uint32_t s = tok().start;
       next();
-      if (!eat_contextual("as")) return unexpected(), bail();
+      if (!eat_contextual("as")) return unexpected();
       Node* local = parse_binding_identifier();
-      if (!local || !declare_local(local)) return bail();
+      if (!local || !declare_local(local)) return nullptr;
       auto* specifier = make<ImportNamespaceSpecifier>(s);
       specifier->local = local;
       scratch_.push_back(specifier);
@@ -122,40 +105,39 @@ Node* Parser::parse_import_declaration(uint32_t start) {
         ValueKind specifier_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
         Token name_tok = tok();
         Node* imported = parse_module_export_name();
-        if (!imported) return bail();
+        if (!imported) return nullptr;
         Node* local;
         if (eat_contextual("as")) {
           local = parse_binding_identifier();
-          if (!local) return bail();
+          if (!local) return nullptr;
         } else {
           if (imported->kind != NodeKind::Identifier || name_tok.kind != Tok::Identifier) {
-            if (imported->kind == NodeKind::StringLiteral) return fail("A string import name must be followed by `as`", imported->start, imported->end), bail();
-            return fail(format("Unexpected keyword `", static_cast<Identifier*>(imported)->name, "`"), imported->start, imported->end), bail();
+            if (imported->kind == NodeKind::StringLiteral) return fail("A string import name must be followed by `as`", imported->start, imported->end);
+            return fail(format("Unexpected keyword `", static_cast<Identifier*>(imported)->name, "`"), imported->start, imported->end);
           }
-          if (!check_identifier(name_tok.value, name_tok.start, name_tok.end, name_tok.escaped(), true)) return bail();
+          if (!check_identifier(name_tok.value, name_tok.start, name_tok.end, name_tok.escaped(), true)) return nullptr;
           auto* copy = make_node<Identifier>(arena_, imported->start, imported->end);
           copy->name = static_cast<Identifier*>(imported)->name;
           local = copy;
         }
-        if (!declare_local(local)) return bail();
+        if (!declare_local(local)) return nullptr;
         auto* specifier = make<ImportSpecifier>(s);
         specifier->imported = imported;
         specifier->local = local;
         specifier->importKind = specifier_kind;
         scratch_.push_back(specifier);
-        if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return bail();
+        if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return nullptr;
       }
       next();
     } else {
-      return unexpected(), bail();
+      return unexpected();
     }
     // "import type A, { B } from 'm'": would "type" cover A, B or both?
     if (decl->importKind == ValueKind::Type && scratch_.size() > mark && scratch_[mark]->kind == NodeKind::ImportDefaultSpecifier)
       return fail("A type-only import can specify a default import or named bindings, but not both", bindings_start,
-                  prev_end()),
-             bail();
+                  prev_end());
   from:
-    if (!at_contextual("from")) return unexpected(), bail();
+    if (!at_contextual("from")) return unexpected();
     next();
   }
   decl->specifiers = take_list(mark);
@@ -335,17 +317,11 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       ValueKind specifier_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
       Token local_tok = tok();
       Node* local = parse_module_export_name();
-      if (!local) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!local) return nullptr;
       Node* exported;
       if (eat_contextual("as")) {
         exported = parse_module_export_name();
-        if (!exported) {
-          scratch_.resize(mark);
-          return nullptr;
-        }
+        if (!exported) return nullptr;
       } else if (local->kind == NodeKind::Identifier) {
         auto* copy = make_node<Identifier>(arena_, local->start, local->end);
         copy->name = static_cast<Identifier*>(local)->name;
@@ -358,10 +334,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
         exported = copy;
       }
       uint32_t slot;
-      if (!record_export_name(export_name_of(exported), exported->start, exported->end, &slot)) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!record_export_name(export_name_of(exported), exported->start, exported->end, &slot)) return nullptr;
       // "export { x }" after x's declaration needs no second look-up of x at the end. (The slot
       // is read at once: a later look-up may grow the table and move it.)
       bool declared = slot != kNoPos && local_tok.kind == Tok::Identifier && local->kind == NodeKind::Identifier &&
@@ -373,10 +346,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       specifier->exportKind = specifier_kind;
       scratch_.push_back(specifier);
       local_toks.push_back({local_tok, declared});
-      if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return nullptr;
     }
     next();
     decl->specifiers = take_list(mark);

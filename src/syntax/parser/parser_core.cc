@@ -1,5 +1,6 @@
 // Token helpers, diagnostics and the program entry of the Parser.
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "syntax/parser/parser_impl.h"
@@ -140,6 +141,8 @@ ParseResult Parser::run() {
     result.diagnostic = diag_;
     return result;
   }
+  // Every list that a successful parse began was taken (failures leave theirs, see Snapshot).
+  assert(scratch_.empty());
   result.ok = true;
   result.program = program;
   return result;

@@ -191,7 +191,7 @@ class Parser {
   Node* parse_object_member(CoverErrors* ce, bool& has_proto);
   Node* parse_property_name(bool& computed, bool allow_private);
   Node* parse_template_literal(bool tagged);
-  bool parse_template_parts(bool tagged, bool type_parts, size_t qmark, std::vector<Node*>& parts);
+  bool parse_template_parts(bool tagged, bool type_parts, std::vector<Node*>& parts);
   Node* parse_string_literal();
   Node* parse_numeric_literal();
   Node* parse_regexp();
@@ -310,7 +310,9 @@ class Parser {
   // ---- TypeScript (typescript_types.cc, typescript_declarations.cc) -------------------------------
   bool ts() const { return type_.typescript(); }
   // Speculative parsing: a snapshot of the lexer and of the parser state that a failed attempt
-  // could have changed. `rollback` also clears the failure of the attempt.
+  // could have changed. `rollback` also clears the failure of the attempt, and it is the one place
+  // that drops what a failed parse left on the scratch list: a failure is only ever undone by a
+  // rollback, so the paths that fail just return (the list is dropped with the parser otherwise).
   struct Snapshot {
     Lexer::State lex;
     size_t scratch;
@@ -454,7 +456,9 @@ class Parser {
   bool in_abstract_class_ = false;    // the members being parsed belong to an abstract class
   bool declaring_params_ = false;  // declare_params is running (TypeScript records parameters only)
   bool use_strict_seen_ = false;  // set by a "use strict" directive of the list being parsed
-  std::vector<Node*> scratch_;  // list building, reused (each list uses a mark into it)
+  // List building, reused: each list takes its items from a mark on (take_list). After a failure
+  // the items stay until the rollback that undoes the failure (see Snapshot).
+  std::vector<Node*> scratch_;
 
   // Scopes: one entry per declared name in each scope; names hash into one reused table whose
   // slots point at the newest entry of that name (entries chain to older ones).

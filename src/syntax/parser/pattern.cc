@@ -97,10 +97,7 @@ Node* Parser::parse_array_binding() {
   next();
   size_t mark = scratch_.size();
   while (!at(Tok::RBracket)) {
-    if (failed_) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (failed_) return nullptr;
     if (at(Tok::Comma)) {
       next();
       scratch_.push_back(nullptr);
@@ -111,34 +108,19 @@ Node* Parser::parse_array_binding() {
       uint32_t s = tok().start;
       next();
       Node* arg = parse_binding_target();
-      if (!arg) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!arg) return nullptr;
       auto* rest = make<RestElement>(s);
       rest->argument = arg;
       scratch_.push_back(rest);
-      if (at(Tok::Comma)) {
-        scratch_.resize(mark);
-        return fail("Comma is not permitted after the rest element", tok().start, tok().end);
-      }
+      if (at(Tok::Comma)) return fail("Comma is not permitted after the rest element", tok().start, tok().end);
       break;
     }
     e = parse_binding_element();
-    if (!e) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!e) return nullptr;
     scratch_.push_back(e);
-    if (!at(Tok::RBracket) && !eat(Tok::Comma) && !expect(Tok::RBracket)) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!at(Tok::RBracket) && !eat(Tok::Comma) && !expect(Tok::RBracket)) return nullptr;
   }
-  if (!expect(Tok::RBracket)) {
-    scratch_.resize(mark);
-    return nullptr;
-  }
+  if (!expect(Tok::RBracket)) return nullptr;
   auto* p = make<ArrayPattern>(start);
   p->elements = take_list(mark);
   return p;
@@ -151,57 +133,36 @@ Node* Parser::parse_object_binding() {
   next();
   size_t mark = scratch_.size();
   while (!at(Tok::RBrace)) {
-    if (failed_) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (failed_) return nullptr;
     uint32_t pstart = tok().start;
     if (at(Tok::Ellipsis)) {
       next();
       Node* arg = parse_binding_identifier();
-      if (!arg) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!arg) return nullptr;
       auto* rest = make<RestElement>(pstart);
       rest->argument = arg;
       scratch_.push_back(rest);
-      if (at(Tok::Comma)) {
-        scratch_.resize(mark);
-        return fail("Comma is not permitted after the rest element", tok().start, tok().end);
-      }
+      if (at(Tok::Comma)) return fail("Comma is not permitted after the rest element", tok().start, tok().end);
       break;
     }
     bool computed;
     Token key_tok = tok();
     Node* key = parse_property_name(computed, false);
-    if (!key) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!key) return nullptr;
     auto* prop = make_node<Property>(arena_, pstart, 0);
     prop->key = key;
     prop->computed = computed;
     if (eat(Tok::Colon)) {
       prop->value = parse_binding_element();
     } else {
-      if (key_tok.kind != Tok::Identifier || computed) {
-        scratch_.resize(mark);
-        return unexpected();
-      }
-      if (!check_identifier(key_tok.value, key_tok.start, key_tok.end, key_tok.escaped(), true)) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (key_tok.kind != Tok::Identifier || computed) return unexpected();
+      if (!check_identifier(key_tok.value, key_tok.start, key_tok.end, key_tok.escaped(), true)) return nullptr;
       prop->shorthand = true;
       auto* value = make_node<Identifier>(arena_, key->start, key->end);
       value->name = static_cast<Identifier*>(key)->name;
       if (eat(Tok::Assign)) {
         Node* def = parse_assign();
-        if (!def) {
-          scratch_.resize(mark);
-          return nullptr;
-        }
+        if (!def) return nullptr;
         auto* ap = make<AssignmentPattern>(key->start);
         ap->left = value;
         ap->right = def;
@@ -210,21 +171,12 @@ Node* Parser::parse_object_binding() {
         prop->value = value;
       }
     }
-    if (!prop->value) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!prop->value) return nullptr;
     prop->end = prev_end();
     scratch_.push_back(prop);
-    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return nullptr;
   }
-  if (!expect(Tok::RBrace)) {
-    scratch_.resize(mark);
-    return nullptr;
-  }
+  if (!expect(Tok::RBrace)) return nullptr;
   auto* p = make<ObjectPattern>(start);
   p->properties = take_list(mark);
   return p;

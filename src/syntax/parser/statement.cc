@@ -11,16 +11,12 @@ bool Parser::parse_statement_list(NodeList& out, Tok end, bool directives, bool 
   StmtContext ctx = top_level ? StmtContext::TopLevel : StmtContext::Block;
   while (!at(end)) {
     if (failed_ || at(Tok::EndOfFile)) {
-      scratch_.resize(mark);
       if (!failed_) expect(end);
       return false;
     }
     Token first = tok();
     Node* stmt = parse_statement(ctx);
-    if (!stmt) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!stmt) return false;
     if (prologue) {
       auto* es = stmt->as<ExpressionStatement>();
       if (es && first.kind == Tok::String && es->expression->kind == NodeKind::StringLiteral &&
@@ -34,7 +30,6 @@ bool Parser::parse_statement_list(NodeList& out, Tok end, bool directives, bool 
             use_strict_seen_ = true;
           }
           if (octal_pos != kNoPos) {
-            scratch_.resize(mark);
             fail("Octal escape sequences are not allowed in strict mode", octal_pos, octal_pos + 2);
             return false;
           }
@@ -306,10 +301,7 @@ Node* Parser::parse_variable_declarations(VarKind vkind, uint32_t start, bool no
     } else {
       id = parse_binding_target();
     }
-    if (!id || !check_lval_pattern(id, lexical ? Bind::Lexical : Bind::Var)) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!id || !check_lval_pattern(id, lexical ? Bind::Lexical : Bind::Var)) return nullptr;
     auto* d = make_node<VariableDeclarator>(arena_, dstart, 0);
     d->id = id;
     if (ts()) {
@@ -318,31 +310,20 @@ Node* Parser::parse_variable_declarations(VarKind vkind, uint32_t start, bool no
         next();
         d->definite = true;
       }
-      if (at(Tok::Colon) && !parse_ts_binding_annotation(id)) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (at(Tok::Colon) && !parse_ts_binding_annotation(id)) return nullptr;
     }
     if (eat(Tok::Assign)) {
       d->init = parse_assign(no_in);
-      if (!d->init) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!d->init) return nullptr;
     } else if (!(in_for && (at(Tok::In) || at_contextual("of"))) && !ts_ambient_ && !d->definite) {
       if (vkind == VarKind::Const || vkind == VarKind::Using || vkind == VarKind::AwaitUsing) {
-        scratch_.resize(mark);
         return fail("Missing initializer in const declaration", id->start, id->end);
       }
       if (id->kind != NodeKind::Identifier) {
-        scratch_.resize(mark);
         return fail("Missing initializer in destructuring declaration", id->start, id->end);
       }
     }
-    if (ts() && !check_ts_declarator(d, vkind, in_for)) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (ts() && !check_ts_declarator(d, vkind, in_for)) return nullptr;
     d->end = prev_end();
     if (d->init && d->init->is<ParenthesizedExpression>()) add_mark(d->init->start);
     scratch_.push_back(d);
@@ -713,10 +694,7 @@ Node* Parser::parse_switch() {
   }
   --switch_depth_;
   exit_scope();
-  if (!ok || failed_) {
-    scratch_.resize(mark);
-    return nullptr;
-  }
+  if (!ok || failed_) return nullptr;
   NodeList cases = take_list(mark);
   if (!expect(Tok::RBrace)) return nullptr;
   auto* s = make<SwitchStatement>(start);

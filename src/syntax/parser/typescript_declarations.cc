@@ -34,19 +34,14 @@ bool Parser::parse_ts_type_members(NodeList& out) {
   size_t mark = scratch_.size();
   while (!at(Tok::RBrace)) {
     if (failed_ || at(Tok::EndOfFile)) {
-      scratch_.resize(mark);
       if (!failed_) expect(Tok::RBrace);
       return false;
     }
     Node* m = parse_ts_type_member();
-    if (!m) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!m) return false;
     scratch_.push_back(m);
     // Members end with ";" or ",", or a line break, or the closing brace.
     if (!eat(Tok::Semicolon) && !eat(Tok::Comma) && !at(Tok::RBrace) && !tok().newline_before()) {
-      scratch_.resize(mark);
       unexpected();
       return false;
     }
@@ -90,27 +85,18 @@ Node* Parser::parse_ts_index_signature(uint32_t start, bool readonly, bool is_st
   next();  // [
   size_t mark = scratch_.size();
   while (!at(Tok::RBracket)) {
-    if (failed_) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (failed_) return nullptr;
     uint32_t p_start = tok().start;
     if (!at(Tok::Identifier) && !is_keyword(kind())) return unexpected();
     auto* id = static_cast<Identifier*>(parse_identifier_name());
     if (at(Tok::Colon)) {
       id->typeAnnotation = parse_ts_type_annotation();
-      if (!id->typeAnnotation) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!id->typeAnnotation) return nullptr;
       id->end = prev_end();
     }
     (void)p_start;
     scratch_.push_back(id);
-    if (!at(Tok::RBracket) && !expect(Tok::Comma)) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!at(Tok::RBracket) && !expect(Tok::Comma)) return nullptr;
   }
   next();
   auto* sig = make_node<TSIndexSignature>(arena_, start, 0);
@@ -775,17 +761,11 @@ bool Parser::parse_ts_heritage_list(NodeList& out, bool interface) {
   do {
     uint32_t s = tok().start;
     Node* expr = parse_identifier_reference();
-    if (!expr) {
-      scratch_.resize(mark);
-      return false;
-    }
+    if (!expr) return false;
     while (at(Tok::Dot)) {
       next();
       Node* prop = parse_identifier_name();
-      if (!prop) {
-        scratch_.resize(mark);
-        return false;
-      }
+      if (!prop) return false;
       auto* m = make<MemberExpression>(s);
       m->object = expr;
       m->property = prop;
@@ -794,10 +774,7 @@ bool Parser::parse_ts_heritage_list(NodeList& out, bool interface) {
     Node* args = nullptr;
     if (at(Tok::Lt)) {
       args = parse_ts_type_arguments();
-      if (!args) {
-        scratch_.resize(mark);
-        return false;
-      }
+      if (!args) return false;
     }
     if (interface) {
       auto* h = make<TSInterfaceHeritage>(s);
@@ -879,10 +856,7 @@ Node* Parser::parse_ts_enum(uint32_t start, bool is_const, bool declare) {
   if (!expect(Tok::LBrace)) return nullptr;
   size_t mark = scratch_.size();
   while (!at(Tok::RBrace)) {
-    if (failed_) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (failed_) return nullptr;
     uint32_t m_start = tok().start;
     auto* m = make_node<TSEnumMember>(arena_, m_start, 0);
     if (at(Tok::String)) {
@@ -892,38 +866,23 @@ Node* Parser::parse_ts_enum(uint32_t start, bool is_const, bool declare) {
       next();
       m->id = parse_assign();
       m->computed = true;
-      if (!m->id || !expect(Tok::RBracket)) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
-      scratch_.resize(mark);
+      if (!m->id || !expect(Tok::RBracket)) return nullptr;
       return fail("Computed property names are not allowed in enums", m->id->start, m->id->end);
     } else if (at(Tok::Identifier) || is_keyword(kind())) {
       m->id = parse_identifier_name();
     } else if (at(Tok::Number)) {
-      scratch_.resize(mark);
       return fail("An enum member cannot have a numeric name", tok().start, tok().end);
     } else {
-      scratch_.resize(mark);
       return unexpected();
     }
-    if (!m->id) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!m->id) return nullptr;
     if (eat(Tok::Assign)) {
       m->initializer = parse_assign();
-      if (!m->initializer) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!m->initializer) return nullptr;
     }
     m->end = prev_end();
     scratch_.push_back(m);
-    if (!at(Tok::RBrace) && !expect(Tok::Comma)) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!at(Tok::RBrace) && !expect(Tok::Comma)) return nullptr;
   }
   next();
   auto* body = make<TSEnumBody>(body_start);

@@ -282,10 +282,7 @@ Node* Parser::parse_ts_union_or_higher() {
   scratch_.push_back(first);
   while (eat(Tok::Pipe)) {
     Node* t = parse_ts_intersection_or_higher();
-    if (!t) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!t) return nullptr;
     scratch_.push_back(t);
   }
   auto* u = make<TSUnionType>(start);
@@ -303,10 +300,7 @@ Node* Parser::parse_ts_intersection_or_higher() {
   scratch_.push_back(first);
   while (eat(Tok::Amp)) {
     Node* t = parse_ts_type_operator_or_higher();
-    if (!t) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!t) return nullptr;
     scratch_.push_back(t);
   }
   auto* u = make<TSIntersectionType>(start);
@@ -514,7 +508,7 @@ Node* Parser::parse_ts_template_literal_type() {
   uint32_t start = tok().start;
   size_t qmark = scratch_.size();
   std::vector<Node*> types;
-  if (!parse_template_parts(false, true, qmark, types)) return nullptr;
+  if (!parse_template_parts(false, true, types)) return nullptr;
   auto* tl = make<TSTemplateLiteralType>(start);
   tl->quasis = take_list(qmark);
   tl->types.assign(arena_, types.data(), static_cast<uint32_t>(types.size()));
@@ -623,10 +617,7 @@ Node* Parser::parse_ts_tuple_type() {
   next();  // [
   size_t mark = scratch_.size();
   while (!at(Tok::RBracket)) {
-    if (failed_) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (failed_) return nullptr;
     uint32_t el_start = tok().start;
     bool rest = eat(Tok::Ellipsis);
     Node* el = nullptr;
@@ -646,17 +637,11 @@ Node* Parser::parse_ts_tuple_type() {
     }
     if (labeled) {
       Node* label = parse_identifier_name();
-      if (!label) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!label) return nullptr;
       bool optional = eat(Tok::Question);
       next();  // :
       Node* type = parse_ts_type();
-      if (!type) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!type) return nullptr;
       auto* named = make<TSNamedTupleMember>(el_start);
       if (rest) named->start = tok().start, named->start = label->start;
       named->label = label;
@@ -665,10 +650,7 @@ Node* Parser::parse_ts_tuple_type() {
       el = named;
     } else {
       Node* type = parse_ts_type();
-      if (!type) {
-        scratch_.resize(mark);
-        return nullptr;
-      }
+      if (!type) return nullptr;
       if (!rest && at(Tok::Question)) {
         next();
         auto* opt = make<TSOptionalType>(el_start);
@@ -683,10 +665,7 @@ Node* Parser::parse_ts_tuple_type() {
       el = r;
     }
     scratch_.push_back(el);
-    if (!at(Tok::RBracket) && !expect(Tok::Comma)) {
-      scratch_.resize(mark);
-      return nullptr;
-    }
+    if (!at(Tok::RBracket) && !expect(Tok::Comma)) return nullptr;
   }
   next();
   auto* tuple = make<TSTupleType>(start);
@@ -772,12 +751,8 @@ Node* Parser::parse_ts_type_parameters() {
   uint32_t start = tok().start;
   next();  // <
   size_t mark = scratch_.size();
-  auto bail = [&]() -> Node* {
-    scratch_.resize(mark);
-    return nullptr;
-  };
   while (!at(Tok::Gt)) {
-    if (failed_) return bail();
+    if (failed_) return nullptr;
     uint32_t p_start = tok().start;
     auto* p = make_node<TSTypeParameter>(arena_, p_start, 0);
     // Modifiers: "const", "in", "out", in any order, each a modifier only when a name follows.
@@ -803,25 +778,25 @@ Node* Parser::parse_ts_type_parameters() {
       break;
     }
     if (!at(Tok::Identifier)) {
-      if (is_keyword(kind())) return fail(format("Unexpected keyword `", token_text(kind()), "`"), tok().start, tok().end), bail();
-      return unexpected(), bail();
+      if (is_keyword(kind())) return fail(format("Unexpected keyword `", token_text(kind()), "`"), tok().start, tok().end);
+      return unexpected();
     }
     p->name = parse_identifier_name();
     if (eat(Tok::Extends)) {
       p->constraint = parse_ts_type();
-      if (!p->constraint) return bail();
+      if (!p->constraint) return nullptr;
     }
     if (eat(Tok::Assign)) {
       p->default_ = parse_ts_type();
-      if (!p->default_) return bail();
+      if (!p->default_) return nullptr;
     }
     p->end = prev_end();
     scratch_.push_back(p);
     lex_.rescan_greater_than();
-    if (!at(Tok::Gt) && !eat(Tok::Comma)) return expect(Tok::Gt), bail();
+    if (!at(Tok::Gt) && !eat(Tok::Comma)) return expect(Tok::Gt), nullptr;
     lex_.rescan_greater_than();
   }
-  if (scratch_.size() == mark) return fail("Type parameter list cannot be empty", start, tok().end), bail();
+  if (scratch_.size() == mark) return fail("Type parameter list cannot be empty", start, tok().end);
   next();  // >
   auto* decl = make<TSTypeParameterDeclaration>(start);
   decl->params = take_list(mark);
@@ -840,13 +815,11 @@ Node* Parser::parse_ts_type_arguments(bool leave_closing) {
   while (!at(Tok::Gt)) {
     if (failed_) {
       ts_disallow_conditional_ = was_disallow;
-      scratch_.resize(mark);
       return nullptr;
     }
     Node* t = parse_ts_type();
     if (!t) {
       ts_disallow_conditional_ = was_disallow;
-      scratch_.resize(mark);
       return nullptr;
     }
     scratch_.push_back(t);
@@ -854,7 +827,6 @@ Node* Parser::parse_ts_type_arguments(bool leave_closing) {
     if (!at(Tok::Gt) && !eat(Tok::Comma)) {
       expect(Tok::Gt);
       ts_disallow_conditional_ = was_disallow;
-      scratch_.resize(mark);
       return nullptr;
     }
     lex_.rescan_greater_than();
