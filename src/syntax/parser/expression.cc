@@ -551,8 +551,7 @@ Node* Parser::parse_new() {
 bool Parser::parse_arguments(NodeList& out, CoverErrors* ce) {
   if (!expect(Tok::LParen)) return false;
   size_t mark = scratch_.size();
-  while (!at(Tok::RParen)) {
-    if (failed_) return false;
+  bool ok = parse_comma_list(Tok::RParen, false, [&] {
     Node* arg;
     if (at(Tok::Ellipsis)) {
       uint32_t s = tok().start;
@@ -567,9 +566,9 @@ bool Parser::parse_arguments(NodeList& out, CoverErrors* ce) {
       if (!arg) return false;
     }
     scratch_.push_back(arg);
-    if (!at(Tok::RParen) && !eat(Tok::Comma) && !expect(Tok::RParen)) return false;
-  }
-  next();
+    return true;
+  });
+  if (!ok) return false;
   out = take_list(mark);
   return true;
 }
@@ -985,31 +984,25 @@ Node* Parser::parse_array_literal(CoverErrors* ce) {
   uint32_t start = tok().start;
   next();
   size_t mark = scratch_.size();
-  while (!at(Tok::RBracket)) {
-    if (failed_) return nullptr;
-    if (at(Tok::Comma)) {
-      next();
-      scratch_.push_back(nullptr);  // a hole
-      continue;
-    }
-    Node* e;
+  bool ok = parse_comma_list(Tok::RBracket, false, [&] {
+    Node* e = nullptr;  // a hole: "[a, , b]"
     if (at(Tok::Ellipsis)) {
       uint32_t s = tok().start;
       next();
       Node* a = parse_assign(false, ce);
-      if (!a) return nullptr;
+      if (!a) return false;
       auto* spread = make<SpreadElement>(s);
       spread->argument = a;
       e = spread;
       if (ce && at(Tok::Comma) && ce->trailing_comma == kNoPos) ce->trailing_comma = tok().start;
-    } else {
+    } else if (!at(Tok::Comma)) {
       e = parse_assign(false, ce);
-      if (!e) return nullptr;
+      if (!e) return false;
     }
     scratch_.push_back(e);
-    if (!at(Tok::RBracket) && !eat(Tok::Comma) && !expect(Tok::RBracket)) return nullptr;
-  }
-  next();
+    return true;
+  });
+  if (!ok) return nullptr;
   auto* arr = make<ArrayExpression>(start);
   arr->elements = take_list(mark);
   return arr;
@@ -1022,14 +1015,13 @@ Node* Parser::parse_object_literal(CoverErrors* ce) {
   next();
   size_t mark = scratch_.size();
   bool has_proto = false;
-  while (!at(Tok::RBrace)) {
-    if (failed_) return nullptr;
+  bool ok = parse_comma_list(Tok::RBrace, false, [&] {
     Node* member = parse_object_member(ce, has_proto);
-    if (!member) return nullptr;
+    if (!member) return false;
     scratch_.push_back(member);
-    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return nullptr;
-  }
-  next();
+    return true;
+  });
+  if (!ok) return nullptr;
   auto* obj = make<ObjectExpression>(start);
   obj->properties = take_list(mark);
   return obj;

@@ -93,8 +93,13 @@ bool Parser::check_params_after_body(NodeList& params, bool allow_duplicates, bo
 bool Parser::parse_formal_params(NodeList& out) {
   if (!expect(Tok::LParen)) return false;
   size_t mark = scratch_.size();
-  while (!at(Tok::RParen)) {
-    if (failed_) return false;
+  auto rest_must_be_last = [&] {
+    fail(at(Tok::Comma) ? "Comma is not permitted after the rest element" : "Rest element must be last element",
+         tok().start, tok().end);
+    return false;
+  };
+  // TypeScript names the missing comma after a parameter; JavaScript the missing ")".
+  bool ok = parse_comma_list(Tok::RParen, ts(), [&] {
     Node* p;
     if (ts()) {
       // Decorators, modifiers ("public x"), "this", "?" and types (typescript_declarations.cc).
@@ -102,13 +107,8 @@ bool Parser::parse_formal_params(NodeList& out) {
       p = parse_ts_parameter_modifiers_and_element(true);
       if (!p) return false;
       scratch_.push_back(p);
-      if (rest && !at(Tok::RParen)) {
-        fail(at(Tok::Comma) ? "Comma is not permitted after the rest element" : "Rest element must be last element",
-             tok().start, tok().end);
-        return false;
-      }
-      if (!at(Tok::RParen) && !expect(Tok::Comma)) return false;
-      continue;
+      if (rest && !at(Tok::RParen)) return rest_must_be_last();
+      return true;
     }
     if (at(Tok::Ellipsis)) {
       uint32_t s = tok().start;
@@ -122,19 +122,15 @@ bool Parser::parse_formal_params(NodeList& out) {
       auto* rest = make<RestElement>(s);
       rest->argument = arg;
       scratch_.push_back(rest);
-      if (!at(Tok::RParen)) {
-        fail(at(Tok::Comma) ? "Comma is not permitted after the rest element" : "Rest element must be last element",
-             tok().start, tok().end);
-        return false;
-      }
-      break;
+      if (!at(Tok::RParen)) return rest_must_be_last();
+      return true;
     }
     p = parse_binding_element();
     if (!p) return false;
     scratch_.push_back(p);
-    if (!at(Tok::RParen) && !eat(Tok::Comma) && !expect(Tok::RParen)) return false;
-  }
-  next();
+    return true;
+  });
+  if (!ok) return false;
   out = take_list(mark);
   return true;
 }

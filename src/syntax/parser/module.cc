@@ -29,7 +29,7 @@ bool Parser::parse_import_attributes(NodeList& out) {
   next();
   if (!expect(Tok::LBrace)) return false;
   size_t mark = scratch_.size();
-  while (!at(Tok::RBrace)) {
+  bool ok = parse_comma_list(Tok::RBrace, false, [&] {
     uint32_t start = tok().start;
     Node* key = at(Tok::String) ? parse_string_literal() : parse_identifier_name();
     if (!key) return false;
@@ -49,9 +49,9 @@ bool Parser::parse_import_attributes(NodeList& out) {
     attr->key = key;
     attr->value = value;
     scratch_.push_back(attr);
-    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return false;
-  }
-  next();
+    return true;
+  });
+  if (!ok) return false;
   out = take_list(mark);
   return true;
 }
@@ -100,35 +100,35 @@ Node* Parser::parse_import_declaration(uint32_t start) {
       scratch_.push_back(specifier);
     } else if (at(Tok::LBrace)) {
       next();
-      while (!at(Tok::RBrace)) {
+      bool ok = parse_comma_list(Tok::RBrace, false, [&] {
         uint32_t s = tok().start;
         ValueKind specifier_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
         Token name_tok = tok();
         Node* imported = parse_module_export_name();
-        if (!imported) return nullptr;
+        if (!imported) return false;
         Node* local;
         if (eat_contextual("as")) {
           local = parse_binding_identifier();
-          if (!local) return nullptr;
+          if (!local) return false;
         } else {
           if (imported->kind != NodeKind::Identifier || name_tok.kind != Tok::Identifier) {
-            if (imported->kind == NodeKind::StringLiteral) return fail("A string import name must be followed by `as`", imported->start, imported->end);
-            return fail(format("Unexpected keyword `", static_cast<Identifier*>(imported)->name, "`"), imported->start, imported->end);
+            if (imported->kind == NodeKind::StringLiteral) return fail("A string import name must be followed by `as`", imported->start, imported->end), false;
+            return fail(format("Unexpected keyword `", static_cast<Identifier*>(imported)->name, "`"), imported->start, imported->end), false;
           }
-          if (!check_identifier(name_tok.value, name_tok.start, name_tok.end, name_tok.escaped(), true)) return nullptr;
+          if (!check_identifier(name_tok.value, name_tok.start, name_tok.end, name_tok.escaped(), true)) return false;
           auto* copy = make_node<Identifier>(arena_, imported->start, imported->end);
           copy->name = static_cast<Identifier*>(imported)->name;
           local = copy;
         }
-        if (!declare_local(local)) return nullptr;
+        if (!declare_local(local)) return false;
         auto* specifier = make<ImportSpecifier>(s);
         specifier->imported = imported;
         specifier->local = local;
         specifier->importKind = specifier_kind;
         scratch_.push_back(specifier);
-        if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return nullptr;
-      }
-      next();
+        return true;
+      });
+      if (!ok) return nullptr;
     } else {
       return unexpected();
     }
@@ -312,16 +312,16 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       bool declared;
     };
     std::vector<LocalName> local_toks;
-    while (!at(Tok::RBrace)) {
+    bool ok = parse_comma_list(Tok::RBrace, false, [&] {
       uint32_t s = tok().start;
       ValueKind specifier_kind = ts() ? parse_ts_specifier_kind() : ValueKind::Value;
       Token local_tok = tok();
       Node* local = parse_module_export_name();
-      if (!local) return nullptr;
+      if (!local) return false;
       Node* exported;
       if (eat_contextual("as")) {
         exported = parse_module_export_name();
-        if (!exported) return nullptr;
+        if (!exported) return false;
       } else if (local->kind == NodeKind::Identifier) {
         auto* copy = make_node<Identifier>(arena_, local->start, local->end);
         copy->name = static_cast<Identifier*>(local)->name;
@@ -334,7 +334,7 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
         exported = copy;
       }
       uint32_t slot;
-      if (!record_export_name(export_name_of(exported), exported->start, exported->end, &slot)) return nullptr;
+      if (!record_export_name(export_name_of(exported), exported->start, exported->end, &slot)) return false;
       // "export { x }" after x's declaration needs no second look-up of x at the end. (The slot
       // is read at once: a later look-up may grow the table and move it.)
       bool declared = slot != kNoPos && local_tok.kind == Tok::Identifier && local->kind == NodeKind::Identifier &&
@@ -346,9 +346,9 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       specifier->exportKind = specifier_kind;
       scratch_.push_back(specifier);
       local_toks.push_back({local_tok, declared});
-      if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return nullptr;
-    }
-    next();
+      return true;
+    });
+    if (!ok) return nullptr;
     decl->specifiers = take_list(mark);
     if (at_contextual("from")) {
       next();

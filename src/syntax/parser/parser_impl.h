@@ -131,6 +131,23 @@ class Parser {
   // Moves scratch items [mark, end) into an exactly sized arena list and drops them from scratch.
   NodeList take_list(size_t mark);
 
+  // A list of items separated by commas that ends at `close` ("(a, b)", "[a, , b]", "{ a, b, }"),
+  // parsed from the token after the opening one through `close`, which is consumed. `item` parses
+  // one item, pushing what it makes on the scratch list, and returns false after a failure; an item
+  // that is a hole ("[a, , b]") consumes nothing. A comma may follow the last item. After an item,
+  // a token that is neither a comma nor `close` is reported as a missing `close`, or as a missing
+  // comma with `expect_comma`.
+  template <class Item>
+  bool parse_comma_list(Tok close, bool expect_comma, Item&& item) {
+    while (!at(close)) {
+      if (failed_ || !item()) return false;
+      if (at(close)) break;
+      if (expect_comma ? !expect(Tok::Comma) : !eat(Tok::Comma) && !expect(close)) return false;
+    }
+    next();
+    return true;
+  }
+
   // ---- statements (statement.cc) --------------------------------------------------------------
   enum class StmtContext : uint8_t { TopLevel, Block, Single, Label, If };
   bool parse_statement_list(NodeList& out, Tok end, bool directives, bool top_level);

@@ -96,31 +96,25 @@ Node* Parser::parse_array_binding() {
   uint32_t start = tok().start;
   next();
   size_t mark = scratch_.size();
-  while (!at(Tok::RBracket)) {
-    if (failed_) return nullptr;
-    if (at(Tok::Comma)) {
-      next();
-      scratch_.push_back(nullptr);
-      continue;
-    }
-    Node* e;
+  bool ok = parse_comma_list(Tok::RBracket, false, [&] {
+    Node* e = nullptr;  // a hole: "[a, , b]"
     if (at(Tok::Ellipsis)) {
       uint32_t s = tok().start;
       next();
       Node* arg = parse_binding_target();
-      if (!arg) return nullptr;
+      if (!arg) return false;
       auto* rest = make<RestElement>(s);
       rest->argument = arg;
-      scratch_.push_back(rest);
-      if (at(Tok::Comma)) return fail("Comma is not permitted after the rest element", tok().start, tok().end);
-      break;
+      if (at(Tok::Comma)) return fail("Comma is not permitted after the rest element", tok().start, tok().end), false;
+      e = rest;
+    } else if (!at(Tok::Comma)) {
+      e = parse_binding_element();
+      if (!e) return false;
     }
-    e = parse_binding_element();
-    if (!e) return nullptr;
     scratch_.push_back(e);
-    if (!at(Tok::RBracket) && !eat(Tok::Comma) && !expect(Tok::RBracket)) return nullptr;
-  }
-  if (!expect(Tok::RBracket)) return nullptr;
+    return true;
+  });
+  if (!ok) return nullptr;
   auto* p = make<ArrayPattern>(start);
   p->elements = take_list(mark);
   return p;
@@ -132,37 +126,36 @@ Node* Parser::parse_object_binding() {
   uint32_t start = tok().start;
   next();
   size_t mark = scratch_.size();
-  while (!at(Tok::RBrace)) {
-    if (failed_) return nullptr;
+  bool ok = parse_comma_list(Tok::RBrace, false, [&] {
     uint32_t pstart = tok().start;
     if (at(Tok::Ellipsis)) {
       next();
       Node* arg = parse_binding_identifier();
-      if (!arg) return nullptr;
+      if (!arg) return false;
       auto* rest = make<RestElement>(pstart);
       rest->argument = arg;
       scratch_.push_back(rest);
-      if (at(Tok::Comma)) return fail("Comma is not permitted after the rest element", tok().start, tok().end);
-      break;
+      if (at(Tok::Comma)) return fail("Comma is not permitted after the rest element", tok().start, tok().end), false;
+      return true;
     }
     bool computed;
     Token key_tok = tok();
     Node* key = parse_property_name(computed, false);
-    if (!key) return nullptr;
+    if (!key) return false;
     auto* prop = make_node<Property>(arena_, pstart, 0);
     prop->key = key;
     prop->computed = computed;
     if (eat(Tok::Colon)) {
       prop->value = parse_binding_element();
     } else {
-      if (key_tok.kind != Tok::Identifier || computed) return unexpected();
-      if (!check_identifier(key_tok.value, key_tok.start, key_tok.end, key_tok.escaped(), true)) return nullptr;
+      if (key_tok.kind != Tok::Identifier || computed) return unexpected(), false;
+      if (!check_identifier(key_tok.value, key_tok.start, key_tok.end, key_tok.escaped(), true)) return false;
       prop->shorthand = true;
       auto* value = make_node<Identifier>(arena_, key->start, key->end);
       value->name = static_cast<Identifier*>(key)->name;
       if (eat(Tok::Assign)) {
         Node* def = parse_assign();
-        if (!def) return nullptr;
+        if (!def) return false;
         auto* ap = make<AssignmentPattern>(key->start);
         ap->left = value;
         ap->right = def;
@@ -171,12 +164,12 @@ Node* Parser::parse_object_binding() {
         prop->value = value;
       }
     }
-    if (!prop->value) return nullptr;
+    if (!prop->value) return false;
     prop->end = prev_end();
     scratch_.push_back(prop);
-    if (!at(Tok::RBrace) && !eat(Tok::Comma) && !expect(Tok::RBrace)) return nullptr;
-  }
-  if (!expect(Tok::RBrace)) return nullptr;
+    return true;
+  });
+  if (!ok) return nullptr;
   auto* p = make<ObjectPattern>(start);
   p->properties = take_list(mark);
   return p;

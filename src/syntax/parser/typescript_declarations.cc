@@ -84,21 +84,20 @@ Node* Parser::parse_ts_index_signature(uint32_t start, bool readonly, bool is_st
   if (access != Access::None) return fail(format("'", to_text(access), "' modifier cannot appear on an index signature"), start, tok().start);
   next();  // [
   size_t mark = scratch_.size();
-  while (!at(Tok::RBracket)) {
-    if (failed_) return nullptr;
+  bool ok = parse_comma_list(Tok::RBracket, true, [&] {
     uint32_t p_start = tok().start;
-    if (!at(Tok::Identifier) && !is_keyword(kind())) return unexpected();
+    if (!at(Tok::Identifier) && !is_keyword(kind())) return unexpected(), false;
     auto* id = static_cast<Identifier*>(parse_identifier_name());
     if (at(Tok::Colon)) {
       id->typeAnnotation = parse_ts_type_annotation();
-      if (!id->typeAnnotation) return nullptr;
+      if (!id->typeAnnotation) return false;
       id->end = prev_end();
     }
     (void)p_start;
     scratch_.push_back(id);
-    if (!at(Tok::RBracket) && !expect(Tok::Comma)) return nullptr;
-  }
-  next();
+    return true;
+  });
+  if (!ok) return nullptr;
   auto* sig = make_node<TSIndexSignature>(arena_, start, 0);
   sig->parameters = take_list(mark);
   sig->readonly = readonly;
@@ -855,8 +854,7 @@ Node* Parser::parse_ts_enum(uint32_t start, bool is_const, bool declare) {
   uint32_t body_start = tok().start;
   if (!expect(Tok::LBrace)) return nullptr;
   size_t mark = scratch_.size();
-  while (!at(Tok::RBrace)) {
-    if (failed_) return nullptr;
+  bool ok = parse_comma_list(Tok::RBrace, true, [&] {
     uint32_t m_start = tok().start;
     auto* m = make_node<TSEnumMember>(arena_, m_start, 0);
     if (at(Tok::String)) {
@@ -866,25 +864,25 @@ Node* Parser::parse_ts_enum(uint32_t start, bool is_const, bool declare) {
       next();
       m->id = parse_assign();
       m->computed = true;
-      if (!m->id || !expect(Tok::RBracket)) return nullptr;
-      return fail("Computed property names are not allowed in enums", m->id->start, m->id->end);
+      if (!m->id || !expect(Tok::RBracket)) return false;
+      return fail("Computed property names are not allowed in enums", m->id->start, m->id->end), false;
     } else if (at(Tok::Identifier) || is_keyword(kind())) {
       m->id = parse_identifier_name();
     } else if (at(Tok::Number)) {
-      return fail("An enum member cannot have a numeric name", tok().start, tok().end);
+      return fail("An enum member cannot have a numeric name", tok().start, tok().end), false;
     } else {
-      return unexpected();
+      return unexpected(), false;
     }
-    if (!m->id) return nullptr;
+    if (!m->id) return false;
     if (eat(Tok::Assign)) {
       m->initializer = parse_assign();
-      if (!m->initializer) return nullptr;
+      if (!m->initializer) return false;
     }
     m->end = prev_end();
     scratch_.push_back(m);
-    if (!at(Tok::RBrace) && !expect(Tok::Comma)) return nullptr;
-  }
-  next();
+    return true;
+  });
+  if (!ok) return nullptr;
   auto* body = make<TSEnumBody>(body_start);
   body->members = take_list(mark);
   decl->body = body;

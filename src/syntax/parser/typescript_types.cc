@@ -616,8 +616,7 @@ Node* Parser::parse_ts_tuple_type() {
   uint32_t start = tok().start;
   next();  // [
   size_t mark = scratch_.size();
-  while (!at(Tok::RBracket)) {
-    if (failed_) return nullptr;
+  bool ok = parse_comma_list(Tok::RBracket, true, [&] {
     uint32_t el_start = tok().start;
     bool rest = eat(Tok::Ellipsis);
     Node* el = nullptr;
@@ -637,11 +636,11 @@ Node* Parser::parse_ts_tuple_type() {
     }
     if (labeled) {
       Node* label = parse_identifier_name();
-      if (!label) return nullptr;
+      if (!label) return false;
       bool optional = eat(Tok::Question);
       next();  // :
       Node* type = parse_ts_type();
-      if (!type) return nullptr;
+      if (!type) return false;
       auto* named = make<TSNamedTupleMember>(el_start);
       if (rest) named->start = tok().start, named->start = label->start;
       named->label = label;
@@ -650,7 +649,7 @@ Node* Parser::parse_ts_tuple_type() {
       el = named;
     } else {
       Node* type = parse_ts_type();
-      if (!type) return nullptr;
+      if (!type) return false;
       if (!rest && at(Tok::Question)) {
         next();
         auto* opt = make<TSOptionalType>(el_start);
@@ -665,9 +664,9 @@ Node* Parser::parse_ts_tuple_type() {
       el = r;
     }
     scratch_.push_back(el);
-    if (!at(Tok::RBracket) && !expect(Tok::Comma)) return nullptr;
-  }
-  next();
+    return true;
+  });
+  if (!ok) return nullptr;
   auto* tuple = make<TSTupleType>(start);
   tuple->elementTypes = take_list(mark);
   return tuple;
