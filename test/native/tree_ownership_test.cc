@@ -52,9 +52,12 @@ constexpr char kSsrModule[] = "a-long-module-name-for-the-server-runtime";
 constexpr char kUniversalModule[] = "a-long-module-name-for-the-universal-runtime";
 constexpr char kBuiltIn[] = "VeryLongBuiltInComponentName";
 
+constexpr char kFilename[] = "components/some-long-file-name.jsx";
+
 TransformOptions options_for(const std::string& generate, bool hydratable) {
   TransformOptions options;
-  options.filename = std::string("components/some-long-file-name.jsx");
+  options.filename = std::string(kFilename);
+  options.source_map = true;
   options.generate = generate;
   options.hydratable = hydratable;
   options.built_ins = std::vector<std::string>{kBuiltIn, "AnotherUnusedBuiltInComponentName"};
@@ -105,11 +108,15 @@ TEST(TreeOwnership, PrintedAfterOptionsAndRendererAreGone) {
       return jsxc::lower_program(arena, source, *options);
     }();
     ASSERT_TRUE(lowered.ok()) << lowered.error().message;
+    // The printer names the identifiers of the map from the tree as well.
     jsxc::syntax::PrintOptions print_options;
-    print_options.source_name = jsxc::kDefaultSourceMapName;
+    print_options.source_map = true;
+    print_options.source_name = kFilename;
     jsxc::syntax::PrintResult printed = jsxc::syntax::print_program(*lowered->program, lowered->comments, source, print_options);
     ASSERT_TRUE(printed.ok) << printed.error;
     EXPECT_EQ(printed.code, expected->code);
+    ASSERT_TRUE(expected->map.has_value());
+    EXPECT_EQ(printed.map, *expected->map);
     for (const std::string& fragment : c.fragments) EXPECT_NE(printed.code.find(fragment), std::string::npos) << fragment << "\n" << printed.code;
   }
 }
