@@ -19,7 +19,7 @@ bool is_empty_container(const Node* child) {
 
 bool is_nonempty_text(const Node* child) {
   auto* text = child->as<JSXText>();
-  return text && !shared::trim_jsx_text(text->raw).empty();
+  return text && !shared::jsx_text_is_blank(text->raw);
 }
 
 // A container whose value is a literal (no bindings consulted).

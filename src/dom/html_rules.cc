@@ -116,7 +116,7 @@ const TemplateAncestor* inside_select(const TemplateAncestor* parent) {
 bool has_meaningful_children(const JSXElement* element) {
   for (const Node* child : element->children) {
     if (auto* text = child->as<JSXText>()) {
-      if (!shared::trim_jsx_text(text->raw).empty()) return true;
+      if (!shared::jsx_text_is_blank(text->raw)) return true;
     } else if (auto* container = child->as<JSXExpressionContainer>()) {
       if (!container->expression->is<JSXEmptyExpression>()) return true;
     } else {

@@ -55,7 +55,7 @@ void splice_fragments(Arena& arena, NodeList& children) {
 bool has_content(const NodeList& children) {
   for (const Node* child : children) {
     if (auto* text = child->as<JSXText>()) {
-      if (!trim_jsx_text(text->raw).empty()) return true;
+      if (!jsx_text_is_blank(text->raw)) return true;
     } else if (auto* container = child->as<JSXExpressionContainer>()) {
       if (!container->expression->is<JSXEmptyExpression>()) return true;
     } else {

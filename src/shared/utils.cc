@@ -124,6 +124,23 @@ std::string trim_jsx_text(std::string_view raw) {
   return out;
 }
 
+bool jsx_text_is_blank(std::string_view raw) {
+  // Each line loses its whitespace at the edges that touch a line break, so text of one line
+  // keeps all of it; over several lines, text that is only whitespace goes entirely.
+  bool several_lines = false;
+  for (size_t i = 0; i < raw.size();) {
+    if (uint32_t n = line_break_length(raw, i)) {
+      several_lines = true;
+      i += n;
+    } else if (uint32_t m = line_edge_space_length(raw, i)) {
+      i += m;
+    } else {
+      return false;
+    }
+  }
+  return raw.empty() || several_lines;
+}
+
 namespace {
 
 // ECMAScript's Number::toString for finite non-zero values, from the shortest round-trip digits.

@@ -45,6 +45,9 @@ uint32_t whitespace_length(std::string_view text, size_t i);
 // blank. Whitespace inside a line stays. "  a  b  " -> "  a  b  ", "\n  Hello " -> "Hello ",
 // "a\n\n  b" -> "a b", "   " -> "   ", "\n   " -> "".
 std::string trim_jsx_text(std::string_view raw);
+// Whether `trim_jsx_text(raw)` is empty (nothing but whitespace, across more than one line, or no
+// text at all), without making it.
+bool jsx_text_is_blank(std::string_view raw);
 
 // Replaces every occurrence of `from` (non-empty) by `to`, left to right, in one pass.
 void replace_all(std::string& text, std::string_view from, std::string_view to);

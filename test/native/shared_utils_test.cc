@@ -63,10 +63,16 @@ TEST(SharedUtils, TrimJsxText) {
       {"x\v\n\fy", "x y"},
       {"a\xE1\xA0\x8E\n\xE1\xA0\x8E" "b", "a\xE1\xA0\x8E \xE1\xA0\x8E" "b"},
       {"&nbsp;\n&nbsp;b", "&nbsp; &nbsp;b"},
+      // Blank across lines, or not quite.
+      {"\n\xC2\xA0\n", ""},
+      {"\xE1\xA0\x8E\n", "\xE1\xA0\x8E"},
+      {"&nbsp;\n", "&nbsp;"},
+      {"\xE2\x80\xA8", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
     EXPECT_EQ(trim_jsx_text(c.raw), c.trimmed);
+    EXPECT_EQ(jsxc::shared::jsx_text_is_blank(c.raw), std::string(c.trimmed).empty());  // the check that makes no text
   }
 }
 
