@@ -202,15 +202,25 @@ bool Parser::record_exported_bindings(Node* decl) {
 }
 
 bool Parser::check_local_exports() {
+  // The first undefined name in the source is reported.
+  const NameRef* first = nullptr;
   for (const NameRef& r : local_exports_) {
     uint32_t slot = find_slot(r.name);
     bool declared = ts() ? (slot_flags_[slot] & kSlotFileDeclared) != 0 : top_scope_declares(slot);
     if (!declared) {
-      fail(format("Export `", r.name, "` is not defined"), r.start, r.end);
-      return false;
+      first = &r;
+      break;
     }
   }
-  return true;
+  for (const NameRef& r : nested_exports_) {
+    if (first && first->start < r.start) break;
+    if (!(slot_flags_[find_slot(r.name)] & kSlotDeclared)) {
+      first = &r;
+      break;
+    }
+  }
+  if (first) fail(format("Export `", first->name, "` is not defined"), first->start, first->end);
+  return first == nullptr;
 }
 
 Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
@@ -356,13 +366,13 @@ Node* Parser::parse_export_declaration(uint32_t start, NodeList decorators) {
       if (!decl->source || !parse_import_attributes(decl->attributes)) return nullptr;
     } else {
       // Without "from", the local names are references to this module's bindings, which
-      // TypeScript's may also be types. In a TypeScript module body they name that body's
-      // declarations, which are not checked.
+      // TypeScript's may also be types; in a TypeScript module body, that body's first.
       for (const LocalName& l : local_toks) {
         const Token& t = l.tok;
         if (t.kind == Tok::String) return fail("A string export name needs `from`", t.start, t.end);
         if (ts()) {
-          if (scopes_.size() == 1) local_exports_.push_back({t.kind == Tok::Identifier ? t.value : token_text(t.kind), t.start, t.end});
+          NameRef r{t.kind == Tok::Identifier ? t.value : token_text(t.kind), t.start, t.end};
+          (scopes_.size() == 1 ? local_exports_ : nested_exports_).push_back(r);
           continue;
         }
         if (t.kind != Tok::Identifier) return fail(format("Unexpected keyword `", token_text(t.kind), "`"), t.start, t.end);

@@ -64,6 +64,7 @@ inline constexpr uint8_t kScopeGlobal = 128;
 // Name table slot bits.
 inline constexpr uint8_t kSlotExported = 1;      // the module exports the name
 inline constexpr uint8_t kSlotFileDeclared = 2;  // TypeScript: a value or type of that name is declared at the file's top level
+inline constexpr uint8_t kSlotDeclared = 4;      // TypeScript: ... declared anywhere in the file
 
 class Parser {
  public:
@@ -509,6 +510,9 @@ class Parser {
     uint32_t start, end;
   };
   std::vector<NameRef> local_exports_;
+  // TypeScript: the names that export lists in module and namespace bodies name. They resolve in
+  // those bodies first, then outward; only a name that the file declares nowhere is refused here.
+  std::vector<NameRef> nested_exports_;
 
   // Private names: one frame per class being parsed.
   struct PrivateName {

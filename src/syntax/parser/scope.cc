@@ -189,7 +189,9 @@ void Parser::note_ts_declaration(std::string_view name, bool hoisted) {
   size_t s = scopes_.size() - 1;
   if (hoisted)
     while (s > 0 && !(scopes_[s].flags & (kScopeFunction | kScopeNamespace | kScopeAmbientModule))) --s;
-  if (s == 0 || (scopes_[s].flags & kScopeGlobal)) slot_flags_[find_slot(name)] |= kSlotFileDeclared;
+  uint8_t& flags = slot_flags_[find_slot(name)];
+  flags |= kSlotDeclared;
+  if (s == 0 || (scopes_[s].flags & kScopeGlobal)) flags |= kSlotFileDeclared;
 }
 
 bool Parser::check_ts_function_name(std::string_view name, uint32_t start, uint32_t end) {
