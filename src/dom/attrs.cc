@@ -86,7 +86,7 @@ Expected<Node*> attribute_directive_value(AstDomTransform& t, const JSXAttribute
   known = true;
   if (!attribute->value) return static_cast<Node*>(shared::make_boolean_literal(arena, attribute->span(), true));
   if (auto* str = attribute->value->as<StringLiteral>())
-    return static_cast<Node*>(shared::make_string_literal(arena, str->span(), TreeText(arena, shared::decode_html_entities(attribute_string_text(str)))));
+    return static_cast<Node*>(shared::make_string_literal(arena, str->span(), shared::attribute_string_value(arena, str)));
   known = false;
   return attribute_expression(t, container_of(attribute));
 }
@@ -248,7 +248,7 @@ Expected<Node*> state_property_statement(AstDomTransform& t, const JSXAttribute*
   TreeText name = shared::name_of(*attribute->name->as<JSXIdentifier>());
   if (!attribute->value) return static_child_property_statement(arena, attribute->span(), element.local, name, shared::make_boolean_literal(arena, attribute->span(), true));
   if (auto* str = attribute->value->as<StringLiteral>()) {
-    Node* text = shared::make_string_literal(arena, str->span(), TreeText(arena, shared::decode_html_entities(attribute_string_text(str))));
+    Node* text = shared::make_string_literal(arena, str->span(), shared::attribute_string_value(arena, str));
     return static_child_property_statement(arena, attribute->span(), element.local, name, text);
   }
   auto value = attribute_expression(t, container_of(attribute));

@@ -36,7 +36,7 @@ Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* at
     literal->value = true;
     value = literal;
   } else if (auto* string = attribute->value->as<StringLiteral>()) {
-    value = make_string_literal(arena, string->span(), TreeText(arena, decode_html_entities(dom::attribute_string_text(string))));
+    value = make_string_literal(arena, string->span(), shared::attribute_string_value(arena, string));
   } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
     auto* container = attribute->value->as<JSXExpressionContainer>();
     value = transform_component_expression(t, container->expression);

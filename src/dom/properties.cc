@@ -35,7 +35,7 @@ Expected<Node*> one_time_property_statement(AstDomTransform& t, const JSXAttribu
   if (!value) {
     assigned = shared::make_boolean_literal(arena, span, true);
   } else if (auto* str = value->as<StringLiteral>()) {
-    assigned = shared::make_string_literal(arena, str->span(), TreeText(arena, shared::decode_html_entities(attribute_string_text(str))));
+    assigned = shared::make_string_literal(arena, str->span(), shared::attribute_string_value(arena, str));
   } else {
     auto expression = attribute_expression(t, value->as<JSXExpressionContainer>());
     if (!expression) return expression;
@@ -51,7 +51,7 @@ Expected<Node*> child_property_statement(AstDomTransform& t, const JSXAttribute*
   const Node* value = attribute->value;
   if (!value) return static_child_property_statement(arena, span, local, property, shared::make_boolean_literal(arena, span, true));
   if (auto* str = value->as<StringLiteral>())
-    return static_child_property_statement(arena, span, local, property, shared::make_string_literal(arena, str->span(), TreeText(arena, shared::decode_html_entities(attribute_string_text(str)))));
+    return static_child_property_statement(arena, span, local, property, shared::make_string_literal(arena, str->span(), shared::attribute_string_value(arena, str)));
   const auto* container = value->as<JSXExpressionContainer>();
   // `textContent={5}` assigns the text "5": a known value is written as the text it shows.
   if (auto known = shared::static_jsx_expression(container->expression, t.static_values())) {

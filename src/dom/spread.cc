@@ -71,7 +71,7 @@ Expected<Node*> spread_entry(AstDomTransform& t, const JSXAttribute* attribute) 
   const Node* value = attribute->value;
   if (!value) return static_cast<Node*>(shared::object_property(arena, span, *key, shared::make_boolean_literal(arena, span, true)));
   if (auto* str = value->as<StringLiteral>()) {
-    TreeText text(arena, shared::decode_html_entities(attribute_string_text(str)));
+    TreeText text = shared::attribute_string_value(arena, str);
     return static_cast<Node*>(shared::object_property(arena, span, *key, shared::make_string_literal(arena, str->span(), text)));
   }
   const auto* container = value->as<JSXExpressionContainer>();

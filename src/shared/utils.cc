@@ -286,6 +286,12 @@ TreeText attribute_string_text(const syntax::StringLiteral* literal) {
   return TreeText::of(*literal, &syntax::StringLiteral::value);
 }
 
+TreeText attribute_string_value(Arena& arena, const syntax::StringLiteral* literal) {
+  TreeText text = attribute_string_text(literal);
+  if (text.view().find('&') == std::string_view::npos) return text;
+  return TreeText(arena, decode_html_entities(text));
+}
+
 std::optional<std::string> static_style_key(const syntax::Node* key) {
   if (auto* id = key->as<syntax::Identifier>()) return std::string(id->name);
   if (auto* str = key->as<syntax::StringLiteral>()) return std::string(str->value);

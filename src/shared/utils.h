@@ -106,6 +106,9 @@ std::optional<StaticValue> static_binary_expression(const syntax::Node* left, sy
 
 // The text between the quotes of a JSX attribute string, as written: entities are not decoded.
 TreeText attribute_string_text(const syntax::StringLiteral* literal);
+// The string a JSX attribute string means: its text with character references decoded. Without a
+// "&" that is the source text itself; otherwise a decoded copy in the arena.
+TreeText attribute_string_value(syntax::Arena& arena, const syntax::StringLiteral* literal);
 
 // ---- Static style text ---------------------------------------------------------------------------
 // The text of an object key: an identifier as written, a string's value, a number's decimal text

@@ -135,18 +135,6 @@ Expected<Node*> AstSsrTransform::lower_fragment(JSXFragment* fragment) {
   return items_value(arena_, fragment->span(), items, null);
 }
 
-namespace {
-
-// The text of a string attribute as the other renderers give it to components: the source text
-// between the quotes with its entities decoded.
-shared::TreeText component_string_value(Arena& arena, const StringLiteral* literal) {
-  std::string_view raw = literal->raw;
-  std::string_view text = raw.size() >= 2 ? raw.substr(1, raw.size() - 2) : literal->value;
-  return shared::TreeText(arena, shared::decode_html_entities(text));
-}
-
-}  // namespace
-
 // `<Comp a={x.y} b="t">c</Comp>` -> `Comp({ get a() { return x.y; }, b: "t", children: "c" })`:
 // in this mode a component is called directly, with one props object.
 Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
@@ -177,7 +165,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
       property = shared::object_property(arena_, attribute->span(), name, shared::make_boolean_literal(arena_, attribute->span(), true));
     } else if (auto* literal = value->as<StringLiteral>()) {
       property = shared::object_property(arena_, attribute->span(), name,
-                                         shared::make_string_literal(arena_, literal->span(), component_string_value(arena_, literal)));
+                                         shared::make_string_literal(arena_, literal->span(), shared::attribute_string_value(arena_, literal)));
     } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
       auto* container = value->as<JSXExpressionContainer>();
       Node* prepared = transform_component_expression(container->expression);

@@ -51,7 +51,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
     if (!attribute->value) {
       value = shared::make_boolean_literal(arena_, at, true);
     } else if (auto* str = attribute->value->as<StringLiteral>()) {
-      value = shared::make_string_literal(arena_, str->span(), shared::TreeText(arena_, shared::decode_html_entities(shared::attribute_string_text(str))));
+      value = shared::make_string_literal(arena_, str->span(), shared::attribute_string_value(arena_, str));
     } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
       auto* container = attribute->value->as<JSXExpressionContainer>();
       value = lowered_copy(container->expression);

@@ -111,7 +111,7 @@ Expected<Node*> AstUniversalTransform::attribute_value(const JSXAttribute* attri
   const Node* value = attribute->value;
   if (!value) return shared::make_boolean_literal(arena_, attribute->span(), true);
   if (auto* str = value->as<StringLiteral>())
-    return string_arg(arena_, str->span(), shared::TreeText(arena_, shared::decode_html_entities(shared::attribute_string_text(str))));
+    return string_arg(arena_, str->span(), shared::attribute_string_value(arena_, str));
   auto* container = value->as<JSXExpressionContainer>();  // an element written as the value is in one
   if (auto known = shared::static_jsx_expression(container->expression, shared::StaticValueTable::none()))
     return string_arg(arena_, container->span(), shared::TreeText(arena_, shared::static_value_text(*known)));

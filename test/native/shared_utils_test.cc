@@ -248,6 +248,31 @@ TEST(SharedUtils, ElementNames) {
   }
 }
 
+// An attribute string means its text with references decoded; a text without "&" is the source's
+// own bytes (no copy), any other is decoded into the arena.
+TEST(SharedUtils, AttributeStringValues) {
+  struct Row {
+    const char* raw;
+    const char* value;
+  };
+  const Row rows[] = {
+      {"\"plain\"", "plain"},         {"'single'", "single"},          {"\"\"", ""},
+      {"\"a &amp; b\"", "a & b"},     {"\"&#65;&#x42;\"", "AB"},      {"\"&bigstar; &\"", "&bigstar; &"},
+      {"\"caf&eacute;\"", "caf\xC3\xA9"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.raw);
+    Arena arena;
+    const std::string source = row.raw;
+    auto* literal = syntax::make_node<syntax::StringLiteral>(arena, 0, static_cast<uint32_t>(source.size()));
+    literal->raw = source;
+    TreeText value = attribute_string_value(arena, literal);
+    EXPECT_EQ(value.view(), row.value);
+    const bool in_source = value.view().data() >= source.data() && value.view().data() <= source.data() + source.size();
+    EXPECT_EQ(in_source, source.find('&') == std::string::npos);
+  }
+}
+
 TEST(SharedConstants, Tables) {
   for (const char* t : {"area", "br", "img", "input", "wbr", "source"}) EXPECT_TRUE(void_elements(t)) << t;
   for (const char* t : {"BR", "Img", "keygen", "div", ""}) EXPECT_FALSE(void_elements(t)) << t;
