@@ -130,6 +130,22 @@ TEST(ParserEarlyError, DeeplyNestedLabels) {
   }
 }
 
+// 300 nested labels, so that the name table grows (and moves its slots) while deep labels are in it.
+TEST(ParserEarlyError, LabelsSurviveTheNameTableGrowing) {
+  std::string open;
+  for (int i = 0; i < 300; ++i) {
+    open += 'b';
+    open += std::to_string(i);
+    open += ": { ";
+  }
+  std::string close(300 * 2, ' ');
+  for (size_t i = 0; i < close.size(); i += 2) close[i] = '}';
+  EXPECT_EQ(error(open + "break b150; break b299; break b3;" + close, SourceType::js_script()), "ok");
+  auto at = [&](size_t from, size_t to) { return " @" + std::to_string(open.size() + from) + "-" + std::to_string(open.size() + to); };
+  EXPECT_EQ(error(open + "break b299; b299: ;" + close, SourceType::js_script()), "Label `b299` has already been declared" + at(12, 16));
+  EXPECT_EQ(error(open + "b300: ; break b300;" + close, SourceType::js_script()), "Undefined label `b300`" + at(14, 18));
+}
+
 TEST(ParserEarlyError, Classes) {
   const Case cases[] = {
       {"class A { constructor() {} constructor() {} }", "Duplicate constructor in the same class @27-38"},
