@@ -205,7 +205,7 @@ shared::Status AstSsrTransform::append_attributes(const JSXOpeningElement* openi
           auto* hold = shared::make_generated<AssignmentExpression>(arena_, span);
           hold->left = shared::make_identifier(arena_, span, kSelectValue);
           hold->operator_ = Op::Assign;
-          hold->right = copy;
+          hold->right = shared::call_expression(arena_, span, shared::make_identifier(arena_, span, "String"), shared::make_list(arena_, {copy}));
           auto* sequence = shared::make_generated<SequenceExpression>(arena_, span);
           sequence->expressions = shared::make_list(arena_, {hold, shared::make_string_literal(arena_, span, "")});
           tmpl.push_value(sequence);  // `(_select$ = v, "")`: held once, in its place, rendering nothing
@@ -426,19 +426,27 @@ shared::Status AstSsrTransform::append_option_selected(const JSXElement* option,
     }
   }
   if (value && known) tmpl.current().append(" value=\"").append(escape_html_attribute(*known)).append("\"");
-  if (known && select_->known) {
-    if (*known == *select_->known) tmpl.append(" selected");
+  // Only the first option that the value names is chosen: decided now while every option before
+  // was, then by the page, where `_select$` (the value as a string) is cleared once it matched.
+  if (select_->matched) return shared::success();
+  if (known && select_->known && !select_->runtime) {
+    if (*known == *select_->known) {
+      tmpl.append(" selected");
+      select_->matched = true;
+    }
     return shared::success();
   }
   Node* left = held ? held : shared::make_string_literal(arena_, span, shared::TreeText(arena_, *known));
-  Node* right = select_->known ? static_cast<Node*>(shared::make_string_literal(arena_, span, shared::TreeText(arena_, *select_->known)))
-                               : shared::call_expression(arena_, span, shared::make_identifier(arena_, span, "String"),
-                                                         shared::make_list(arena_, {shared::make_identifier(arena_, span, kSelectValue)}));
-  auto* same = shared::make_generated<BinaryExpression>(arena_, span);
-  same->left = left;
-  same->operator_ = Op::StrictEq;
-  same->right = right;
-  tmpl.push_value(call_helper(span, SsrHelper::SsrAttribute, shared::make_list(arena_, {shared::make_string_literal(arena_, span, "selected"), same})));
+  Node* same = binary(arena_, span, left, Op::StrictEq, shared::make_identifier(arena_, span, kSelectValue));
+  auto* clear = shared::make_generated<AssignmentExpression>(arena_, span);
+  clear->left = shared::make_identifier(arena_, span, kSelectValue);
+  clear->operator_ = Op::Assign;
+  clear->right = shared::make_generated<NullLiteral>(arena_, span);
+  auto* chosen = shared::make_generated<LogicalExpression>(arena_, span);
+  chosen->left = same;
+  chosen->operator_ = Op::LogicalAnd;
+  chosen->right = shared::make_not(arena_, span, parenthesized(arena_, span, clear));
+  tmpl.push_value(call_helper(span, SsrHelper::SsrAttribute, shared::make_list(arena_, {shared::make_string_literal(arena_, span, "selected"), chosen})));
   select_->runtime = true;  // compared when the page is rendered
   return shared::success();
 }

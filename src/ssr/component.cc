@@ -292,7 +292,7 @@ Expected<Node*> AstSsrTransform::lower_spread_element(JSXElement* element, SsrTe
     auto* hold_value = shared::make_generated<AssignmentExpression>(arena_, span);
     hold_value->left = local(kSelectValue);
     hold_value->operator_ = Op::Assign;
-    hold_value->right = value;
+    hold_value->right = shared::call_expression(arena_, span, local("String"), shared::make_list(arena_, {value}));
     auto* sequence = shared::make_generated<SequenceExpression>(arena_, span);
     sequence->expressions = shared::make_list(arena_, {hold_props, hold_value, local(kOptionValue)});
     props_value = sequence;

@@ -372,7 +372,10 @@ shared::Status AstSsrTransform::select_template(JSXElement* element, std::string
   Node* body = ssr_call(arena_, span, inner);
   auto* arrow = shared::arrow_with_return(arena_, span, {kSelectValue, kOptionValue}, body);
   for (Node* local : scope.text_locals) arrow->params.push_back(arena_, local);
-  tmpl.push_value(shared::call_expression(arena_, span, arrow, {}));
+  // A value known now is handed to the arrow as `_select$`.
+  NodeList arguments;
+  if (scope.known) arguments.push_back(arena_, shared::make_string_literal(arena_, span, shared::TreeText(arena_, *scope.known)));
+  tmpl.push_value(shared::call_expression(arena_, span, arrow, arguments));
   return shared::success();
 }
 

@@ -126,6 +126,9 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
     const syntax::JSXOpeningElement* select = nullptr;
     std::optional<std::string> known;
     bool runtime = false;
+    // An option was chosen when the page was compiled: no later one is (a select shows the first
+    // option its value names, as its value property chooses it).
+    bool matched = false;
     // The locals that hold the values of option texts written by expressions ("_text$", ...).
     NodeList text_locals;
   };

@@ -212,16 +212,24 @@ TEST(SsrTemplate, FormFields) {
        "S; a = _$ssr(\"<select><optgroup><option value=\\\"2\\\" selected>two</option></optgroup></select>\");"},
       // No value: the options are as written.
       {"a = <select value={null}><option selected>a</option></select>;", "S; a = _$ssr(\"<select><option selected>a</option></select>\");"},
-      // A dynamic value is held once, in its place, and compared as a string by each option,
-      // direct or produced by an expression; a dynamic option value is held the same way.
+      // A dynamic value is held once as a string, in its place, and compared by each option, direct
+      // or produced by an expression, until one matched (it is then cleared: a select shows the
+      // first option its value names); a dynamic option value is held the same way.
       {"a = <select id={i} value={v()}><option value=\"s\">S</option>{xs.map((x) => <option value={x}>{x}</option>)}</select>;",
        "E; S; SA; a = ((_select$, _option$) => { return _$ssr([\"<select\", \"\", \"><option value=\\\"s\\\"\", \">S</option>\", \"</select>\"], "
-       "_$ssrAttribute(\"id\", i), (_select$ = v(), \"\"), _$ssrAttribute(\"selected\", \"s\" === String(_select$)), "
+       "_$ssrAttribute(\"id\", i), (_select$ = String(v()), \"\"), _$ssrAttribute(\"selected\", \"s\" === _select$ && !(_select$ = null)), "
        "_$escape(xs.map((x) => _$ssr([\"<option\", \"\", \">\", \"</option>\"], _$ssrAttribute(\"value\", _option$ = x), "
-       "_$ssrAttribute(\"selected\", String(_option$) === String(_select$)), _$escape(x))))); })();"},
+       "_$ssrAttribute(\"selected\", String(_option$) === _select$ && !(_select$ = null)), _$escape(x))))); })();"},
       {"a = <p><select value=\"m\"><option value={x}>X</option></select></p>;",
        "S; SA; a = _$ssr([\"<p>\", \"</p>\"], ((_select$, _option$) => { return _$ssr([\"<select><option\", \"\", \">X</option></select>\"], "
-       "_$ssrAttribute(\"value\", _option$ = x), _$ssrAttribute(\"selected\", String(_option$) === \"m\")); })());"},
+       "_$ssrAttribute(\"value\", _option$ = x), _$ssrAttribute(\"selected\", String(_option$) === _select$ && !(_select$ = null))); })(\"m\"));"},
+      // Only the first option the value names is chosen, now or when the page is rendered.
+      {"a = <select value=\"a\"><option>a</option><option value=\"a\">A</option></select>;",
+       "S; a = _$ssr(\"<select><option selected>a</option><option value=\\\"a\\\">A</option></select>\");"},
+      {"a = <select value=\"a\"><option value={x}>X</option><option>a</option></select>;",
+       "S; SA; a = ((_select$, _option$) => { return _$ssr([\"<select><option\", \"\", \">X</option><option\", \">a</option></select>\"], "
+       "_$ssrAttribute(\"value\", _option$ = x), _$ssrAttribute(\"selected\", String(_option$) === _select$ && !(_select$ = null)), "
+       "_$ssrAttribute(\"selected\", \"a\" === _select$ && !(_select$ = null))); })(\"a\");"},
       // Input defaults are the `value` and `checked` attributes, unless the field sets those itself.
       {"a = <input defaultValue=\"d&\" defaultChecked type=\"checkbox\"/>;", "S; a = _$ssr(\"<input value=\\\"d&amp;\\\" checked type=\\\"checkbox\\\">\");"},
       {"a = <input defaultValue={d} defaultChecked={k}/>;", "S; SA; a = _$ssr([\"<input\", \"\", \">\"], _$ssrAttribute(\"value\", d), _$ssrAttribute(\"checked\", k));"},
@@ -230,7 +238,7 @@ TEST(SsrTemplate, FormFields) {
   });
   expect_lowered({{"a = <select value={v}><option value=\"a\">A</option></select>;",
                    "S; H; SA; a = ((_select$, _option$) => { return _$ssr([\"<select\", \"\", \"><option value=\\\"a\\\"\", \">A</option></select>\"], "
-                   "_$ssrHydrationKey(), (_select$ = v, \"\"), _$ssrAttribute(\"selected\", \"a\" === String(_select$))); })();"}},
+                   "_$ssrHydrationKey(), (_select$ = String(v), \"\"), _$ssrAttribute(\"selected\", \"a\" === _select$ && !(_select$ = null))); })();"}},
                  hydratable());
 }
 

@@ -134,10 +134,12 @@ const cases = {
         // Options whose text values write: the text as the page shows it, blanks trimmed.
         '<select value={size()}><option>{"s"}</option><option>{size()}</option><option>l</option></select>' +
         '<select value="b"><option>{label("a")}</option><option> {label("b")} </option><option>{null}c</option></select>' +
-        '<select value={size() + " 1"}><option>{label(" x ")}{size()}</option><option>{size()} {1}</option></select></form>',
+        '<select value={size() + " 1"}><option>{label(" x ")}{size()}</option><option>{size()} {1}</option></select>' +
+        // The first option the value names is the one chosen, as the value property chooses it.
+        '<select value="a"><option value={label("a")}>1</option><option>a</option></select><select value={label("a")}><option>a</option><option>a</option></select></form>',
       check: (form) => {
-        assert.deepEqual(elements(form, 'select').map(selectedValue), ['m', 'b', '10', 'm', 'm', 'b', 'm 1']);
-        assert.deepEqual(elements(form, 'option').filter((o) => attribute(o, 'selected') !== undefined).map(textOf), ['M', ' b ', 'ten', 'M', 'm', ' b ', 'm 1']);
+        assert.deepEqual(elements(form, 'select').map(selectedValue), ['m', 'b', '10', 'm', 'm', 'b', 'm 1', 'a', 'a']);
+        assert.deepEqual(elements(form, 'option').filter((o) => attribute(o, 'selected') !== undefined).map(textOf), ['M', ' b ', 'ten', 'M', 'm', ' b ', 'm 1', '1', 'a']);
       },
     },
     {
