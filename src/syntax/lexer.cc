@@ -82,6 +82,16 @@ constexpr KeywordIndex kKeywordIndex = [] {
   return ix;
 }();
 
+inline Tok keyword_at(const char* s, uint32_t len, bool padded);
+
+// A name with fewer than sixteen bytes left from its start: its bytes copied to a buffer that
+// keyword_at may read as words.
+[[gnu::noinline]] Tok keyword_near_end(const char* s, uint32_t len) {
+  char bytes[16] = {};
+  for (uint32_t j = 0; j < len; ++j) bytes[j] = s[j];
+  return keyword_at(bytes, len, true);
+}
+
 // The keyword token of the `len` bytes at `s`, or Tok::Identifier. With `padded`, sixteen bytes
 // are readable at `s` (the name's and whatever follows it).
 inline Tok keyword_at(const char* s, uint32_t len, bool padded) {
@@ -90,12 +100,8 @@ inline Tok keyword_at(const char* s, uint32_t len, bool padded) {
   if (c >= 26) return Tok::Identifier;
   uint32_t count = kKeywordIndex.count[len][c];
   if (!count) return Tok::Identifier;
-  unsigned char bytes[16] = {};
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(s);
-  if (!padded) {
-    for (uint32_t j = 0; j < len; ++j) bytes[j] = b[j];
-    b = bytes;
-  }
+  if (!padded) return keyword_near_end(s, len);
+  auto* b = reinterpret_cast<const unsigned char*>(s);
   uint64_t low = load_eight_bytes(b);
   if (len < 8) low &= (uint64_t{1} << (8 * len)) - 1;
   uint16_t high = 0;
@@ -339,6 +345,27 @@ void Lexer::skip_line_comment(uint32_t start, uint32_t text_start) {
   line_clean_ = false;
 }
 
+bool Lexer::has_line_break(uint32_t from, uint32_t to) const {
+  auto* s = reinterpret_cast<const unsigned char*>(p_);
+  uint32_t i = from;
+  while (i < to) {
+    // Sixteen ASCII bytes without '\n' or '\r' at a time.
+    if (to - i >= 16) {
+      uint32_t stops = line_or_non_ascii_mask16(s + i);
+      if (!stops) {
+        i += 16;
+        continue;
+      }
+      i += static_cast<uint32_t>(__builtin_ctz(stops));
+    }
+    unsigned char c = s[i];
+    uint32_t len;
+    if (c == '\n' || c == '\r' || (c == 0xE2 && at_line_terminator(i, len))) return true;
+    ++i;
+  }
+  return false;
+}
+
 void Lexer::skip_block_comment(uint32_t start) {
   pos_ = start + 2;
   bool newline = false;
@@ -349,16 +376,7 @@ void Lexer::skip_block_comment(uint32_t start) {
     }
     const void* star = std::memchr(p_ + pos_, '*', size_ - pos_ - 1);
     uint32_t stop = star ? static_cast<uint32_t>(static_cast<const char*>(star) - p_) : size_;
-    if (!newline) {
-      for (uint32_t i = pos_; i < stop; ++i) {
-        unsigned char c = static_cast<unsigned char>(p_[i]);
-        uint32_t len;
-        if (c == '\n' || c == '\r' || (c == 0xE2 && at_line_terminator(i, len))) {
-          newline = true;
-          break;
-        }
-      }
-    }
+    if (!newline) newline = has_line_break(pos_, stop);
     if (!star) {
       fail("Unterminated comment", start, start + 2);
       return;

@@ -104,6 +104,7 @@ class Lexer {
   void scan_template(uint32_t start);  // pos_ is after "`" or "}"
   void scan_private_name(uint32_t start);
   void skip_block_comment(uint32_t start);
+  bool has_line_break(uint32_t from, uint32_t to) const;  // in the bytes [from, to)
   void skip_line_comment(uint32_t start, uint32_t text_start);
   void add_comment(uint32_t start, uint32_t end, bool block);
   void finish(Tok kind, uint32_t start);
