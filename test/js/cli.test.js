@@ -501,17 +501,19 @@ test('--watch removes the outputs it wrote for inputs that are gone, and nothing
     assert.ok(exists('out/B.js') && exists('out/B.js.map'));
     // A deleted input takes its output and map along.
     fs.rmSync(path.join(dir, 'src/B.jsx'));
-    await until(() => !exists('out/B.js'), 'out/B.js to go');
-    assert.ok(!exists('out/B.js.map'));
+    // Each condition names every file the step touches: the watch removes and writes them one by one.
+    await until(() => !exists('out/B.js') && !exists('out/B.js.map'), 'out/B.js and its map to go');
     // An output changed since the watch wrote it is someone else's now: it stays.
     fs.writeFileSync(path.join(dir, 'out/C.js'), 'edited by hand\n');
     fs.rmSync(path.join(dir, 'src/C.jsx'));
     // A renamed input: the old output goes, the new one comes.
     fs.renameSync(path.join(dir, 'src/A.jsx'), path.join(dir, 'src/D.jsx'));
-    await until(() => exists('out/D.js') && !exists('out/A.js'), 'out/D.js in place of out/A.js');
-    assert.ok(!exists('out/A.js.map'));
+    // C.js stays; its map is still the one the watch wrote, so it goes.
+    await until(
+      () => exists('out/D.js') && exists('out/D.js.map') && !exists('out/A.js') && !exists('out/A.js.map') && !exists('out/C.js.map'),
+      'out/D.js in place of out/A.js, and out/C.js.map to go',
+    );
     assert.equal(read(dir, 'out/C.js'), 'edited by hand\n');
-    assert.ok(!exists('out/C.js.map'), 'its map is still the one the watch wrote');
     assert.equal(read(dir, 'out/Mine.js'), 'mine\n');
     assert.deepEqual(listing(path.join(dir, 'out')), ['C.js', 'D.js', 'D.js.map', 'Mine.js']);
     assert.equal(child.exitCode, null, 'still running');
