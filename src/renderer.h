@@ -33,12 +33,9 @@ concept RendererTransform = requires(T& renderer, const T& const_renderer, synta
   { const_renderer.error_slot().span() } -> std::convertible_to<std::optional<syntax::Span>>;
 };
 
-// The renderer transform of each mode, with the constructor arguments the pipeline passes:
-//   DomRenderer(DomTransformConfig, module_name, source, arena)
-//   SsrRenderer(module_name, built_ins, hydratable, static_marker, source, arena)
-//   UniversalRenderer(module_name, built_ins, static_marker, source, arena)
-//   UniversalRenderer::new_dynamic(source, module_name, built_ins, DynamicDomConfig, arena)
-// `module_name` and `source` are views that outlive the renderer; the arena is the call's.
+// The renderer transform of each mode. Each is built the same way, `Renderer(config, source, arena)`:
+// the call's config::RendererConfig (views of the options) and source, which outlive the renderer,
+// and the call's arena. "dynamic" is the universal renderer with `config.embedded_dom` set.
 using DomRenderer = dom::AstDomTransform;
 using SsrRenderer = ssr::AstSsrTransform;
 using UniversalRenderer = universal::AstUniversalTransform;

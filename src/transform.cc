@@ -25,9 +25,9 @@ using config::TransformOptions;
 struct Call {
   std::string_view source;
   const TransformOptions& options;
-  std::string_view module_name;
   syntax::Arena& arena;
   const syntax::ArenaVec<uint32_t>* marks = nullptr;  // the parser's: subtrees without any are not walked
+  config::RendererConfig config = {};                 // once the mode is known
 };
 
 // Places `failure` at byte `offset`: 1-based line and column, and the code frame. A byte order mark
@@ -56,10 +56,6 @@ ErrorRecord lowering_failure(const Call& call, const Slot& slot) {
   return failure;
 }
 
-std::vector<std::string> built_ins(const TransformOptions& options) {
-  return options.built_ins.value_or(std::vector<std::string>{});
-}
-
 // "dom" and "ssr": helpers are prepended only after a clean traversal.
 template <RendererTransform R>
 std::optional<ErrorRecord> run_then_prepend(const Call& call, R& renderer, syntax::NodeList& body) {
@@ -81,42 +77,23 @@ std::optional<ErrorRecord> run_universal(const Call& call, R& renderer, syntax::
   return std::nullopt;
 }
 
-std::optional<ErrorRecord> run_dom(const Call& call, syntax::NodeList& body) {
-  DomRenderer renderer(config::dom_transform_config(call.options, built_ins(call.options)), call.module_name, call.source, call.arena);
-  return run_then_prepend(call, renderer, body);
-}
-
-std::optional<ErrorRecord> run_ssr(const Call& call, syntax::NodeList& body) {
-  SsrRenderer renderer(call.module_name, built_ins(call.options), call.options.hydratable.value_or(false),
-                       config::static_marker(call.options), call.source, call.arena);
-  return run_then_prepend(call, renderer, body);
-}
-
-std::optional<ErrorRecord> run_universal_mode(const Call& call, syntax::NodeList& body) {
-  UniversalRenderer renderer(call.module_name, built_ins(call.options), config::static_marker(call.options), call.source, call.arena);
-  return run_universal(call, renderer, body);
-}
-
-// Without an entry named "dom", "dynamic" is exactly "universal".
-std::optional<ErrorRecord> run_dynamic(const Call& call, syntax::NodeList& body) {
-  const config::RendererOption* dom_entry = config::dom_renderer(call.options.renderers);
-  if (!dom_entry) return run_universal_mode(call, body);
-  UniversalRenderer renderer = UniversalRenderer::new_dynamic(
-      call.source, call.module_name, built_ins(call.options), config::dynamic_dom_config(call.options, *dom_entry, call.module_name),
-      call.arena);
-  return run_universal(call, renderer, body);
-}
-
+// Every renderer is built the same way, from the call's configuration; "dynamic" is the universal
+// renderer with the DOM entry in its configuration (without one it is exactly "universal").
 std::optional<ErrorRecord> run_renderer(Mode mode, const Call& call, syntax::NodeList& body) {
   switch (mode) {
-    case Mode::Dom:
-      return run_dom(call, body);
-    case Mode::Ssr:
-      return run_ssr(call, body);
+    case Mode::Dom: {
+      DomRenderer renderer(call.config, call.source, call.arena);
+      return run_then_prepend(call, renderer, body);
+    }
+    case Mode::Ssr: {
+      SsrRenderer renderer(call.config, call.source, call.arena);
+      return run_then_prepend(call, renderer, body);
+    }
     case Mode::Universal:
-      return run_universal_mode(call, body);
-    case Mode::Dynamic:
-      return run_dynamic(call, body);
+    case Mode::Dynamic: {
+      UniversalRenderer renderer(call.config, call.source, call.arena);
+      return run_universal(call, renderer, body);
+    }
   }
   return std::nullopt;
 }
@@ -128,12 +105,13 @@ Result<LoweredProgram> lower_program(syntax::Arena& arena, std::string_view code
   if (!type) return std::move(type.error());
 
   syntax::ParseResult parsed = syntax::parse(arena, code, *type);
-  Call call{code, options, options.module_name ? std::string_view(*options.module_name) : std::string_view(), arena, &parsed.marks};
+  Call call{code, options, arena, &parsed.marks};
   if (!parsed.ok) return syntax_failure(call, parsed.diagnostic);
 
   if (!options.module_name) return ErrorRecord::generic(std::string(kMissingModuleNameMessage));
   std::optional<Mode> mode = mode_for_generate(options.generate);
   if (!mode) return ErrorRecord::generic(std::string(kUnsupportedModeMessage));
+  call.config = config::renderer_config(options, *mode == Mode::Dynamic);
 
   bool strip = false;
   if (options.typescript) {

@@ -2,6 +2,14 @@
 
 namespace jsxc::config {
 
+namespace {
+
+std::span<const std::string> list(const std::optional<std::vector<std::string>>& option) {
+  return option ? std::span<const std::string>(*option) : std::span<const std::string>();
+}
+
+}  // namespace
+
 DomFlags dom_flags(const TransformOptions& o) {
   DomFlags defaults;
   return DomFlags{
@@ -20,17 +28,8 @@ DomFlags dom_flags(const TransformOptions& o) {
   };
 }
 
-std::string static_marker(const TransformOptions& options) {
-  return options.static_marker ? *options.static_marker : std::string(kDefaultStaticMarker);
-}
-
-DomTransformConfig dom_transform_config(const TransformOptions& options, std::vector<std::string> built_ins) {
-  return DomTransformConfig{
-      .delegated_events = options.delegated_events.value_or(std::vector<std::string>{}),
-      .static_marker = static_marker(options),
-      .built_ins = std::move(built_ins),
-      .flags = dom_flags(options),
-  };
+std::string_view static_marker(const TransformOptions& options) {
+  return options.static_marker ? std::string_view(*options.static_marker) : kDefaultStaticMarker;
 }
 
 const RendererOption* dom_renderer(const std::optional<std::vector<RendererOption>>& renderers) {
@@ -41,15 +40,26 @@ const RendererOption* dom_renderer(const std::optional<std::vector<RendererOptio
   return nullptr;
 }
 
-DynamicDomConfig dynamic_dom_config(const TransformOptions& options, const RendererOption& dom_entry, std::string_view module_name) {
-  DomTransformConfig dom = dom_transform_config(options, {});
-  return DynamicDomConfig{
-      .dom_elements = dom_entry.elements,
-      .delegated_events = std::move(dom.delegated_events),
-      .static_marker = std::move(dom.static_marker),
-      .module_name = dom_entry.module_name ? std::string_view(*dom_entry.module_name) : module_name,
-      .flags = dom.flags,
+RendererConfig renderer_config(const TransformOptions& options, bool dynamic) {
+  RendererConfig config{
+      .module_name = options.module_name ? std::string_view(*options.module_name) : std::string_view(),
+      .built_ins = list(options.built_ins),
+      .delegated_events = list(options.delegated_events),
+      .static_marker = static_marker(options),
+      .flags = dom_flags(options),
+      .embedded_dom = std::nullopt,
   };
+  if (const RendererOption* entry = dynamic ? dom_renderer(options.renderers) : nullptr)
+    config.embedded_dom = EmbeddedDom{entry->elements, entry->module_name ? std::string_view(*entry->module_name) : config.module_name};
+  return config;
+}
+
+RendererConfig embedded_dom_config(const RendererConfig& dynamic) {
+  RendererConfig dom = dynamic;
+  dom.module_name = dynamic.embedded_dom ? dynamic.embedded_dom->module_name : dynamic.module_name;
+  dom.built_ins = {};
+  dom.embedded_dom = std::nullopt;
+  return dom;
 }
 
 }  // namespace jsxc::config

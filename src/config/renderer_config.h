@@ -1,10 +1,15 @@
-// The renderer configurations distilled from TransformOptions, with the defaults applied.
+// The configuration every renderer is built from, distilled from TransformOptions with the
+// defaults applied.
 //
-// "dom" gets a DomTransformConfig; "ssr" and "universal" take only the static marker; "dynamic" with
-// a renderer entry named "dom" hands a DynamicDomConfig to the universal transform, which lowers the
-// elements listed there through an embedded DOM transform.
+// One `RendererConfig` per call, made once by the pipeline, constructs whichever renderer the
+// mode names: `Renderer(config, source, arena)`. It holds views of the options, which outlive the
+// call, so building it copies no string and allocates nothing. "dynamic" with a renderer entry
+// named "dom" also fills `embedded_dom`: the universal transform then lowers the elements listed
+// there through an embedded DOM transform, built from `embedded_dom_config(config)`.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +20,7 @@ namespace jsxc::config {
 
 inline constexpr std::string_view kDefaultStaticMarker = "@static";
 
-// The twelve switches of the DOM renderer, shared by both DOM configurations.
+// The twelve switches of the DOM renderer (`hydratable` also serves "ssr").
 struct DomFlags {
   bool hydratable = false;
   bool dev = false;
@@ -32,31 +37,30 @@ struct DomFlags {
   bool operator==(const DomFlags&) const = default;
 };
 
-// Owned by the DOM transform for the whole call.
-struct DomTransformConfig {
-  std::vector<std::string> delegated_events;  // in addition to the built-in list
-  std::string static_marker;
-  std::vector<std::string> built_ins;  // empty in "dynamic" mode (the universal side keeps them)
-  DomFlags flags;
+// The "dom" entry of `renderers`, in "dynamic" mode.
+struct EmbeddedDom {
+  std::span<const std::string> elements;  // tag names lowered by the DOM renderer
+  std::string_view module_name;           // the entry's `moduleName`, else the top-level one
 };
 
-struct DynamicDomConfig {
-  std::vector<std::string> dom_elements;  // tag names lowered by the DOM renderer
-  std::vector<std::string> delegated_events;
-  std::string static_marker;
-  // The "dom" entry's `moduleName`, else the top-level one. Borrowed from the options record, which
-  // outlives the transform.
-  std::string_view module_name;
+struct RendererConfig {
+  std::string_view module_name;                    // `moduleName`
+  std::span<const std::string> built_ins;          // `builtIns`
+  std::span<const std::string> delegated_events;   // `delegatedEvents`, besides the built-in list
+  std::string_view static_marker = kDefaultStaticMarker;
   DomFlags flags;
+  std::optional<EmbeddedDom> embedded_dom;         // "dynamic" with a "dom" entry only
 };
 
 DomFlags dom_flags(const TransformOptions& options);
-// `built_ins` is stored as given: a copy of `builtIns` in "dom" mode, empty in "dynamic" mode.
-DomTransformConfig dom_transform_config(const TransformOptions& options, std::vector<std::string> built_ins);
 // `staticMarker`, or "@static" when absent (an empty marker stays empty).
-std::string static_marker(const TransformOptions& options);
+std::string_view static_marker(const TransformOptions& options);
 // The first entry named exactly "dom" (case-sensitive), or null.
 const RendererOption* dom_renderer(const std::optional<std::vector<RendererOption>>& renderers);
-DynamicDomConfig dynamic_dom_config(const TransformOptions& options, const RendererOption& dom_entry, std::string_view module_name);
+// The configuration of a call; `dynamic` looks up the "dom" entry.
+RendererConfig renderer_config(const TransformOptions& options, bool dynamic);
+// The DOM transform that "dynamic" embeds: the entry's module, no built-ins (the universal side
+// resolves them), nothing embedded of its own.
+RendererConfig embedded_dom_config(const RendererConfig& dynamic);
 
 }  // namespace jsxc::config

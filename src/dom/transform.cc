@@ -16,9 +16,8 @@ bool is_jsx(const Node* node) { return node && (node->is<JSXElement>() || node->
 
 }  // namespace
 
-// The built-ins' storage moves with the vector, so the services' view of it stays valid.
-AstDomTransform::AstDomTransform(config::DomTransformConfig config, std::string_view module_name, std::string_view source, Arena& arena)
-    : JsxTraversal(arena, source, module_name, helper_table(), local_table(), config.built_ins), config_(std::move(config)) {}
+AstDomTransform::AstDomTransform(const config::RendererConfig& config, std::string_view source, Arena& arena)
+    : JsxTraversal(arena, source, config.module_name, helper_table(), local_table(), config.built_ins), config_(config) {}
 
 // The slot of a candidate for statement-level lowering: the initializer of a one-declarator
 // declaration, or the argument of a return (whose outer parentheses are dropped in any case).

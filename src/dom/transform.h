@@ -38,7 +38,8 @@ struct ElementLowering {
 
 class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
  public:
-  AstDomTransform(config::DomTransformConfig config, std::string_view module_name, std::string_view source, Arena& arena);
+  // `config` and `source` are views that outlive the transform (config/renderer_config.h).
+  AstDomTransform(const config::RendererConfig& config, std::string_view source, Arena& arena);
 
   // ---- The pipeline's side -------------------------------------------------------------------
   void process_statements(NodeList& statements);
@@ -63,7 +64,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   // A subtree the traversal leaves alone: what its statements declare is recorded when the
   // bindings are next read (or written in an order that matters), in the traversal's order.
   void skip_unmarked(Node* node) { unwalked_.push_back({node, false}); }
-  const std::vector<std::string>& extra_delegated_events() const { return config_.delegated_events; }
+  std::span<const std::string> extra_delegated_events() const { return config_.delegated_events; }
   std::string_view static_marker() const { return config_.static_marker; }
   shared::ThisCapture& this_capture() { return this_capture_; }
   void use(Helper helper) { services().use(helper); }
@@ -111,7 +112,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
     bool statement;  // a statement of a list: what it declares itself is recorded too
   };
 
-  config::DomTransformConfig config_;
+  config::RendererConfig config_;
   DomTemplateState templates_;
   shared::StaticBindings bindings_;
   std::vector<Unwalked> unwalked_;  // subtrees whose bindings are not recorded yet, in order

@@ -9,13 +9,10 @@ namespace jsxc::ssr {
 
 using namespace syntax;
 
-// The built-ins' storage moves with the vector, so the services' view of it stays valid.
-AstSsrTransform::AstSsrTransform(std::string_view module_name, std::vector<std::string> built_ins, bool hydratable,
-                                 std::string static_marker, std::string_view source, Arena& arena)
-    : JsxTraversal(arena, source, module_name, helper_table(), {}, built_ins),
-      built_ins_(std::move(built_ins)),
-      static_marker_(std::move(static_marker)),
-      hydratable_(hydratable) {}
+AstSsrTransform::AstSsrTransform(const config::RendererConfig& config, std::string_view source, Arena& arena)
+    : JsxTraversal(arena, source, config.module_name, helper_table(), {}, config.built_ins),
+      static_marker_(config.static_marker),
+      hydratable_(config.flags.hydratable) {}
 
 // Every statement is walked as a whole (there is no statement-level form: an element is one call
 // wherever it stands); a `this` captured while walking it is declared right before it, at any depth.

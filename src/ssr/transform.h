@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/renderer_config.h"
 #include "shared/failure.h"
 #include "shared/this.h"
 #include "shared/transform.h"
@@ -43,8 +44,9 @@ Expected<SsrAttribute> ssr_attribute(syntax::Arena& arena, const syntax::JSXAttr
 
 class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
  public:
-  AstSsrTransform(std::string_view module_name, std::vector<std::string> built_ins, bool hydratable, std::string static_marker,
-                  std::string_view source, Arena& arena);
+  // `config` and `source` are views that outlive the transform (config/renderer_config.h); of the
+  // switches only `hydratable` applies.
+  AstSsrTransform(const config::RendererConfig& config, std::string_view source, Arena& arena);
 
   // ---- The pipeline's side -------------------------------------------------------------------
   void process_statements(NodeList& statements);
@@ -139,8 +141,7 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   Node* runtime_option_text(const syntax::JSXElement* option);
   SelectScope* select_ = nullptr;
   const syntax::JSXElement* current_option_ = nullptr;
-  std::vector<std::string> built_ins_;
-  std::string static_marker_;
+  std::string_view static_marker_;
   shared::ThisCapture this_capture_;
   bool hydratable_;
 };

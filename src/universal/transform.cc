@@ -10,39 +10,15 @@ namespace jsxc::universal {
 
 using namespace syntax;
 
-namespace {
-
-config::DomTransformConfig embedded_dom_config(config::DynamicDomConfig& dynamic) {
-  config::DomTransformConfig config;
-  config.delegated_events = std::move(dynamic.delegated_events);
-  config.static_marker = dynamic.static_marker;
-  config.flags = dynamic.flags;  // built-ins stay empty: this transform resolves them itself
-  return config;
-}
-
-}  // namespace
-
-AstUniversalTransform::AstUniversalTransform(std::string_view module_name, std::vector<std::string> built_ins, std::string static_marker,
-                                             std::string_view source, Arena& arena)
-    : AstUniversalTransform(module_name, std::move(built_ins), std::move(static_marker), source, arena, nullptr) {}
-
-// The built-ins' storage moves with the vector, so the services' view of it stays valid. The
-// embedded DOM transform fails the call through this transform's slot.
-AstUniversalTransform::AstUniversalTransform(std::string_view module_name, std::vector<std::string> built_ins, std::string static_marker,
-                                             std::string_view source, Arena& arena, config::DynamicDomConfig* dynamic)
-    : JsxTraversal(arena, source, module_name, helper_table(dynamic != nullptr), local_table(), built_ins),
-      built_ins_(std::move(built_ins)),
-      static_marker_(std::move(static_marker)) {
-  if (!dynamic) return;
-  dom_elements_ = std::move(dynamic->dom_elements);
-  dom_.emplace(embedded_dom_config(*dynamic), dynamic->module_name, source, arena);
+// The embedded DOM transform fails the call through this transform's slot; it resolves no
+// built-ins (this transform does).
+AstUniversalTransform::AstUniversalTransform(const config::RendererConfig& config, std::string_view source, Arena& arena)
+    : JsxTraversal(arena, source, config.module_name, helper_table(config.embedded_dom.has_value()), local_table(), config.built_ins),
+      static_marker_(config.static_marker) {
+  if (!config.embedded_dom) return;
+  dom_elements_ = config.embedded_dom->elements;
+  dom_.emplace(config::embedded_dom_config(config), source, arena);
   dom_->services().share_error_slot(services());
-}
-
-AstUniversalTransform AstUniversalTransform::new_dynamic(std::string_view source, std::string_view module_name, std::vector<std::string> built_ins,
-                                                         config::DynamicDomConfig config, Arena& arena) {
-  std::string marker = config.static_marker;
-  return AstUniversalTransform(module_name, std::move(built_ins), std::move(marker), source, arena, &config);
 }
 
 // Only a declaration of one variable is lowered at statement level (a return, an export or a

@@ -41,13 +41,11 @@ struct LoweredElement {
 
 class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform> {
  public:
-  // The plain form ("universal", and "dynamic" without a "dom" renderer entry).
-  AstUniversalTransform(std::string_view module_name, std::vector<std::string> built_ins, std::string static_marker,
-                        std::string_view source, Arena& arena);
-  // The dynamic form: elements named in `config.dom_elements` are lowered by an embedded DOM
-  // transform that imports from `config.module_name`.
-  static AstUniversalTransform new_dynamic(std::string_view source, std::string_view module_name, std::vector<std::string> built_ins,
-                                           config::DynamicDomConfig config, Arena& arena);
+  // The plain form ("universal", and "dynamic" without a "dom" renderer entry), or with
+  // `config.embedded_dom` the dynamic form: the elements it names are lowered by an embedded DOM
+  // transform that imports from its module. `config` and `source` are views that outlive the
+  // transform (config/renderer_config.h).
+  AstUniversalTransform(const config::RendererConfig& config, std::string_view source, Arena& arena);
 
   // ---- The pipeline's side -------------------------------------------------------------------
   void process_statements(NodeList& statements);
@@ -82,9 +80,6 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   void use_merge_props() { use(Helper::MergeProps); }
 
  private:
-  AstUniversalTransform(std::string_view module_name, std::vector<std::string> built_ins, std::string static_marker,
-                        std::string_view source, Arena& arena, config::DynamicDomConfig* dynamic);
-
   // Statement-level lowering of a one-declarator declaration; false when `statement` is none.
   bool lower_declaration(Node* statement, NodeList& setup);
   Expected<LoweredElement> lower_native_element(syntax::JSXElement* element, shared::TreeText tag);
@@ -106,9 +101,8 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   bool is_dom_element(std::string_view tag) const;
   shared::TreeText next_element_local() { return services().next_local(Local::Element); }
 
-  std::vector<std::string> built_ins_;
-  std::vector<std::string> dom_elements_;
-  std::string static_marker_;
+  std::span<const std::string> dom_elements_;
+  std::string_view static_marker_;
   std::optional<dom::AstDomTransform> dom_;
   shared::ThisCapture this_capture_;
 };

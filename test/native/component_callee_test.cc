@@ -15,7 +15,7 @@ using namespace jsxc::test;
 namespace {
 
 DomConfigEdit built_ins(std::vector<std::string> names) {
-  return [names](config::DomTransformConfig& c) { c.built_ins = names; };
+  return [names](config::RendererConfig& c) { c.built_ins = names; };
 }
 
 struct CalleeCase {

@@ -28,7 +28,7 @@ void expect_props(const std::vector<PropsCase>& cases, const DomConfigEdit& edit
 }
 
 DomConfigEdit marker(std::string text) {
-  return [text](config::DomTransformConfig& c) { c.static_marker = text; };
+  return [text](config::RendererConfig& c) { c.static_marker = text; };
 }
 
 TEST(ComponentProps, StaticAndDynamicValues) {

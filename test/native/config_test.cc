@@ -35,21 +35,23 @@ const FlagRow kFlagRows[] = {
     {"omitLastClosingTag", &TransformOptions::omit_last_closing_tag, &DomFlags::omit_last_closing_tag, true},
 };
 
-TEST(DomTransformConfig, DefaultsWithoutOptions) {
-  auto config = jsxc::config::dom_transform_config(TransformOptions{}, {});
+TEST(RendererConfig, DefaultsWithoutOptions) {
+  auto config = jsxc::config::renderer_config(TransformOptions{}, false);
+  EXPECT_EQ(config.module_name, "");
   EXPECT_TRUE(config.delegated_events.empty());
   EXPECT_EQ(config.static_marker, "@static");
   EXPECT_TRUE(config.built_ins.empty());
+  EXPECT_FALSE(config.embedded_dom.has_value());
   for (const FlagRow& row : kFlagRows) EXPECT_EQ(config.flags.*row.flag, row.absent) << row.key;
 }
 
 // Every switch, set to the opposite of its default and to its default, moves only its own flag.
-TEST(DomTransformConfig, EachOptionSetsItsOwnFlag) {
+TEST(RendererConfig, EachOptionSetsItsOwnFlag) {
   for (const FlagRow& row : kFlagRows) {
     for (bool value : {!row.absent, row.absent}) {
       TransformOptions options;
       options.*row.option = value;
-      DomFlags flags = jsxc::config::dom_transform_config(options, {}).flags;
+      DomFlags flags = jsxc::config::renderer_config(options, false).flags;
       for (const FlagRow& other : kFlagRows) {
         EXPECT_EQ(flags.*other.flag, &other == &row ? value : other.absent) << row.key << "=" << value << " -> " << other.key;
       }
@@ -57,15 +59,23 @@ TEST(DomTransformConfig, EachOptionSetsItsOwnFlag) {
   }
 }
 
-TEST(DomTransformConfig, ListsAndMarker) {
+// The lists and texts are the options' own, viewed and not copied.
+TEST(RendererConfig, ListsAndMarkerAreViewsOfTheOptions) {
   TransformOptions options;
+  options.module_name = "r-dom";
   options.delegated_events = std::vector<std::string>{"pointerdown", "focusin"};
-  options.built_ins = std::vector<std::string>{"For"};
+  options.built_ins = std::vector<std::string>{"For", "Show"};
   options.static_marker = "@once";
-  auto dom = jsxc::config::dom_transform_config(options, {"Show", "For"});
-  EXPECT_EQ(dom.delegated_events, (std::vector<std::string>{"pointerdown", "focusin"}));
-  EXPECT_EQ(dom.static_marker, "@once");
-  EXPECT_EQ(dom.built_ins, (std::vector<std::string>{"Show", "For"}));  // the list given, not `builtIns`
+  auto config = jsxc::config::renderer_config(options, false);
+  EXPECT_EQ(std::vector<std::string>(config.delegated_events.begin(), config.delegated_events.end()),
+            (std::vector<std::string>{"pointerdown", "focusin"}));
+  EXPECT_EQ(std::vector<std::string>(config.built_ins.begin(), config.built_ins.end()), (std::vector<std::string>{"For", "Show"}));
+  EXPECT_EQ(config.static_marker, "@once");
+  EXPECT_EQ(config.module_name, "r-dom");
+  EXPECT_EQ(config.built_ins.data(), options.built_ins->data());
+  EXPECT_EQ(config.delegated_events.data(), options.delegated_events->data());
+  EXPECT_EQ(config.static_marker.data(), options.static_marker->data());
+  EXPECT_EQ(config.module_name.data(), options.module_name->data());
 }
 
 TEST(StaticMarker, DefaultOnlyWhenAbsent) {
@@ -97,29 +107,40 @@ TEST(DomRenderer, FirstEntryNamedExactlyDom) {
   EXPECT_EQ(found, &(*two)[1]);
 }
 
-TEST(DynamicDomConfig, TakesTheEntryAndTheDomSwitches) {
+// "dynamic" finds the "dom" entry; the DOM side it embeds imports from the entry's module (or the
+// top-level one), resolves no built-ins and keeps every DOM switch. Other modes embed nothing.
+TEST(RendererConfig, DynamicEmbedsTheDomEntry) {
   TransformOptions options;
   options.module_name = "r-universal";
   options.built_ins = std::vector<std::string>{"For"};
   options.delegated_events = std::vector<std::string>{"wheel"};
   options.hydratable = true;
   options.omit_quotes = false;
-  std::string top = *options.module_name;
+  options.renderers = std::vector<RendererOption>{entry("canvas", {"rect"}), entry("dom", {"div", "span"}, "r-dom")};
 
-  RendererOption own = entry("dom", {"div", "span"}, "r-dom");
-  auto config = jsxc::config::dynamic_dom_config(options, own, top);
-  EXPECT_EQ(config.dom_elements, (std::vector<std::string>{"div", "span"}));
-  EXPECT_EQ(config.delegated_events, (std::vector<std::string>{"wheel"}));
-  EXPECT_EQ(config.static_marker, "@static");
-  EXPECT_EQ(config.module_name, "r-dom");
-  EXPECT_EQ(config.flags, jsxc::config::dom_flags(options));
-  EXPECT_TRUE(config.flags.hydratable);
-  EXPECT_FALSE(config.flags.omit_quotes);
+  EXPECT_FALSE(jsxc::config::renderer_config(options, false).embedded_dom.has_value());
+  auto config = jsxc::config::renderer_config(options, true);
+  ASSERT_TRUE(config.embedded_dom.has_value());
+  EXPECT_EQ(std::vector<std::string>(config.embedded_dom->elements.begin(), config.embedded_dom->elements.end()),
+            (std::vector<std::string>{"div", "span"}));
+  EXPECT_EQ(config.embedded_dom->module_name, "r-dom");
+  EXPECT_EQ(config.module_name, "r-universal");
 
-  RendererOption borrowed = entry("dom", {});
-  auto fallback = jsxc::config::dynamic_dom_config(options, borrowed, top);
-  EXPECT_EQ(fallback.module_name, "r-universal");
-  EXPECT_EQ(fallback.module_name.data(), top.data());  // borrowed, not copied
+  auto dom = jsxc::config::embedded_dom_config(config);
+  EXPECT_EQ(dom.module_name, "r-dom");
+  EXPECT_TRUE(dom.built_ins.empty());
+  EXPECT_EQ(std::vector<std::string>(dom.delegated_events.begin(), dom.delegated_events.end()), (std::vector<std::string>{"wheel"}));
+  EXPECT_EQ(dom.static_marker, "@static");
+  EXPECT_EQ(dom.flags, jsxc::config::dom_flags(options));
+  EXPECT_TRUE(dom.flags.hydratable);
+  EXPECT_FALSE(dom.flags.omit_quotes);
+  EXPECT_FALSE(dom.embedded_dom.has_value());
+
+  options.renderers = std::vector<RendererOption>{entry("dom", {})};
+  auto fallback = jsxc::config::renderer_config(options, true);
+  ASSERT_TRUE(fallback.embedded_dom.has_value());
+  EXPECT_EQ(fallback.embedded_dom->module_name, "r-universal");
+  EXPECT_EQ(fallback.embedded_dom->module_name.data(), options.module_name->data());  // borrowed, not copied
 }
 
 struct SourceTypeRow {

@@ -93,9 +93,11 @@ std::string rewrite(std::string_view expression, syntax::Node* (*fn)(dom::AstDom
   std::string source = "x = " + std::string(expression) + ";";
   syntax::Node* parsed = parse_expression(arena, source);
   if (!parsed) return "parse error";
-  config::DomTransformConfig config;
+  config::RendererConfig config;
+  config.module_name = "r-dom";
+  config.static_marker = "";
   config.flags.wrap_conditionals = wrap_conditionals;
-  dom::AstDomTransform t(config, "r-dom", source, arena);
+  dom::AstDomTransform t(config, source, arena);
   return compact_code(fn(t, parsed));
 }
 

@@ -108,7 +108,7 @@ TEST(DomEvents, DelegationOptions) {
                 },
                 dom_flags([](jsxc::config::DomFlags& f) { f.delegate_events = false; }));
   auto extra = [](std::vector<std::string> names) {
-    return DomConfigEdit([names](jsxc::config::DomTransformConfig& c) { c.delegated_events = names; });
+    return DomConfigEdit([names](jsxc::config::RendererConfig& c) { c.delegated_events = names; });
   };
   expect_events({{"<div onScroll={() => f()}/>", "_el$.$$scroll = () => f();", "delegateEvents", R"("scroll")"},
                  {"<div onScroll={h}/>", R"(_$addEvent(_el$, "scroll", h, true);)", "addEvent", ""}},

@@ -27,10 +27,10 @@ Result compile(std::string_view source, const Options& options = {}) {
   test::ParsedModule parsed = test::parse_module(arena, source);
   EXPECT_TRUE(parsed.program) << parsed.error;
   if (!parsed.program) return {};
-  config::DomTransformConfig config;
-  config.static_marker = "@static";
+  config::RendererConfig config;
+  config.module_name = "r-dom";
   if (options) options(config.flags);
-  dom::AstDomTransform transform(config, "r-dom", source, arena);
+  dom::AstDomTransform transform(config, source, arena);
   transform.process_statements(parsed.program->body);
   Result result;
   if (transform.failed()) {

@@ -53,7 +53,7 @@ TEST(DomSpread, EntriesAndGetters) {
 }
 
 TEST(DomSpread, TheStaticMarkerOption) {
-  auto marker = [](std::string text) { return DomConfigEdit([text](jsxc::config::DomTransformConfig& c) { c.static_marker = text; }); };
+  auto marker = [](std::string text) { return DomConfigEdit([text](jsxc::config::RendererConfig& c) { c.static_marker = text; }); };
   // An empty marker is in every text: no getters at all.
   expect_elements({{"<div {...p} title={t()} class={c}/>", "<div>", "_$spread(_el$, _$mergeProps(p, { title: t(), class: c }), false);",
                     "spread mergeProps"}},

@@ -21,10 +21,10 @@ std::string lower(std::string_view source, const Options& options = {}) {
   syntax::Arena arena;
   test::ParsedModule parsed = test::parse_module(arena, source);
   if (!parsed.program) return "test input: " + parsed.error;
-  config::DomTransformConfig config;
-  config.static_marker = "@static";
+  config::RendererConfig config;
+  config.module_name = "r-dom";
   if (options) options(config.flags);
-  dom::AstDomTransform transform(config, "r-dom", source, arena);
+  dom::AstDomTransform transform(config, source, arena);
   transform.process_statements(parsed.program->body);
   if (transform.failed()) return transform.error_slot().failure().text();
   transform.prepend_helpers(parsed.program->body);
@@ -365,7 +365,10 @@ TEST(DomTransform, PrintedOutput) {
     syntax::Arena arena;
     test::ParsedModule parsed = test::parse_module(arena, c.source);
     ASSERT_TRUE(parsed.program);
-    dom::AstDomTransform transform(config::DomTransformConfig{}, "r-dom", c.source, arena);
+    config::RendererConfig config;
+    config.module_name = "r-dom";
+    config.static_marker = "";
+    dom::AstDomTransform transform(config, c.source, arena);
     transform.process_statements(parsed.program->body);
     ASSERT_FALSE(transform.failed());
     transform.prepend_helpers(parsed.program->body);

@@ -40,7 +40,12 @@ std::string lower(std::string_view source, const Options& options) {
   syntax::Arena arena;
   syntax::ParseResult parsed = syntax::parse(arena, source, syntax::SourceType::jsx_module());
   if (!parsed.ok) return "test input: " + std::string(parsed.diagnostic.message);
-  ssr::AstSsrTransform transform("r", options.built_ins, options.hydratable, options.static_marker, source, arena);
+  config::RendererConfig config;
+  config.module_name = "r";
+  config.built_ins = options.built_ins;
+  config.flags.hydratable = options.hydratable;
+  config.static_marker = options.static_marker;
+  ssr::AstSsrTransform transform(config, source, arena);
   transform.process_statements(parsed.program->body);
   if (transform.failed()) return transform.error_slot().failure().text();
   transform.prepend_helpers(parsed.program->body);

@@ -24,10 +24,10 @@ DomLowering lower_dom(std::string_view source, const DomConfigEdit& edit) {
     result.error = parsed.error;
     return result;
   }
-  config::DomTransformConfig config;
-  config.static_marker = std::string(config::kDefaultStaticMarker);
+  config::RendererConfig config;
+  config.module_name = "r-dom";
   if (edit) edit(config);
-  dom::AstDomTransform transform(config, "r-dom", source, arena);
+  dom::AstDomTransform transform(config, source, arena);
   transform.process_statements(parsed.program->body);
   if (transform.failed()) {
     result.error = transform.error_slot().failure().text();
@@ -51,7 +51,7 @@ DomLowering lower_dom(std::string_view source, const DomConfigEdit& edit) {
 }
 
 DomConfigEdit dom_flags(std::function<void(config::DomFlags&)> edit) {
-  return [edit = std::move(edit)](config::DomTransformConfig& config) { edit(config.flags); };
+  return [edit = std::move(edit)](config::RendererConfig& config) { edit(config.flags); };
 }
 
 void expect_elements(const std::vector<ElementCase>& cases, const DomConfigEdit& edit) {

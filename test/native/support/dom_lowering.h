@@ -30,7 +30,7 @@ struct DomLowering {
   std::string built_ins;               // "Show For": the built-in components imported, in order
 };
 
-using DomConfigEdit = std::function<void(config::DomTransformConfig&)>;
+using DomConfigEdit = std::function<void(config::RendererConfig&)>;
 
 DomLowering lower_dom(std::string_view source, const DomConfigEdit& edit = {});
 
