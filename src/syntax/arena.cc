@@ -103,6 +103,8 @@ thread_local ChunkCache chunk_cache;
 
 }  // namespace
 
+size_t Arena::cached_bytes() { return chunk_cache.bytes; }
+
 Arena::~Arena() {
   Chunk* c = chunks_;
   while (c) {

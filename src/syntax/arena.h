@@ -74,10 +74,15 @@ class Arena {
   // Bytes handed out so far (for benchmarks and tests).
   size_t bytes_allocated() const { return used_before_ + static_cast<size_t>(cur_ - chunk_start_); }
 
- // Upper bounds of one chunk's size (bigger requests get a chunk of their own size) and of the
-  // bytes the per-thread cache keeps.
+  // Bytes of chunks the calling thread's cache holds for the next arena (for benchmarks and tests).
+  static size_t cached_bytes();
+
+  // Upper bounds of one chunk's size (bigger requests get a chunk of their own size) and of the
+  // bytes the per-thread cache keeps: a typical file's arena fits in it many times over, a thread
+  // (of the batch pool, say) keeps no more between files, and a huge file's chunks go back to the
+  // system when its arena dies.
   static constexpr size_t kMaxChunkSize = size_t(64) << 20;
-  static constexpr size_t kMaxCachedChunkBytes = size_t(64) << 20;
+  static constexpr size_t kMaxCachedChunkBytes = size_t(16) << 20;
 
   struct Chunk {
     Chunk* prev;

@@ -77,6 +77,36 @@ TEST(Arena, ArenasOnOtherThreadsKeepTheirOwnChunks) {
   EXPECT_TRUE(ok2);
 }
 
+TEST(Arena, KeepsBoundedChunksForTheNextArenaOnItsThread) {
+  // On a fresh thread: the cache starts empty, keeps a dead arena's chunks up to the bound, hands
+  // them to the next arena, and lets a chunk beyond the bound go.
+  std::thread([] {
+    EXPECT_EQ(Arena::cached_bytes(), 0u);
+    {
+      Arena a;
+      a.expect(size_t(4) << 20);
+      a.allocate(100, 1);
+    }
+    size_t kept = Arena::cached_bytes();
+    EXPECT_GE(kept, size_t(4) << 20);
+    EXPECT_LE(kept, Arena::kMaxCachedChunkBytes);
+    {
+      Arena b;
+      b.expect(size_t(4) << 20);
+      b.allocate(100, 1);
+      EXPECT_EQ(Arena::cached_bytes(), 0u);  // the chunk went back into use
+    }
+    EXPECT_EQ(Arena::cached_bytes(), kept);
+    {
+      Arena huge;
+      auto* p = static_cast<char*>(huge.allocate(Arena::kMaxCachedChunkBytes + 1, 1));
+      p[0] = 1;
+    }
+    EXPECT_LE(Arena::cached_bytes(), Arena::kMaxCachedChunkBytes);
+    EXPECT_GE(Arena::cached_bytes(), kept);
+  }).join();
+}
+
 TEST(Arena, CopiesAndConcatenatesIntoItsOwnMemory) {
   Arena arena;
   std::string s = "hello";
