@@ -45,7 +45,7 @@ Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* 
   const bool custom_element = hyphenated || has_is_attribute(opening);
   const bool needs_owner = config_.flags.context_to_custom_elements && (custom_element || *tag == "slot");
   use(Helper::Template);
-  TreeText id(arena_, shared::template_id(templates_.register_template(markup, custom_element)));
+  TreeText id(arena_, shared::template_id(templates_.register_template(arena_, markup, custom_element)));
   Span span = element->span();
   Node* instance = template_call(span, id);
   if (!wrapper.empty()) {

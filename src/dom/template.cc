@@ -1,5 +1,6 @@
 #include "dom/template.h"
 
+#include <functional>
 #include <iterator>
 
 #include "shared/ast.h"
@@ -43,7 +44,10 @@ constexpr shared::HelperName kHelpers[kHelperCount] = {
 
 // `var _tmpl$N = /* @__PURE__ */ _$template(`markup`[, 1]);`
 Node* template_declaration(Arena& arena, uint32_t index, const TemplateEntry& entry) {
-  Node* literal = shared::make_template_literal(arena, kNoSpan, TreeText(arena, template_literal_raw(entry.markup)), TreeText(arena, entry.markup));
+  // Markup with no byte that `template_literal_raw` escapes is its own raw text.
+  const bool plain = entry.markup.view().find_first_of("\\`$\r\xED") == std::string_view::npos;
+  TreeText raw = plain ? entry.markup : TreeText(arena, template_literal_raw(entry.markup));
+  Node* literal = shared::make_template_literal(arena, kNoSpan, raw, entry.markup);
   NodeList args = make_list(arena, {literal});
   if (entry.custom_element) args.push_back(arena, shared::make_number_literal(arena, kNoSpan, 1));
   CallExpression* call = call_identifier(arena, kNoSpan, helper_local(Helper::Template), args);
@@ -64,12 +68,31 @@ static_assert(std::size(kLocals) <= shared::LoweringServices::kMaxLocalKinds && 
 
 shared::LocalTable local_table() { return kLocals; }
 
-uint32_t DomTemplateState::register_template(std::string_view markup, bool custom_element) {
-  std::string key(markup);
-  key += custom_element ? '1' : '0';
-  auto [it, added] = template_index_.try_emplace(std::move(key), static_cast<uint32_t>(templates.size()));
-  if (added) templates.push_back(TemplateEntry{std::string(markup), custom_element});
-  return it->second;
+namespace {
+size_t template_hash(std::string_view markup, bool custom_element) { return std::hash<std::string_view>{}(markup) ^ (custom_element ? 0x9E3779B9u : 0u); }
+}  // namespace
+
+uint32_t DomTemplateState::register_template(Arena& arena, std::string_view markup, bool custom_element) {
+  if ((templates.size() + 1) * 2 > slot_count_) {
+    uint32_t count = slot_count_ ? slot_count_ * 2 : 16;
+    uint32_t* slots = arena.make_array<uint32_t>(count);  // zeroed
+    for (uint32_t i = 0; i < templates.size(); ++i) {
+      size_t at = template_hash(templates[i].markup, templates[i].custom_element) & (count - 1);
+      while (slots[at] != 0) at = (at + 1) & (count - 1);
+      slots[at] = i + 1;
+    }
+    slots_ = slots;
+    slot_count_ = count;
+  }
+  size_t at = template_hash(markup, custom_element) & (slot_count_ - 1);
+  for (; slots_[at] != 0; at = (at + 1) & (slot_count_ - 1)) {
+    const TemplateEntry& entry = templates[slots_[at] - 1];
+    if (entry.custom_element == custom_element && entry.markup == markup) return slots_[at] - 1;
+  }
+  uint32_t index = templates.size();
+  templates.push_back(arena, TemplateEntry{TreeText(arena, markup), custom_element});
+  slots_[at] = index + 1;
+  return index;
 }
 
 ExpressionStatement* insert_statement(Arena& arena, Span span, TreeText parent, Node* value, Node* marker) {

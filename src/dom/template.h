@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "shared/ast.h"
@@ -63,22 +62,25 @@ enum class Local : uint8_t { Element, Ref, Condition };
 shared::LocalTable local_table();
 
 struct TemplateEntry {
-  std::string markup;
+  TreeText markup;  // in the arena
   bool custom_element = false;
 };
 
 // The per-file state of the DOM renderer besides the lowering services (helper flags, built-ins
 // and counters, in shared/lowering.h).
 struct DomTemplateState {
-  std::vector<TemplateEntry> templates;  // index = template number (`template_id`)
+  syntax::ArenaVec<TemplateEntry> templates;  // index = template number (`template_id`)
   std::vector<std::string> delegated_events;  // unique, in order of first registration
 
-  // The index of the (markup, flag) entry, appended when new.
-  uint32_t register_template(std::string_view markup, bool custom_element);
+  // The index of the (markup, flag) entry, appended (its markup copied into `arena`) when new.
+  uint32_t register_template(Arena& arena, std::string_view markup, bool custom_element);
 
  private:
-  // markup + one flag byte -> index, so that deduplication costs no scan of the list.
-  std::unordered_map<std::string, uint32_t> template_index_;
+  // Open addressing over `templates`, in the arena: each slot holds an entry's index + 1 (0 is
+  // empty), the table is a power of two at most half full, so deduplication costs no scan of the
+  // list and no heap allocation.
+  uint32_t* slots_ = nullptr;
+  uint32_t slot_count_ = 0;
 };
 
 // ---- Builders of runtime calls (they never set helper flags; their callers do) -----------------

@@ -6,6 +6,12 @@ namespace jsxc::shared {
 
 using namespace syntax;
 
+void NameList::grow() {
+  slots_.assign(slots_.empty() ? 16 : slots_.size() * 2, 0);
+  names_.reserve(slots_.size() / 2);
+  for (uint32_t i = 0; i < names_.size(); ++i) slots_[slot_of(names_[i])] = i + 1;
+}
+
 void collect_binding_names(const Node* pattern, NameList& names) {
   // Patterns nest no deeper than the parser allows, so plain recursion is bounded.
   if (!pattern) return;

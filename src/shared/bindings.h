@@ -6,8 +6,9 @@
 // are views into the source.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "shared/utils.h"
@@ -15,19 +16,34 @@
 
 namespace jsxc::shared {
 
-// An ordered list of unique names.
+// An ordered list of unique names, with an open-addressing index over it: the index and the list
+// grow by doubling, so a file's names cost a few allocations in all, not one per name.
 class NameList {
  public:
   // Appends `name` unless it is already listed.
   void push_unique(std::string_view name) {
-    if (seen_.insert(name).second) names_.push_back(name);
+    if ((names_.size() + 1) * 2 > slots_.size()) grow();
+    size_t at = slot_of(name);
+    if (slots_[at] != 0) return;
+    names_.push_back(name);
+    slots_[at] = static_cast<uint32_t>(names_.size());
   }
-  bool contains(std::string_view name) const { return seen_.count(name) != 0; }
+  bool contains(std::string_view name) const { return !slots_.empty() && slots_[slot_of(name)] != 0; }
   const std::vector<std::string_view>& names() const { return names_; }
 
  private:
+  // The slot holding `name`, or the empty slot where it would go.
+  size_t slot_of(std::string_view name) const {
+    const size_t mask = slots_.size() - 1;
+    size_t at = std::hash<std::string_view>{}(name) & mask;
+    while (slots_[at] != 0 && names_[slots_[at] - 1] != name) at = (at + 1) & mask;
+    return at;
+  }
+  // Doubles the index (a power of two, at most half full) and makes room in the list to match.
+  void grow();
+
   std::vector<std::string_view> names_;
-  std::unordered_set<std::string_view> seen_;
+  std::vector<uint32_t> slots_;  // index into `names_` + 1; 0 is empty
 };
 
 struct StaticBindings {

@@ -37,7 +37,7 @@ Result compile(std::string_view source, const Options& options = {}) {
     result.error = transform.error_slot().failure().text();
     result.error_span = transform.error_slot().failure().span;
   }
-  for (const auto& entry : transform.templates().templates) result.templates.push_back(entry.markup + (entry.custom_element ? " [ce]" : ""));
+  for (const auto& entry : transform.templates().templates) result.templates.push_back(std::string(entry.markup) + (entry.custom_element ? " [ce]" : ""));
   return result;
 }
 
@@ -200,6 +200,15 @@ TEST(DomMarkup, TemplatesAreDeduplicatedAndNumberedInCompletionOrder) {
       // The inner element inside an expression child is finished first.
       {"<div>{f(<span/>)}</div>;", "<span> | <div>"},
   });
+  // Enough distinct templates that the index grows several times: each repeat still finds its
+  // first number, whether it comes before or after a growth.
+  std::string source, expected;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 40; ++i) source += "<p id=\"t" + std::to_string(i) + "\"/>;";
+  for (int i = 0; i < 40; ++i) expected += (i ? " | " : "") + std::string("<p id=t") + std::to_string(i) + ">";
+  Result r = compile(source);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(joined(r), expected);
 }
 
 // Fragments among the children put their children in their place; namespaced names are written

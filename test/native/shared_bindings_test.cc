@@ -1,5 +1,7 @@
 // `this` capture naming and the file-wide static bindings, on hand-built statements.
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "shared/ast.h"
 #include "shared/bindings.h"
@@ -126,6 +128,18 @@ TEST(SharedBindings, PatternsBindEveryName) {
   NameList list;
   collect_binding_names(s.array({s.id("x"), s.id("x"), s.rest(s.id("y"))}), list);
   EXPECT_EQ(names(list), "x,y");
+  // Past the first sizes of the index: order kept, repeats dropped, lookups still exact.
+  NameList many;
+  std::vector<std::string> words;
+  for (int i = 0; i < 100; ++i) words.push_back("n" + std::to_string(i));
+  std::string expected;
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& w : words) many.push_unique(w);
+  for (const std::string& w : words) expected += (expected.empty() ? "" : ",") + w;
+  EXPECT_EQ(names(many), expected);
+  EXPECT_TRUE(many.contains("n99"));
+  EXPECT_FALSE(many.contains("n100"));
+  EXPECT_FALSE(NameList().contains("x"));
 }
 
 TEST(SharedBindings, ImportsFunctionsAndExports) {

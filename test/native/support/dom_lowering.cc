@@ -42,7 +42,7 @@ DomLowering lower_dom(std::string_view source, const DomConfigEdit& edit) {
     if (!result.built_ins.empty()) result.built_ins += ' ';
     result.built_ins += name;
   }
-  for (const auto& entry : transform.templates().templates) result.templates.push_back(entry.markup);
+  for (const auto& entry : transform.templates().templates) result.templates.emplace_back(entry.markup);
   result.code = compact_code(parsed.program->body);
   NodeList& body = parsed.program->body;
   transform.prepend_helpers(body);
