@@ -124,6 +124,11 @@ ParseResult Parser::run() {
   program->sourceType = module_ ? SourceKind::Module : SourceKind::Script;
   program->hashbang = hashbang;
   ts_ambient_ = type_.declaration;
+  // Room for what a small file needs, so that these lists do not grow item by item (1, 2, 4, ...)
+  // from empty on every call.
+  scratch_.reserve(256);
+  scopes_.reserve(32);
+  entries_.reserve(128);
   if (!failed_) {
     enter_scope(kScopeTop);
     if (parse_statement_list(program->body, Tok::EndOfFile, true, true)) {
