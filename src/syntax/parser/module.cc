@@ -214,7 +214,8 @@ bool Parser::check_local_exports() {
   }
   for (const NameRef& r : nested_exports_) {
     if (first && first->start < r.start) break;
-    if (!(slot_flags_[find_slot(r.name)] & kSlotDeclared)) {
+    const uint32_t slot = find_slot(r.name);  // first: a growth moves the arrays
+    if (!(slot_flags_[slot] & kSlotDeclared)) {
       first = &r;
       break;
     }

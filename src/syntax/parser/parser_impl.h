@@ -10,7 +10,9 @@
 // fails with "too deeply nested". Left-deep chains (a.b.c, f()(), a + b + c) are built with loops.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -495,12 +497,15 @@ class Parser {
   std::vector<NameEntry> entries_;
   // The one name table of the parse: per slot the name, its hash, the newest scope entry, the
   // kSlot* bits, and the newest private name and label of that spelling.
-  std::vector<std::string_view> slot_names_;
-  std::vector<uint32_t> slot_heads_;
-  std::vector<uint32_t> slot_hashes_;
-  std::vector<uint8_t> slot_flags_;
-  std::vector<uint32_t> slot_private_heads_;
-  std::vector<uint32_t> slot_label_heads_;
+  // The six arrays share one allocation (`slot_storage_`), made again at each growth.
+  std::unique_ptr<std::byte[]> slot_storage_;
+  std::string_view* slot_names_ = nullptr;
+  uint32_t* slot_heads_ = nullptr;
+  uint32_t* slot_hashes_ = nullptr;
+  uint8_t* slot_flags_ = nullptr;
+  uint32_t* slot_private_heads_ = nullptr;
+  uint32_t* slot_label_heads_ = nullptr;
+  uint32_t slot_capacity_ = 0;  // a power of two, or 0 before the first name
   uint32_t slot_count_ = 0;
   uint32_t find_slot(std::string_view name);
 

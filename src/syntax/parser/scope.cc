@@ -5,6 +5,8 @@
 // slots, so no scope owns a map of its own.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 #include "syntax/parser/parser_impl.h"
 
@@ -32,22 +34,34 @@ uint32_t hash_name(std::string_view s) {
 // Probing reads only the hashes (4 bytes a slot, 0 for an empty one), so that a miss on a big
 // table touches one cache line instead of one per probed name; names are compared on a hash match.
 uint32_t Parser::find_slot(std::string_view name) {
-  if (slot_count_ * 2 >= slot_hashes_.size()) {
+  if (slot_count_ * 2 >= slot_capacity_) {
     // Grow and rehash (slots keep their heads).
-    std::vector<std::string_view> old_names = std::move(slot_names_);
-    std::vector<uint32_t> old_heads = std::move(slot_heads_);
-    std::vector<uint32_t> old_hashes = std::move(slot_hashes_);
-    std::vector<uint8_t> old_flags = std::move(slot_flags_);
-    std::vector<uint32_t> old_private_heads = std::move(slot_private_heads_);
-    std::vector<uint32_t> old_label_heads = std::move(slot_label_heads_);
-    size_t cap = old_hashes.empty() ? 256 : old_hashes.size() * 2;
-    slot_names_.assign(cap, std::string_view());
-    slot_heads_.assign(cap, kNoPos);
-    slot_hashes_.assign(cap, 0);
-    slot_flags_.assign(cap, 0);
-    slot_private_heads_.assign(cap, kNoPos);
-    slot_label_heads_.assign(cap, kNoPos);
-    for (size_t i = 0; i < old_hashes.size(); ++i) {
+    std::unique_ptr<std::byte[]> old_storage = std::move(slot_storage_);
+    const std::string_view* old_names = slot_names_;
+    const uint32_t* old_heads = slot_heads_;
+    const uint32_t* old_hashes = slot_hashes_;
+    const uint8_t* old_flags = slot_flags_;
+    const uint32_t* old_private_heads = slot_private_heads_;
+    const uint32_t* old_label_heads = slot_label_heads_;
+    const size_t old_cap = slot_capacity_;
+    size_t cap = old_cap == 0 ? 256 : old_cap * 2;
+    // Names first, then the 4-byte arrays, then the flags: each array starts aligned.
+    slot_storage_ = std::make_unique_for_overwrite<std::byte[]>(cap * (sizeof(std::string_view) + 4 * sizeof(uint32_t) + 1));
+    std::byte* at = slot_storage_.get();
+    auto carve = [&](auto*& array, auto fill) {
+      using T = std::remove_reference_t<decltype(*array)>;
+      array = reinterpret_cast<T*>(at);
+      std::uninitialized_fill_n(array, cap, fill);
+      at += cap * sizeof(T);
+    };
+    carve(slot_names_, std::string_view());
+    carve(slot_heads_, kNoPos);
+    carve(slot_hashes_, 0u);
+    carve(slot_private_heads_, kNoPos);
+    carve(slot_label_heads_, kNoPos);
+    carve(slot_flags_, uint8_t{0});
+    slot_capacity_ = static_cast<uint32_t>(cap);
+    for (size_t i = 0; i < old_cap; ++i) {
       if (!old_hashes[i]) continue;
       uint32_t s = old_hashes[i] & (cap - 1);
       while (slot_hashes_[s]) s = (s + 1) & (cap - 1);
@@ -62,11 +76,11 @@ uint32_t Parser::find_slot(std::string_view name) {
       for (uint32_t l = old_label_heads[i]; l != kNoPos; l = labels_[l].older) labels_[l].slot = s;
     }
   }
-  size_t mask = slot_hashes_.size() - 1;
+  size_t mask = slot_capacity_ - 1;
   uint32_t h = hash_name(name);
   if (!h) h = 1;
   uint32_t s = h & mask;
-  const uint32_t* hashes = slot_hashes_.data();
+  const uint32_t* hashes = slot_hashes_;
   while (hashes[s]) {
     if (hashes[s] == h && slot_names_[s] == name) return s;
     s = (s + 1) & mask;
@@ -189,7 +203,8 @@ void Parser::note_ts_declaration(std::string_view name, bool hoisted) {
   size_t s = scopes_.size() - 1;
   if (hoisted)
     while (s > 0 && !(scopes_[s].flags & (kScopeFunction | kScopeNamespace | kScopeAmbientModule))) --s;
-  uint8_t& flags = slot_flags_[find_slot(name)];
+  const uint32_t slot = find_slot(name);  // first: a growth moves the arrays
+  uint8_t& flags = slot_flags_[slot];
   flags |= kSlotDeclared;
   if (s == 0 || (scopes_[s].flags & kScopeGlobal)) flags |= kSlotFileDeclared;
 }
@@ -199,7 +214,8 @@ bool Parser::check_ts_function_name(std::string_view name, uint32_t start, uint3
   if (!strict_)
     while (s > 0 && !(scopes_[s].flags & (kScopeFunction | kScopeNamespace | kScopeAmbientModule))) --s;
   // TypeScript records parameters only (see declare_name).
-  for (uint32_t e = slot_heads_[find_slot(name)]; e != kNoPos; e = entries_[e].older) {
+  const uint32_t slot = find_slot(name);  // first: a growth moves the arrays
+  for (uint32_t e = slot_heads_[slot]; e != kNoPos; e = entries_[e].older) {
     if (entries_[e].scope == s) {
       fail(format("Identifier `", name, "` has already been declared"), start, end);
       return false;
@@ -217,7 +233,8 @@ const Parser::Label* Parser::find_label(std::string_view name) {
   for (size_t i = label_base_; i < linear_end; ++i)
     if (labels_[i].name == name) return &labels_[i];
   if (labels_.size() <= deep) return nullptr;
-  uint32_t newest = slot_label_heads_[find_slot(name)];
+  const uint32_t slot = find_slot(name);  // first: a growth moves the arrays
+  uint32_t newest = slot_label_heads_[slot];
   return newest != kNoPos && newest >= deep ? &labels_[newest] : nullptr;
 }
 
@@ -295,7 +312,8 @@ bool Parser::exit_class_privates() {
   private_frames_.pop_back();
   size_t keep = f.first_use;
   for (size_t i = f.first_use; i < private_uses_.size(); ++i) {
-    uint32_t newest = slot_private_heads_[find_slot(private_uses_[i].name)];
+    const uint32_t slot = find_slot(private_uses_[i].name);  // first: a growth moves the arrays
+    uint32_t newest = slot_private_heads_[slot];
     if (newest != kNoPos && newest >= f.first_name) continue;
     if (private_frames_.empty()) {
       fail(format("Private field `#", private_uses_[i].name, "` must be declared in an enclosing class"),
