@@ -17,7 +17,9 @@ bool is_jsx(const Node* node) { return node && (node->is<JSXElement>() || node->
 }  // namespace
 
 AstDomTransform::AstDomTransform(const config::RendererConfig& config, std::string_view source, Arena& arena)
-    : JsxTraversal(arena, source, config.module_name, helper_table(), local_table(), config.built_ins), config_(config) {}
+    : JsxTraversal(arena, source, config.module_name, helper_table(), local_table(), config.built_ins), config_(config) {
+  unwalked_.reserve(16);  // a small file's skipped subtrees, without growing from empty
+}
 
 // The slot of a candidate for statement-level lowering: the initializer of a one-declarator
 // declaration, or the argument of a return (whose outer parentheses are dropped in any case).
