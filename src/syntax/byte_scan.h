@@ -77,6 +77,22 @@ inline uint32_t line_or_non_ascii_mask16(const unsigned char* p) {
 #endif
 }
 
+// Bit i set when byte i of the sixteen at `p` needs a look of its own in a JSON string: a control
+// character, a quote, a backslash, or a byte >= 0x80.
+inline uint32_t json_special_mask16(const unsigned char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed compares: bytes >= 0x80 are negative, so "below 0x20" catches them too.
+  __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+  __m128i quote = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(low, quote)));
+#else
+  uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(p[i] < 0x20 || p[i] >= 0x80 || p[i] == '"' || p[i] == '\\') << i;
+  return m;
+#endif
+}
+
 // Bit i set when byte i of the sixteen at `p` is one of `a`, `b`, `c` and `d`.
 inline uint32_t any_of_four_mask16(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
 #if defined(__SSE2__)

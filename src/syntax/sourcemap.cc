@@ -11,11 +11,34 @@ namespace jsxc::syntax {
 namespace {
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// The digits of every value of one or two digits, [-512, 512): most deltas. Entry `v + 512`
+// holds the digits in [0] and [1] and their count in [3].
+struct ShortVlqs {
+  static constexpr int kBound = 512;
+  char e[2 * kBound][4] = {};
+  constexpr ShortVlqs() {
+    for (int value = -kBound; value < kBound; ++value) {
+      unsigned v = value < 0 ? (static_cast<unsigned>(-value) << 1) | 1 : static_cast<unsigned>(value) << 1;
+      char* d = e[value + kBound];
+      if (v < 32) {
+        d[0] = kBase64[v];
+        d[3] = 1;
+      } else {
+        d[0] = kBase64[(v & 31) | 32];
+        d[1] = kBase64[v >> 5];
+        d[3] = 2;
+      }
+    }
+  }
+};
+constexpr ShortVlqs kShortVlqs;
+
 // Writes the VLQ of `value` at `p` (room for 7 digits) and returns the end.
 inline char* write_vlq(char* p, int64_t value) {
-  if (value > -16 && value < 16) {  // one digit: most deltas
-    *p++ = kBase64[value < 0 ? ((-value) << 1) | 1 : value << 1];
-    return p;
+  if (value >= -ShortVlqs::kBound && value < ShortVlqs::kBound) {
+    const char* d = kShortVlqs.e[value + ShortVlqs::kBound];
+    std::memcpy(p, d, 2);
+    return p + d[3];
   }
   uint64_t v = value < 0 ? ((static_cast<uint64_t>(-(value + 1)) + 1) << 1) | 1 : static_cast<uint64_t>(value) << 1;
   do {
@@ -34,13 +57,21 @@ void append_vlq(std::string& out, int64_t value) {
   out.append(digits, write_vlq(digits, value) - digits);
 }
 
-char* SourceMapBuilder::room(size_t bytes) {
-  if (size_ + bytes > buf_.size()) buf_.resize(std::max(buf_.size() * 2, size_ + bytes + 64));
-  return buf_.data() + size_;
+void SourceMapBuilder::set_capacity(size_t bytes) {
+  std::unique_ptr<char[]> bigger(new char[bytes]);  // not zeroed: only written bytes are read
+  if (size_) std::memcpy(bigger.get(), buf_.get(), size_);
+  buf_ = std::move(bigger);
+  capacity_ = bytes;
 }
 
-void SourceMapBuilder::add_mapping(uint32_t generated_line, uint32_t generated_column, uint32_t source_line,
-                                   uint32_t source_column) {
+char* SourceMapBuilder::grow(size_t bytes) {
+  set_capacity(std::max(capacity_ * 2, size_ + bytes + 64));
+  return buf_.get() + size_;
+}
+
+// Inlined into the loop of `write_source_map`, which calls it once per pair.
+[[gnu::always_inline]] inline void SourceMapBuilder::add(uint32_t generated_line, uint32_t generated_column, uint32_t source_line,
+                                                          uint32_t source_column) {
   if (generated_line < line_) return;  // out of order: mappings only move forward
   if (generated_line == line_ && line_has_segment_) {
     if (generated_column <= prev_column_) return;
@@ -61,15 +92,21 @@ void SourceMapBuilder::add_mapping(uint32_t generated_line, uint32_t generated_c
   *p++ = 'A';  // source index delta: always source 0
   p = write_vlq(p, static_cast<int64_t>(source_line) - prev_source_line_);
   p = write_vlq(p, static_cast<int64_t>(source_column) - prev_source_column_);
-  size_ = p - buf_.data();
+  size_ = p - buf_.get();
   prev_column_ = generated_column;
   prev_source_line_ = source_line;
   prev_source_column_ = source_column;
   line_has_segment_ = true;
 }
 
+void SourceMapBuilder::add_mapping(uint32_t generated_line, uint32_t generated_column, uint32_t source_line,
+                                   uint32_t source_column) {
+  add(generated_line, generated_column, source_line, source_column);
+}
+
 void SourceMapBuilder::write_json(std::string& out, std::string_view source_name, std::string_view source_content) const {
-  out.reserve(out.size() + size_ + source_content.size() + source_content.size() / 16 + source_name.size() + 96);
+  // Room for the escaped strings as `append_json_string` grows the text for them, so that it stays in place.
+  out.reserve(out.size() + size_ + source_content.size() + source_content.size() / 16 + 2 * source_name.size() + 256);
   out += "{\"version\":3,\"sources\":[";
   append_json_string(out, source_name);
   out += "],\"sourcesContent\":[";
@@ -84,11 +121,12 @@ void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string
   LineTable source_lines(source), output_lines(generated);
   PositionCursor source_cursor(&source_lines), output_cursor(&output_lines);
   SourceMapBuilder map;
-  map.reserve(pairs.size() * 6 + 64);
+  // Most segments take 5 to 8 digits and a comma; lines without one take a ';' each.
+  map.reserve(pairs.size() * 8 + output_lines.line_count() + 64);
   for (const MappedOffset& pair : pairs) {
     LineColumn g = output_cursor.locate(generated, pair.generated);
     LineColumn o = source_cursor.locate(source, pair.source);
-    map.add_mapping(g.line, g.column, o.line, o.column);
+    map.add(g.line, g.column, o.line, o.column);
   }
   map.write_json(out, source_name, source);
 }

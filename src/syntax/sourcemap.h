@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,28 +27,41 @@
 
 namespace jsxc::syntax {
 
+// (generated offset, source offset) pairs in printing order: generated offsets never decrease.
+struct MappedOffset {
+  uint32_t generated;
+  uint32_t source;
+};
+using SourceMapPairs = std::vector<MappedOffset>;
+
 // Appends the base64 VLQ of `value` (sign in the lowest bit, 5 bits per digit, low digits first).
 void append_vlq(std::string& out, int64_t value);
 
 class SourceMapBuilder {
  public:
   void reserve(size_t bytes) {
-    if (bytes > buf_.size()) buf_.resize(bytes);
+    if (bytes > capacity_) set_capacity(bytes);
   }
 
   // Adds a segment; a segment at the same generated position as the previous one, or on the same
   // generated line with the same original position, adds nothing, and so does one that goes back.
   void add_mapping(uint32_t generated_line, uint32_t generated_column, uint32_t source_line, uint32_t source_column);
 
-  std::string_view mappings() const { return {buf_.data(), size_}; }
+  std::string_view mappings() const { return {buf_.get(), size_}; }
 
   // Appends {"version":3,"sources":[name],"sourcesContent":[content],"names":[],"mappings":"..."}.
   void write_json(std::string& out, std::string_view source_name, std::string_view source_content) const;
 
  private:
-  char* room(size_t bytes);
+  friend void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string_view generated, std::string_view source,
+                               std::string_view source_name);
+  void add(uint32_t generated_line, uint32_t generated_column, uint32_t source_line, uint32_t source_column);
+  char* room(size_t bytes) { return size_ + bytes <= capacity_ ? buf_.get() + size_ : grow(bytes); }
+  char* grow(size_t bytes);
+  void set_capacity(size_t bytes);
 
-  std::string buf_;  // the digits are written in place; `size_` of them are used
+  std::unique_ptr<char[]> buf_;  // the digits are written in place, `size_` of `capacity_`
+  size_t capacity_ = 0;
   size_t size_ = 0;
   uint32_t line_ = 0;             // generated line that the mappings have reached
   uint32_t prev_column_ = 0;      // generated column of the previous segment on this line
@@ -82,12 +96,6 @@ class PositionCursor {
   bool line_ascii_ = false;  // with `lines_`: the cursor's line is ASCII
 };
 
-// (generated offset, source offset) pairs in printing order: generated offsets never decrease.
-struct MappedOffset {
-  uint32_t generated;
-  uint32_t source;
-};
-using SourceMapPairs = std::vector<MappedOffset>;
 
 // Appends the source map of `generated`, printed from `source`, to `out`.
 void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string_view generated, std::string_view source,

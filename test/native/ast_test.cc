@@ -73,6 +73,57 @@ TEST(Ast, JsonStringsEscapeSurrogatesAndInvalidBytes) {
   EXPECT_EQ(out, "\"\\ud800x\\ufffd\\u0001\"");
 }
 
+// Strings are scanned sixteen bytes at a time, then byte by byte at the end: every escape (and
+// every character kept as it is) must come out the same at each offset of a block and of the tail,
+// and a character must not be cut where a block ends.
+TEST(Ast, JsonStringsEscapeAtEveryOffset) {
+  struct Case {
+    std::string_view in, out;
+  } cases[] = {
+      {"\n", "\\n"},
+      {"\r", "\\r"},
+      {"\t", "\\t"},
+      {"\b", "\\b"},
+      {"\f", "\\f"},
+      {std::string_view("\0", 1), "\\u0000"},
+      {"\x01", "\\u0001"},
+      {"\x1f", "\\u001f"},
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {" ~\x7f", " ~\x7f"},
+      {"\xC3\xA9", "\xC3\xA9"},                  // é
+      {"\xE2\x80\xA8\xE2\x80\xA9", "\xE2\x80\xA8\xE2\x80\xA9"},  // line and paragraph separators stay as they are
+      {"\xE2\x82\xAC", "\xE2\x82\xAC"},           // €
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},   // one character, two UTF-16 units
+      {"\xED\xA0\x80", "\\ud800"},                // an encoded surrogate
+      {"\xFF", "\\ufffd"},
+      {"\x80", "\\ufffd"},
+      {"\xC0\xAF", "\\ufffd\\ufffd"},             // an overlong form: neither byte starts a character
+      {"\xE2\x82", "\\ufffd\\ufffd"},             // cut short before a plain byte or the end
+      {"\xF0\x9F\x98", "\\ufffd\\ufffd\\ufffd"},             // each byte on its own
+  };
+  for (const Case& c : cases) {
+    for (size_t before = 0; before < 34; ++before) {
+      for (size_t after : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}}) {
+        std::string in = std::string(before, 'a') + std::string(c.in) + std::string(after, 'b');
+        std::string out = "[";  // appended after what is there
+        append_json_string(out, in);
+        std::string expected = "[\"" + std::string(before, 'a') + std::string(c.out) + std::string(after, 'b') + "\"";
+        ASSERT_EQ(out, expected) << "case " << testing::PrintToString(std::string(c.in)) << " after " << before << " bytes, before " << after;
+      }
+    }
+  }
+  // Every byte escaped: the output is six times the input.
+  std::string in(1000, '\x02');
+  in += "\xF0\x9F\x98\x80";
+  std::string out;
+  append_json_string(out, in);
+  std::string expected = "\"";
+  for (int i = 0; i < 1000; ++i) expected += "\\u0002";
+  expected += "\xF0\x9F\x98\x80\"";
+  EXPECT_EQ(out, expected);
+}
+
 TEST(Ast, VisitorWalksInSourceOrderAndCanReplaceSlots) {
   Arena arena;
   Program* program = sample_program(arena);

@@ -10,68 +10,120 @@
 
 namespace jsxc::syntax {
 
-void append_json_string(std::string& out, std::string_view s) {
+namespace {
+
+// The escape of each ASCII byte that a JSON string cannot hold as it is (a control character, a
+// quote or a backslash): its length in [7], 0 for a byte that needs none.
+struct AsciiEscapes {
+  char e[128][8] = {};
+  constexpr AsciiEscapes() {
+    constexpr char hex[] = "0123456789abcdef";
+    for (int c = 0; c < 0x20; ++c) {
+      char* d = e[c];
+      d[0] = '\\';
+      char short_form = c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't' : c == '\b' ? 'b' : c == '\f' ? 'f' : 0;
+      if (short_form) {
+        d[1] = short_form;
+        d[7] = 2;
+      } else {
+        d[1] = 'u', d[2] = '0', d[3] = '0', d[4] = hex[c >> 4], d[5] = hex[c & 15];
+        d[7] = 6;
+      }
+    }
+    e['"'][0] = '\\', e['"'][1] = '"', e['"'][7] = 2;
+    e['\\'][0] = '\\', e['\\'][1] = '\\', e['\\'][7] = 2;
+  }
+};
+constexpr AsciiEscapes kAsciiEscapes;
+
+// The longest output of one input byte: "\u0000" for a control character, "\ufffd" for a byte that
+// starts no valid UTF-8 sequence.
+constexpr size_t kMaxEscape = 6;
+
+// Writes the JSON form of the byte or character at `p` (one that `json_special_mask16` flags) at
+// `w`, which has room for 8 bytes, and moves both past it.
+inline void write_special(const unsigned char*& p, const unsigned char* e, char*& w) {
   static const char kHex[] = "0123456789abcdef";
-  out.push_back('"');
+  unsigned char c = *p;
+  if (c < 0x80) {
+    const char* esc = kAsciiEscapes.e[c];
+    std::memcpy(w, esc, 8);
+    w += esc[7];
+    ++p;
+    return;
+  }
+  int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+  bool ok = len > 0 && len <= e - p;
+  for (int i = 1; ok && i < len; ++i) ok = (p[i] & 0xC0) == 0x80;
+  if (!ok) {
+    std::memcpy(w, "\\ufffd", 6);
+    w += 6;
+    ++p;
+    return;
+  }
+  if (len == 3 && c == 0xED && p[1] >= 0xA0) {
+    // An encoded surrogate (WTF-8): written as an escape so the JSON stays valid UTF-8.
+    unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    char buf[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
+    std::memcpy(w, buf, 6);
+    w += 6;
+    p += 3;
+    return;
+  }
+  for (int i = 0; i < len; ++i) w[i] = static_cast<char>(p[i]);
+  w += len;
+  p += len;
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view s) {
   auto* p = reinterpret_cast<const unsigned char*>(s.data());
   auto* e = p + s.size();
-  auto* run = p;  // start of the bytes not yet written, which need no escape
-  auto flush = [&] {
-    out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+  // Written in place into `out`, grown ahead of the writes: one step writes at most 16 bytes (a
+  // block copied whole) or the plain bytes before a special one and 8 more, so room for 32 is
+  // checked once per step. Most text needs few escapes: a first guess of 1/16 more mostly holds.
+  constexpr size_t kStepRoom = 32;
+  size_t base = out.size();
+  out.resize(base + s.size() + s.size() / 16 + 16 * kMaxEscape + 2 * kStepRoom);
+  char* w = out.data() + base;
+  char* limit = out.data() + out.size() - kStepRoom;
+  // Room for `more` input bytes at the first guess and the tail at its worst, after what is written
+  // (the string grows its capacity geometrically).
+  auto grow = [&](size_t more) {
+    size_t used = static_cast<size_t>(w - out.data());
+    out.resize(used + more + more / 16 + 16 * kMaxEscape + 2 * kStepRoom);
+    w = out.data() + used;
+    limit = out.data() + out.size() - kStepRoom;
   };
-  auto escape_unit = [&](unsigned u) {
-    char buf[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
-    out.append(buf, 6);
-  };
-  out.reserve(out.size() + s.size() + 2);
-  while (p < e) {
-    // Eight ASCII bytes at a time that need no escape: no control character, quote or backslash.
-    if (e - p >= 8) {
-      uint32_t plain = plain_json_bytes(p);
-      p += plain;
-      if (plain == 8) continue;
+  *w++ = '"';
+  while (e - p >= 16) {
+    if (w > limit) grow(static_cast<size_t>(e - p));
+    uint32_t special = json_special_mask16(p);
+    std::memcpy(w, p, 16);  // the bytes before the first special one are what is written for them
+    if (!special) {
+      p += 16;
+      w += 16;
+      continue;
     }
+    unsigned plain = static_cast<unsigned>(__builtin_ctz(special));
+    p += plain;
+    w += plain;
+    write_special(p, e, w);
+  }
+  // The last bytes: each one at most 6 written.
+  if (static_cast<size_t>(out.data() + out.size() - w) < 16 * kMaxEscape + 8) grow(static_cast<size_t>(e - p));
+  while (p < e) {
     unsigned char c = *p;
     if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      *w++ = static_cast<char>(c);
       ++p;
-      continue;
+    } else {
+      write_special(p, e, w);
     }
-    if (c < 0x80) {
-      flush();
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default: escape_unit(c); break;
-      }
-      run = ++p;
-      continue;
-    }
-    int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
-    bool ok = len > 0 && p + len <= e;
-    for (int i = 1; ok && i < len; ++i) ok = (p[i] & 0xC0) == 0x80;
-    if (!ok) {
-      flush();
-      out += "\\ufffd";
-      run = ++p;
-      continue;
-    }
-    if (len == 3 && c == 0xED && p[1] >= 0xA0) {
-      // An encoded surrogate (WTF-8): write it as an escape so the JSON stays valid UTF-8.
-      flush();
-      escape_unit(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-      p += len;
-      run = p;
-      continue;
-    }
-    p += len;
   }
-  flush();
-  out.push_back('"');
+  *w++ = '"';
+  out.resize(static_cast<size_t>(w - out.data()));
 }
 
 namespace {
