@@ -44,23 +44,13 @@ std::nullptr_t Parser::unexpected() {
   return fail(format("Unexpected token `", text, "`"), t.start, t.end);
 }
 
-bool Parser::eat(Tok k) {
-  if (!at(k)) return false;
-  next();
-  return true;
-}
-
 bool Parser::eat_contextual(std::string_view name) {
   if (!at_contextual(name)) return false;
   next();
   return true;
 }
 
-bool Parser::expect(Tok k) {
-  if (at(k)) {
-    next();
-    return true;
-  }
+bool Parser::expect_failed(Tok k) {
   if (failed_) return false;
   const Token& t = tok();
   if (t.kind == Tok::EndOfFile) {
@@ -104,8 +94,16 @@ bool Parser::semicolon() {
 
 NodeList Parser::take_list(size_t mark) {
   NodeList list;
-  list.assign(arena_, scratch_.data() + mark, static_cast<uint32_t>(scratch_.size() - mark));
-  scratch_.resize(mark);
+  uint32_t n = static_cast<uint32_t>(scratch_.size() - mark);
+  if (n) {
+    // Lists are short (most hold one to four items): a plain loop beats a call of memcpy.
+    Node** items = static_cast<Node**>(arena_.allocate(sizeof(Node*) * n, alignof(Node*)));
+    Node* const* from = scratch_.data() + mark;
+    for (uint32_t i = 0; i < n; ++i) items[i] = from[i];
+    list.data_ = items;
+    list.size_ = list.cap_ = n;
+    scratch_.resize(mark);
+  }
   return list;
 }
 

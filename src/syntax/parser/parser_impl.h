@@ -97,8 +97,18 @@ class Parser {
       diag_ = lex_.error();
     }
   }
-  bool eat(Tok k);
-  bool expect(Tok k);  // fails with "Expected `x` but found ..." when not there
+  bool eat(Tok k) {
+    if (!at(k)) return false;
+    next();
+    return true;
+  }
+  // Fails with "Expected `x` but found ..." when not there.
+  bool expect(Tok k) {
+    if (!at(k)) return expect_failed(k);
+    next();
+    return true;
+  }
+  [[gnu::noinline]] bool expect_failed(Tok k);
   // An unescaped Identifier token with this name ("async", "of", ...).
   bool at_contextual(std::string_view name) {
     const Token& t = lex_.tok();
@@ -298,8 +308,28 @@ class Parser {
   static Node* ts_wrapped_expression(Node* expr);  // the operand of "x as T", "x!", "<T>x"
   bool check_lval_pattern(Node* expr, Bind bind);
   bool check_binding_identifier(Node* id, Bind bind);
-  // Reserved-word checks for an identifier used as a reference or as a binding.
-  bool check_identifier(std::string_view name, uint32_t start, uint32_t end, bool escaped, bool binding);
+  // Reserved-word checks for an identifier used as a reference or as a binding. Only an escaped
+  // name, or one of the few spellings the rules name (see may_be_restricted_name), goes on to
+  // the full check.
+  bool check_identifier(std::string_view name, uint32_t start, uint32_t end, bool escaped, bool binding) {
+    if (!escaped && !may_be_restricted_name(name)) return true;
+    return check_identifier_slow(name, start, end, escaped, binding);
+  }
+  // Whether `name` has the length and first letter of one of "let", "eval", "yield", "await",
+  // "static", "public", "package", "private", "arguments", "interface", "protected", "implements".
+  static bool may_be_restricted_name(std::string_view name) {
+    constexpr auto bit = [](char c) { return 1u << (c - 'a'); };
+    constexpr uint32_t kFirstLetters[11] = {
+        0, 0, 0, bit('l'), bit('e'), bit('y') | bit('a'), bit('s') | bit('p'), bit('p'), 0,
+        bit('a') | bit('i') | bit('p'), bit('i')};
+    if (name.size() > 10) return false;
+    uint32_t letters = kFirstLetters[name.size()];
+    if (!letters) return false;  // the empty name among them
+    unsigned first = static_cast<unsigned char>(name[0]) - 'a';
+    return first < 26 && ((letters >> first) & 1);
+  }
+  [[gnu::noinline]] bool check_identifier_slow(std::string_view name, uint32_t start, uint32_t end, bool escaped,
+                                               bool binding);
 
   // ---- JSX (jsx.cc) -----------------------------------------------------------------------------------
   Node* parse_jsx_element(uint32_t start, bool in_children);  // current token is "<"
@@ -316,6 +346,7 @@ class Parser {
   // TypeScript: notes a declaration of `name` (a value, a type or a namespace) in the current scope,
   // or with `hoisted` in the scope a "var" there binds in, for the check of the file's exports.
   void note_ts_declaration(std::string_view name, bool hoisted);
+  void note_ts_declaration_in_slot(uint32_t slot, bool hoisted);  // `slot`: find_slot(name)
   // TypeScript: a function declaration binds in its block in strict code, else in its function
   // ("function f(a) { { function a() {} } }"), where a parameter of that name is a duplicate.
   bool check_ts_function_name(std::string_view name, uint32_t start, uint32_t end);

@@ -11,16 +11,12 @@ bool is_strict_reserved(std::string_view n) {
 }
 }  // namespace
 
-bool Parser::check_identifier(std::string_view name, uint32_t start, uint32_t end, bool escaped, bool binding) {
+bool Parser::check_identifier_slow(std::string_view name, uint32_t start, uint32_t end, bool escaped, bool binding) {
   if (escaped && keyword_token(name) != Tok::Identifier) {
     fail("Keyword must not contain escaped characters", start, end);
     return false;
   }
-  // Every name checked below has 3 to 10 letters and starts with a, e, i, l, p, s or y.
-  constexpr uint32_t kFirstLetters = 1u << ('a' - 'a') | 1u << ('e' - 'a') | 1u << ('i' - 'a') | 1u << ('l' - 'a') |
-                                     1u << ('p' - 'a') | 1u << ('s' - 'a') | 1u << ('y' - 'a');
-  unsigned first = name.empty() ? 26 : static_cast<unsigned char>(name[0]) - 'a';
-  if (name.size() < 3 || name.size() > 10 || first >= 26 || !((kFirstLetters >> first) & 1)) return true;
+  if (!may_be_restricted_name(name)) return true;
   if (strict_ && is_strict_reserved(name)) {
     fail(format("Unexpected strict mode reserved word `", name, "`"), start, end);
     return false;

@@ -143,7 +143,7 @@ bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint
     // only parameters are recorded, for the one redeclaration that nothing merges: a lexical
     // declaration of a parameter's name in the function's top-level scope; and the names that
     // the file's top level declares.
-    note_ts_declaration(name, bind == Bind::Var);
+    note_ts_declaration_in_slot(slot, bind == Bind::Var);
     bool is_param = false;
     for (uint32_t e = slot_heads_[slot]; e != kNoPos && !is_param; e = entries_[e].older)
       is_param = entries_[e].scope == cur && entries_[e].bind == Bind::Var;
@@ -200,10 +200,13 @@ bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint
 // "export { X }" may name it. A "var" in a block binds where the block's function, namespace or
 // file does.
 void Parser::note_ts_declaration(std::string_view name, bool hoisted) {
+  note_ts_declaration_in_slot(find_slot(name), hoisted);
+}
+
+void Parser::note_ts_declaration_in_slot(uint32_t slot, bool hoisted) {
   size_t s = scopes_.size() - 1;
   if (hoisted)
     while (s > 0 && !(scopes_[s].flags & (kScopeFunction | kScopeNamespace | kScopeAmbientModule))) --s;
-  const uint32_t slot = find_slot(name);  // first: a growth moves the arrays
   uint8_t& flags = slot_flags_[slot];
   flags |= kSlotDeclared;
   if (s == 0 || (scopes_[s].flags & kScopeGlobal)) flags |= kSlotFileDeclared;
