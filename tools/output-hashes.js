@@ -105,3 +105,5 @@ if (require.main === module) {
 } else if (process.env.JSXC_RECORD) {
   installRecorder(process.env.JSXC_RECORD);
 }
+
+module.exports = { corpusInputs };

@@ -108,9 +108,10 @@ void SourceMapBuilder::write_json(std::string& out, std::string_view source_name
   // Room for the escaped strings as `append_json_string` grows the text for them, so that it stays in place.
   out.reserve(out.size() + size_ + source_content.size() + source_content.size() / 16 + 2 * source_name.size() + 256);
   out += "{\"version\":3,\"sources\":[";
-  append_json_string(out, source_name);
+  // ASCII throughout: the host makes a string of it without decoding UTF-8.
+  append_json_string_ascii(out, source_name);
   out += "],\"sourcesContent\":[";
-  append_json_string(out, source_content);
+  append_json_string_ascii(out, source_content);
   out += "],\"names\":[],\"mappings\":\"";
   out += mappings();  // base64 digits, ',' and ';' need no escaping
   out += "\"}";

@@ -49,7 +49,8 @@ class SourceMapBuilder {
 
   std::string_view mappings() const { return {buf_.get(), size_}; }
 
-  // Appends {"version":3,"sources":[name],"sourcesContent":[content],"names":[],"mappings":"..."}.
+  // Appends {"version":3,"sources":[name],"sourcesContent":[content],"names":[],"mappings":"..."},
+  // all ASCII: the name and the content have every character past ASCII as \uXXXX escapes.
   void write_json(std::string& out, std::string_view source_name, std::string_view source_content) const;
 
  private:

@@ -105,8 +105,41 @@ TEST(SourceMap, JsonShapeAndEscaping) {
   std::string json;
   b.write_json(json, "dir/a \"b\".jsx", std::string_view("x\"\\\n\0\xED\xA0\x80\xC3\xA9", 10));
   EXPECT_EQ(json,
-            "{\"version\":3,\"sources\":[\"dir/a \\\"b\\\".jsx\"],\"sourcesContent\":[\"x\\\"\\\\\\n\\u0000\\ud800\xC3\xA9\"],"
+            "{\"version\":3,\"sources\":[\"dir/a \\\"b\\\".jsx\"],\"sourcesContent\":[\"x\\\"\\\\\\n\\u0000\\ud800\\u00e9\"],"
             "\"names\":[],\"mappings\":\"AAAA\"}");
+}
+
+// The map is ASCII whatever the name and the content hold: each character past ASCII is written
+// as the UTF-16 units a JSON reader turns back into it, and a byte that starts no character (cut
+// off at the end, a stray continuation byte, an overlong form, past U+10FFFF) as U+FFFD.
+TEST(SourceMap, JsonEscapesEveryCharacterPastAscii) {
+  struct {
+    std::string_view text, escaped;
+  } cases[] = {
+      {"\xC3\xA9t\xC3\xA9", "\\u00e9t\\u00e9"},                              // U+00E9, two bytes
+      {"\xDF\xBF", "\\u07ff"},                                               // the last two-byte character
+      {"a\xE2\x82\xAC", "a\\u20ac"},                                         // U+20AC, three bytes
+      {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},                        // line and paragraph separators
+      {"\xEF\xBB\xBF\xEF\xBF\xBF", "\\ufeff\\uffff"},
+      {"\xF0\x9F\x98\x80!", "\\ud83d\\ude00!"},                              // U+1F600: a surrogate pair
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", "\\ud800\\udc00\\udbff\\udfff"},  // U+10000 and U+10FFFF
+      {"\x80x", "\\ufffdx"},
+      {"x\xE2\x82", "x\\ufffd\\ufffd"},
+      {"\xE0\x80\x80", "\\ufffd\\ufffd\\ufffd"},
+      {"\xF4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"},
+  };
+  for (const auto& c : cases) {
+    // Alone (the byte-by-byte tail) and between sixteen plain bytes (inside a sixteen-byte block).
+    for (std::string_view around : {std::string_view(), std::string_view("0123456789abcdef")}) {
+      std::string content = std::string(around) + std::string(c.text) + std::string(around);
+      std::string json;
+      SourceMapBuilder().write_json(json, content, content);
+      std::string escaped = std::string(around).append(c.escaped).append(around);
+      std::string expected = "{\"version\":3,\"sources\":[\"";
+      expected.append(escaped).append("\"],\"sourcesContent\":[\"").append(escaped).append("\"],\"names\":[],\"mappings\":\"\"}");
+      EXPECT_EQ(json, expected) << c.escaped;
+    }
+  }
 }
 
 TEST(SourceMap, PrintedProgramMapsTokensByUtf16Columns) {

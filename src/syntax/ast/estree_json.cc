@@ -40,10 +40,19 @@ constexpr AsciiEscapes kAsciiEscapes;
 // starts no valid UTF-8 sequence.
 constexpr size_t kMaxEscape = 6;
 
-// Writes the JSON form of the byte or character at `p` (one that `json_special_mask16` flags) at
-// `w`, which has room for 8 bytes, and moves both past it.
-inline void write_special(const unsigned char*& p, const unsigned char* e, char*& w) {
+// Writes `\uXXXX` for the UTF-16 unit `u` at `w` and returns the end.
+inline char* write_unit_escape(char* w, unsigned u) {
   static const char kHex[] = "0123456789abcdef";
+  char buf[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
+  std::memcpy(w, buf, 6);
+  return w + 6;
+}
+
+// Writes the JSON form of the byte or character at `p` (one that `json_special_mask16` flags) at
+// `w`, which has room for 12 bytes, and moves both past it. With `kAsciiOnly` every character past
+// ASCII is written as its UTF-16 escapes (a pair for one past U+FFFF), so the text stays ASCII.
+template <bool kAsciiOnly>
+inline void write_special(const unsigned char*& p, const unsigned char* e, char*& w) {
   unsigned char c = *p;
   if (c < 0x80) {
     const char* esc = kAsciiEscapes.e[c];
@@ -55,19 +64,28 @@ inline void write_special(const unsigned char*& p, const unsigned char* e, char*
   int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
   bool ok = len > 0 && len <= e - p;
   for (int i = 1; ok && i < len; ++i) ok = (p[i] & 0xC0) == 0x80;
+  // Overlong forms and values past U+10FFFF, which the escapes could not spell.
+  if (kAsciiOnly && ok && len > 2) ok = !(c == 0xE0 && p[1] < 0xA0) && !(c == 0xF0 && p[1] < 0x90) && !(c == 0xF4 && p[1] >= 0x90);
   if (!ok) {
     std::memcpy(w, "\\ufffd", 6);
     w += 6;
     ++p;
     return;
   }
-  if (len == 3 && c == 0xED && p[1] >= 0xA0) {
-    // An encoded surrogate (WTF-8): written as an escape so the JSON stays valid UTF-8.
-    unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-    char buf[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
-    std::memcpy(w, buf, 6);
-    w += 6;
+  if (len == 3 && (kAsciiOnly || (c == 0xED && p[1] >= 0xA0))) {
+    // Also an encoded surrogate (WTF-8): written as an escape so the JSON stays valid UTF-8.
+    w = write_unit_escape(w, ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
     p += 3;
+    return;
+  }
+  if constexpr (kAsciiOnly) {
+    if (len == 2) {
+      w = write_unit_escape(w, ((c & 0x1F) << 6) | (p[1] & 0x3F));
+    } else {
+      unsigned v = (((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F)) - 0x10000;
+      w = write_unit_escape(write_unit_escape(w, 0xD800 + (v >> 10)), 0xDC00 + (v & 0x3FF));
+    }
+    p += len;
     return;
   }
   for (int i = 0; i < len; ++i) w[i] = static_cast<char>(p[i]);
@@ -75,13 +93,12 @@ inline void write_special(const unsigned char*& p, const unsigned char* e, char*
   p += len;
 }
 
-}  // namespace
-
-void append_json_string(std::string& out, std::string_view s) {
+template <bool kAsciiOnly>
+void append_json_string_as(std::string& out, std::string_view s) {
   auto* p = reinterpret_cast<const unsigned char*>(s.data());
   auto* e = p + s.size();
   // Written in place into `out`, grown ahead of the writes: one step writes at most 16 bytes (a
-  // block copied whole) or the plain bytes before a special one and 8 more, so room for 32 is
+  // block copied whole) or the plain bytes before a special one and 12 more, so room for 32 is
   // checked once per step. Most text needs few escapes: a first guess of 1/16 more mostly holds.
   constexpr size_t kStepRoom = 32;
   size_t base = out.size();
@@ -109,7 +126,7 @@ void append_json_string(std::string& out, std::string_view s) {
     unsigned plain = static_cast<unsigned>(__builtin_ctz(special));
     p += plain;
     w += plain;
-    write_special(p, e, w);
+    write_special<kAsciiOnly>(p, e, w);
   }
   // The last bytes: each one at most 6 written.
   if (static_cast<size_t>(out.data() + out.size() - w) < 16 * kMaxEscape + 8) grow(static_cast<size_t>(e - p));
@@ -119,12 +136,18 @@ void append_json_string(std::string& out, std::string_view s) {
       *w++ = static_cast<char>(c);
       ++p;
     } else {
-      write_special(p, e, w);
+      write_special<kAsciiOnly>(p, e, w);
     }
   }
   *w++ = '"';
   out.resize(static_cast<size_t>(w - out.data()));
 }
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view s) { append_json_string_as<false>(out, s); }
+
+void append_json_string_ascii(std::string& out, std::string_view s) { append_json_string_as<true>(out, s); }
 
 namespace {
 

@@ -25,5 +25,7 @@ bool dump_estree_json(std::string& out, const Node* node, std::string_view sourc
 // Appends `s` as a JSON string literal. `s` is WTF-8: encoded surrogates (which JavaScript strings
 // may hold unpaired) are written as \uXXXX escapes; invalid bytes become U+FFFD.
 void append_json_string(std::string& out, std::string_view s);
+// The same text in ASCII only: every character past ASCII as its \uXXXX escapes.
+void append_json_string_ascii(std::string& out, std::string_view s);
 
 }  // namespace jsxc::syntax
