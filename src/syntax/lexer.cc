@@ -214,19 +214,9 @@ void Lexer::validate_utf8() {
       i += 64;
       continue;
     }
-    if (size_ - i >= 16) {
-      uint32_t high = non_ascii_mask16(s + i);
-      if (!high) {
-        i += 16;
-        continue;
-      }
-      i += static_cast<uint32_t>(__builtin_ctz(high));
-    }
+    i = find_flagged16(s, i, size_, [](const unsigned char* b) { return non_ascii_mask16(b); });
+    if (i >= size_) break;
     unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
     uint32_t len = 0;
     bool ok = false;
     if (c >= 0xC2 && c <= 0xDF) {
@@ -328,42 +318,30 @@ void Lexer::add_comment(uint32_t start, uint32_t end, bool block) {
 }
 
 void Lexer::skip_line_comment(uint32_t start, uint32_t text_start) {
-  pos_ = text_start;
+  auto* s = reinterpret_cast<const unsigned char*>(p_);
+  uint32_t pos = text_start;
   uint32_t len;
-  while (pos_ < size_) {
-    // Eight ASCII bytes without '\n' or '\r' at a time (a line separator starts with a byte >= 0x80).
-    if (size_ - pos_ >= 8) {
-      uint32_t plain = plain_line_bytes(reinterpret_cast<const unsigned char*>(p_ + pos_));
-      pos_ += plain;
-      if (plain == 8) continue;
-    }
-    unsigned char c = static_cast<unsigned char>(p_[pos_]);
-    if (c == '\n' || c == '\r' || (c == 0xE2 && at_line_terminator(pos_, len))) break;
-    ++pos_;
+  for (;; ++pos) {
+    // Up to a line feed, a carriage return or a byte beyond ASCII (a line separator starts with one).
+    pos = find_flagged16(s, pos, size_, [](const unsigned char* b) { return line_or_non_ascii_mask16(b); });
+    if (pos >= size_) break;
+    unsigned char c = s[pos];
+    if (c == '\n' || c == '\r' || (c == 0xE2 && at_line_terminator(pos, len))) break;
   }
+  pos_ = pos;
   add_comment(start, pos_, false);
   line_clean_ = false;
 }
 
 bool Lexer::has_line_break(uint32_t from, uint32_t to) const {
   auto* s = reinterpret_cast<const unsigned char*>(p_);
-  uint32_t i = from;
-  while (i < to) {
-    // Sixteen ASCII bytes without '\n' or '\r' at a time.
-    if (to - i >= 16) {
-      uint32_t stops = line_or_non_ascii_mask16(s + i);
-      if (!stops) {
-        i += 16;
-        continue;
-      }
-      i += static_cast<uint32_t>(__builtin_ctz(stops));
-    }
+  for (uint32_t i = from;; ++i) {
+    i = find_flagged16(s, i, to, [](const unsigned char* b) { return line_or_non_ascii_mask16(b); });
+    if (i >= to) return false;
     unsigned char c = s[i];
     uint32_t len;
     if (c == '\n' || c == '\r' || (c == 0xE2 && at_line_terminator(i, len))) return true;
-    ++i;
   }
-  return false;
 }
 
 void Lexer::skip_block_comment(uint32_t start) {
@@ -630,18 +608,8 @@ void Lexer::scan_token() {
 
 void Lexer::scan_word(uint32_t start) {
   auto* s = reinterpret_cast<const unsigned char*>(p_);
-  uint32_t pos = start + 1;
   // ASCII identifier characters, sixteen at a time.
-  while (size_ - pos >= 16) {
-    uint32_t other = ~ascii_identifier_mask16(s + pos) & 0xFFFF;
-    if (other) {
-      pos += static_cast<uint32_t>(__builtin_ctz(other));
-      goto end;
-    }
-    pos += 16;
-  }
-  while (pos < size_ && is_ascii_id_part(s[pos])) ++pos;
-end:
+  uint32_t pos = find_flagged16(s, start + 1, size_, [](const unsigned char* b) { return ~ascii_identifier_mask16(b) & 0xFFFF; });
   if (pos < size_ && (s[pos] == '\\' || s[pos] >= 0x80)) return scan_identifier_or_keyword(start);
   uint32_t len = pos - start;
   pos_ = pos;
@@ -1054,20 +1022,10 @@ void Lexer::scan_string(char quote, uint32_t start) {
   bool legacy = false;
   uint32_t legacy_pos = 0;
   for (;;) {
-    // Fast scan to the next interesting byte, sixteen bytes at a time.
-    while (size_ - pos_ >= 16) {
-      uint32_t stops = any_of_four_mask16(reinterpret_cast<const unsigned char*>(p_ + pos_), static_cast<unsigned char>(quote), '\\', '\n', '\r');
-      if (stops) {
-        pos_ += static_cast<uint32_t>(__builtin_ctz(stops));
-        break;
-      }
-      pos_ += 16;
-    }
-    while (pos_ < size_) {
-      char c = p_[pos_];
-      if (c == quote || c == '\\' || c == '\n' || c == '\r') break;
-      ++pos_;
-    }
+    // Straight to the next quote, backslash or line break, sixteen bytes at a time.
+    pos_ = find_flagged16(reinterpret_cast<const unsigned char*>(p_), pos_, size_, [quote](const unsigned char* b) {
+      return any_of_four_mask16(b, static_cast<unsigned char>(quote), '\\', '\n', '\r');
+    });
     if (pos_ >= size_ || p_[pos_] == '\n' || p_[pos_] == '\r') return fail("Unterminated string literal", start, pos_);
     if (p_[pos_] == quote) break;
     // Backslash.
@@ -1324,32 +1282,25 @@ void Lexer::next_jsx_child() {
     return finish(Tok::LBrace, start);
   }
   bool plain = true;
-  // Sixteen bytes at a time up to the byte that ends the text (or is an error in it).
-  while (size_ - pos_ >= 16) {
-    auto* block = reinterpret_cast<const unsigned char*>(p_ + pos_);
-    uint32_t stops = any_of_four_mask16(block, '<', '{', '>', '}');
-    uint32_t decoded = any_of_four_mask16(block, '&', '\r', '&', '\r');
-    if (stops) {
-      uint32_t n = static_cast<uint32_t>(__builtin_ctz(stops));
-      if (decoded & ((1u << n) - 1)) plain = false;
-      pos_ += n;
-      break;
-    }
-    if (decoded) plain = false;
-    pos_ += 16;
-  }
-  while (pos_ < size_) {
-    c = p_[pos_];
+  auto* s = reinterpret_cast<const unsigned char*>(p_);
+  uint32_t pos = pos_;
+  for (;; ++pos) {
+    // Sixteen bytes at a time up to the byte that ends the text, is an error in it, or makes it
+    // need decoding.
+    pos = find_flagged16(s, pos, size_, [](const unsigned char* b) {
+      return any_of_four_mask16(b, '<', '{', '>', '}') | any_of_four_mask16(b, '&', '\r', '&', '\r');
+    });
+    if (pos >= size_) return fail("Unterminated JSX contents", start, pos);
+    c = p_[pos];
     if (c == '<' || c == '{') break;
     if (c == '>' || c == '}') {
       return fail(c == '>' ? "Unexpected token `>`. Did you mean `&gt;` or `{\">\"}`?"
                            : "Unexpected token `}`. Did you mean `&rbrace;` or `{\"}\"}`?",
-                  pos_, pos_ + 1);
+                  pos, pos + 1);
     }
-    if (c == '&' || c == '\r') plain = false;
-    ++pos_;
+    plain = false;  // "&" or "\r"
   }
-  if (pos_ >= size_) return fail("Unterminated JSX contents", start, pos_);
+  pos_ = pos;
   finish(Tok::JSXText, start);
   if (plain) {
     tok_.value = src_.substr(start, pos_ - start);
@@ -1375,18 +1326,14 @@ void Lexer::next_jsx_tag() {
       tok_.pure_comment = UINT32_MAX;
       ++pos_;
       bool plain = true;
-      while (size_ - pos_ >= 16) {
-        uint32_t stops = any_of_four_mask16(reinterpret_cast<const unsigned char*>(p_ + pos_), c, '&', c, '&');
-        if (stops) {
-          pos_ += static_cast<uint32_t>(__builtin_ctz(stops));
-          break;
-        }
-        pos_ += 16;
+      auto* s = reinterpret_cast<const unsigned char*>(p_);
+      uint32_t pos = pos_;
+      for (;; ++pos) {
+        pos = find_flagged16(s, pos, size_, [c](const unsigned char* b) { return any_of_four_mask16(b, c, '&', c, '&'); });
+        if (pos >= size_ || s[pos] == c) break;
+        plain = false;  // "&"
       }
-      while (pos_ < size_ && p_[pos_] != static_cast<char>(c)) {
-        if (p_[pos_] == '&') plain = false;
-        ++pos_;
-      }
+      pos_ = pos;
       if (pos_ >= size_) return fail("Unterminated string literal", start, start + 1);
       ++pos_;
       finish(Tok::String, start);
@@ -1409,22 +1356,13 @@ void Lexer::next_jsx_tag() {
       tok_.flags = newline_ ? kTokNewlineBefore : 0;
       tok_.pure_comment = UINT32_MAX;
       tok_.extra = {};
-      // ASCII name characters and "-", sixteen at a time.
-      while (size_ - pos_ >= 16) {
-        auto* block = reinterpret_cast<const unsigned char*>(p_ + pos_);
-        uint32_t other = ~(ascii_identifier_mask16(block) | any_of_four_mask16(block, '-', '-', '-', '-')) & 0xFFFF;
-        if (other) {
-          pos_ += static_cast<uint32_t>(__builtin_ctz(other));
-          break;
-        }
-        pos_ += 16;
-      }
       while (pos_ < size_) {
+        // ASCII name characters and "-", sixteen at a time.
+        pos_ = find_flagged16(reinterpret_cast<const unsigned char*>(p_), pos_, size_, [](const unsigned char* b) {
+          return ~(ascii_identifier_mask16(b) | any_of_four_mask16(b, '-', '-', '-', '-')) & 0xFFFF;
+        });
+        if (pos_ >= size_) break;
         unsigned char d = static_cast<unsigned char>(p_[pos_]);
-        if (is_ascii_id_part(d) || d == '-') {
-          ++pos_;
-          continue;
-        }
         if (d >= 0x80) {
           uint32_t len;
           if (is_id_part_cp(decode_char(pos_, len))) {

@@ -117,6 +117,27 @@ TEST(ParserLexer, TokensLongerThanABlock) {
             "Unexpected token `>`. Did you mean `&gt;` or `{\">\"}`? @23-24");
 }
 
+// Near the end of the input the scans read their last block back from the end (or a copy of a
+// text shorter than a block): a token or comment that ends exactly there, of every length.
+TEST(ParserLexer, TokensEndingAtTheEndOfInput) {
+  for (uint32_t n = 1; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    std::string name(n, 'q');
+    std::string text(n, 's');
+    std::string size = std::to_string(n + 1);
+    EXPECT_EQ(program(name), "(ExpressionStatement " + name + ")");
+    EXPECT_EQ(program("'" + text + "'"), "(ExpressionStatement \"" + text + "\" directive=\"" + text + "\")");
+    EXPECT_EQ(error("'" + text), "Unterminated string literal @0-" + size);
+    EXPECT_EQ(program("a // " + text + "\xCF\x80"), "(ExpressionStatement a)");
+    EXPECT_EQ(program("a /* " + text + " */"), "(ExpressionStatement a)");
+    EXPECT_EQ(error("<a>" + text, SourceType::jsx_module()), "Unterminated JSX contents @3-" + std::to_string(n + 3));
+    // A quote without its closing one is no quoted JSX text.
+    EXPECT_EQ(error("<a b='" + text, SourceType::jsx_module()), "JSX value should be either an expression or a quoted JSX text @5-6");
+    // The name runs to the end, where an attribute value, another attribute or ">" may come.
+    EXPECT_EQ(error("<a " + name, SourceType::jsx_module()), "Unexpected end of input @" + std::to_string(n + 3) + "-" + std::to_string(n + 3));
+  }
+}
+
 TEST(ParserLexer, HtmlCommentsOnlyInScripts) {
   EXPECT_EQ(program("a <!-- b\n--> c\nd", SourceType::js_script()), "(ExpressionStatement a) (ExpressionStatement d)");
   EXPECT_EQ(program("a --> b", SourceType::js_script()), "(ExpressionStatement (BinaryExpression (UpdateExpression -- a) > b))");
