@@ -58,11 +58,12 @@ inline constexpr size_t kNoOffset = static_cast<size_t>(-1);
 
 // The printed code, written through a cursor into the caller's string. The string is kept at its
 // full capacity while printing, so a write is a bounds check and a copy (short copies inline, no
-// call), and it is cut to the written length by `finish`.
+// call), and it is cut to the written length by `finish`. The bytes past the cursor are never
+// read, so the string grows without filling them (output.cc).
 class Output {
  public:
   Output(std::string& storage, size_t capacity) : storage_(storage) { resize(capacity < 64 ? 64 : capacity); }
-  void finish() { storage_.resize(size_); }
+  void finish() { storage_.resize(size_); }  // a cut: nothing is filled
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -109,11 +110,7 @@ class Output {
       to[n - 1] = from[n - 1];
     }
   }
-  void resize(size_t capacity) {
-    storage_.resize(capacity);
-    base_ = storage_.data();
-    capacity_ = capacity;
-  }
+  void resize(size_t capacity);  // to a larger capacity, keeping the written bytes
 
   std::string& storage_;
   char* base_ = nullptr;
@@ -149,7 +146,15 @@ class Printer {
 
   void emit(std::string_view s) { out_.append(s); }
   void emit(char c) { out_.push_back(c); }
-  void emit_indent() { out_.append(indent_, '\t'); }
+  void emit_indent() {
+    // Up to 16 levels copied like a short text, without a call.
+    static constexpr char kTabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    size_t levels = static_cast<unsigned>(indent_);
+    if (levels <= 16)
+      out_.append(kTabs, levels);
+    else
+      out_.append(levels, '\t');
+  }
   void newline() { out_.push_back('\n'); }
   // An operator that starts with '+' or '-' gets a blank after a preceding '+' or '-', so that
   // `-(-x)` printed without its parentheses reads `- -x`, never `--x`.
