@@ -114,11 +114,77 @@ Node* Parser::parse_expression(bool no_in, CoverErrors* ce) {
   return seq;
 }
 
+namespace {
+// Tokens that end an assignment expression whose operand is complete: "f(a, 'b')", "[1]",
+// "{x: y}", "a;", "c ? a : b".
+bool ends_assignment(Tok t) {
+  switch (t) {
+    case Tok::Comma: case Tok::RParen: case Tok::RBracket: case Tok::RBrace: case Tok::Semicolon: case Tok::Colon:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+Node* Parser::parse_plain_operand() {
+  const Token& t = tok();
+  switch (t.kind) {
+    case Tok::Identifier: {
+      if (t.escaped() || may_be_restricted_name(t.value)) return nullptr;
+      auto* id = make_node<Identifier>(arena_, t.start, t.end);
+      id->name = t.value;
+      next();
+      return id;
+    }
+    case Tok::String:
+      return parse_string_literal();
+    case Tok::Number:
+    case Tok::BigInt:
+      return parse_numeric_literal();
+    case Tok::True:
+    case Tok::False:
+    case Tok::Null:
+    case Tok::This:
+      return parse_primary(nullptr);
+    default:
+      return nullptr;
+  }
+}
+
 Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
   DepthGuard guard(this);
   if (!guard) return nullptr;
   AssignLevel level(this);
-  if (at_contextual("yield") && (ctx_ & kCtxGenerator)) return parse_yield(no_in);
+  // The common case first: a plain name or a literal, maybe with member accesses and calls after
+  // it, that the next token ends ("f(a, 'b')", "x = a.b(c);"). Nothing of it touches the cover
+  // errors, and the depth is counted as the layers below would count it.
+  uint32_t start = tok().start;
+  uint32_t pure = tok().pure_comment;
+  bool name = at(Tok::Identifier);
+  Node* operand = nullptr;
+  bool chained = false;
+  if (depth_ < options_.max_nesting) {
+    operand = parse_plain_operand();
+    if (operand) {
+      if (name) {
+        potential_arrow_at_ = start;
+        potential_arrow_no_in_ = no_in;
+      }
+      if (ends_assignment(kind())) return operand;
+      if (at(Tok::Dot) || at(Tok::LParen) || at(Tok::LBracket)) {
+        ++depth_;
+        operand = parse_lhs_rest(operand, start, pure, ce);
+        --depth_;
+        if (!operand) return nullptr;
+        if (ends_assignment(kind())) return operand;
+        chained = true;
+      }
+    } else if (failed_) {
+      return nullptr;
+    }
+  }
+  if (!operand && (ctx_ & kCtxGenerator) && at_contextual("yield")) return parse_yield(no_in);
   bool own = ce == nullptr;
   CoverErrors local;
   uint32_t old_paren_assign = kNoPos, old_trailing_comma = kNoPos, old_double_proto = kNoPos;
@@ -130,13 +196,18 @@ Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
     old_double_proto = ce->double_proto;
     ce->paren_assign = ce->trailing_comma = kNoPos;
   }
-  uint32_t start = tok().start;
-  if (at(Tok::LParen) || at(Tok::Identifier) || (ts() && at(Tok::Lt))) {
-    potential_arrow_at_ = start;
-    potential_arrow_no_in_ = no_in;
+  Node* left;
+  if (operand) {
+    left = parse_leaf_or_conditional(start, pure, no_in, ce, operand, chained);
+  } else {
+    if (at(Tok::LParen) || at(Tok::Identifier) || (ts() && at(Tok::Lt))) {
+      potential_arrow_at_ = start;
+      potential_arrow_no_in_ = no_in;
+    }
+    left = starts_leaf_operand() && depth_ < options_.max_nesting
+               ? parse_leaf_or_conditional(start, pure, no_in, ce, nullptr, false)
+               : parse_conditional(no_in, ce);
   }
-  Node* left = starts_leaf_operand() && depth_ < options_.max_nesting ? parse_leaf_or_conditional(start, no_in, ce)
-                                                                     : parse_conditional(no_in, ce);
   if (!left) return nullptr;
   Op op;
   if (assign_op(kind(), op)) {
@@ -202,25 +273,25 @@ bool Parser::starts_leaf_operand() {
 // What parse_conditional gives, for an assignment expression that starts with a name or a literal:
 // when the token after it ends the expression ("f(a, 'b')", "[1]", "{x: y}", "a;"), the name or
 // literal itself, without the layers of operators that find nothing to take; else the same
-// layers, from the primary expression on.
-Node* Parser::parse_leaf_or_conditional(uint32_t start, bool no_in, CoverErrors* ce) {
-  uint32_t pure = tok().pure_comment;
+// layers, from the primary expression on. `operand` is that primary expression when the caller
+// parsed it already (with its subscripts when `chained`), else null.
+Node* Parser::parse_leaf_or_conditional(uint32_t start, uint32_t pure, bool no_in, CoverErrors* ce, Node* operand,
+                                        bool chained) {
   ++depth_;  // as parse_unary's guard counts it (the caller checked the bound)
-  Node* expr = parse_primary(ce);
-  if (expr) {
-    switch (kind()) {
-      case Tok::Comma: case Tok::RParen: case Tok::RBracket: case Tok::RBrace: case Tok::Semicolon: case Tok::Colon:
-        if (expr->kind != NodeKind::ArrowFunctionExpression) {
-          --depth_;
-          return expr;
-        }
-        break;
-      default:
-        break;
+  Node* expr = operand;
+  if (!expr) {
+    expr = parse_primary(ce);
+    if (expr && ends_assignment(kind()) && expr->kind != NodeKind::ArrowFunctionExpression) {
+      --depth_;
+      return expr;
     }
-    if (expr->kind != NodeKind::ArrowFunctionExpression) expr = parse_lhs_rest(expr, start, pure, ce);
-    if (expr) expr = parse_postfix_rest(expr, start, kRelationalOperand, ce);
+  } else if (!chained && expr->kind == NodeKind::Identifier && at(Tok::Arrow) && !tok().newline_before()) {
+    NodeList params;
+    params.push_back(arena_, expr);
+    expr = parse_arrow(start, params, false, no_in);
   }
+  if (expr && !chained && expr->kind != NodeKind::ArrowFunctionExpression) expr = parse_lhs_rest(expr, start, pure, ce);
+  if (expr) expr = parse_postfix_rest(expr, start, kRelationalOperand, ce);
   --depth_;
   return expr ? parse_conditional_rest(expr, start, no_in, ce) : nullptr;
 }

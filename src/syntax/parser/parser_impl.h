@@ -200,7 +200,11 @@ class Parser {
   Node* parse_exponent_rest(Node* expr, uint32_t start, int mode, bool saw_unary);
   Node* parse_lhs_rest(Node* expr, uint32_t start, uint32_t pure, CoverErrors* ce);
   bool starts_leaf_operand();  // a name (not "async" or "await") or a literal
-  Node* parse_leaf_or_conditional(uint32_t start, bool no_in, CoverErrors* ce);
+  Node* parse_leaf_or_conditional(uint32_t start, uint32_t pure, bool no_in, CoverErrors* ce, Node* operand,
+                                  bool chained);
+  // A name that no rule restricts (so neither "async", "await" nor "yield") or a literal, or null
+  // with nothing consumed (or after a failure).
+  Node* parse_plain_operand();
   Node* parse_binary(Node* left, uint32_t left_start, int min_prec, bool no_in);
   std::nullptr_t fail_private_without_in(Node* name);
   // `mode`: kUnaryOperand for the operand of a prefix operator or await (a "**" after it is an
