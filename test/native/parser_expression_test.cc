@@ -175,6 +175,8 @@ TEST(ParserExpression, ArrowsAndAsync) {
       {"async (x) => await x", "(ArrowFunctionExpression _ [x] (AwaitExpression x) :async :expression)"},
       {"async(x)", "(CallExpression async [x])"},
       {"async\n(x)", "(CallExpression async [x])"},
+      // A chain from "async" is a call, never the parameters of an arrow.
+      {"async?.b(x) => y", "error: Unexpected token `=>`"},
       {"({a, b: [c]}) => 0", "(ArrowFunctionExpression _ [(ObjectPattern [(Property a a :shorthand) (Property b (ArrayPattern [c]))])] 0 :expression)"},
       {"a => b => c", "(ArrowFunctionExpression _ [a] (ArrowFunctionExpression _ [b] c :expression) :expression)"},
       {"x => {} + 1", "error: Unexpected token `+`"},

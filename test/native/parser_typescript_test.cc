@@ -327,6 +327,8 @@ TEST(ParserTypeScript, Mistakes) {
       {"x as", "Unexpected end of input @4-4"},
       {"abstract interface I {}", "Unexpected token `interface` @9-18"},
       {"f<T>.x", "An instantiation expression cannot be followed by a property access @4-5"},
+      {"async?.b(x) => y", "Unexpected token `=>` @12-14"},
+      {"async?.<T>()(x) => y", "Unexpected token `=>` @16-18"},
       {"type T = { [K in A]: B; x: 1 };", "Expected `}` but found `x` @24-25"},
       {"class A { m(): void x }", "Unexpected token `x` @20-21"},
       {"let x: (a: A => void;", "Expected `,` but found `=>` @13-15"},

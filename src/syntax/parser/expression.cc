@@ -644,6 +644,7 @@ bool Parser::parse_arguments(NodeList& out, CoverErrors* ce) {
   return true;
 }
 
+// One switch on the token per link of the chain.
 Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverErrors* ce) {
   bool maybe_async_arrow = base->kind == NodeKind::Identifier && static_cast<Identifier*>(base)->name == "async" &&
                            base->end == prev_end() && base->start == potential_arrow_at_ && !no_call &&
@@ -653,58 +654,36 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
   Node* expr = base;
   for (;;) {
     if (failed_) return nullptr;
-    if (ts()) {
-      if (maybe_async_arrow && (at(Tok::LParen) || at(Tok::Lt)) && !tok().newline_before()) {
-        Node* arrow = try_parse_ts_arrow(start, true, potential_arrow_no_in_);
-        if (arrow || failed_) return arrow;
-      }
-      if (at(Tok::Bang) && !tok().newline_before()) {
+    bool optional = false;
+    switch (kind()) {
+      case Tok::Dot: {
         next();
-        auto* nn = make<TSNonNullExpression>(start);
-        nn->expression = expr;
-        expr = nn;
-        maybe_async_arrow = false;
-        continue;
+        Node* prop = at(Tok::PrivateName) ? parse_private_name() : parse_identifier_name();
+        if (!prop) return nullptr;
+        if (expr->kind == NodeKind::Super && prop->kind == NodeKind::PrivateIdentifier) return fail("Unexpected private field", prop->start, prop->end);
+        auto* m = make<MemberExpression>(start);
+        m->object = expr;
+        m->property = prop;
+        expr = m;
+        break;
       }
-      if ((at(Tok::Lt) || at(Tok::Shl)) && !no_call) {
-        Node* call = parse_ts_type_arguments_in_chain(expr, start, false);
-        if (failed_) return nullptr;
-        if (call) {
-          if (chain && call->kind == NodeKind::TaggedTemplateExpression) return fail("Invalid tagged template on optional chain", call->start, call->end);
+      case Tok::QuestionDot: {
+        if (no_call) return fail("Invalid optional chain from new expression", tok().start, tok().end);
+        next();
+        optional = true;
+        chain = true;
+        if (at(Tok::NoSubstitutionTemplate) || at(Tok::TemplateHead))
+          return fail("Invalid tagged template on optional chain", tok().start, tok().end);
+        if (ts() && at(Tok::Lt)) {
+          // "a?.<T>()"
+          Node* call = parse_ts_type_arguments_in_chain(expr, start, true);
+          if (!call) return failed_ ? nullptr : unexpected();
           expr = call;
           maybe_async_arrow = false;
-          if (call->kind == NodeKind::TSInstantiationExpression) {
-            // "a<b>?.()" and "f<T>.x" are errors; "f<T>" ends the chain.
-            if (at(Tok::Dot) || at(Tok::QuestionDot)) return fail("An instantiation expression cannot be followed by a property access", tok().start, tok().end);
-            if (chain) {
-              // "a?.b<T>": the optional chain ends before the type arguments.
-              auto* inst = static_cast<TSInstantiationExpression*>(call);
-              auto* c = make<ChainExpression>(start, inst->expression->end);
-              c->expression = inst->expression;
-              inst->expression = c;
-              return inst;
-            }
-          }
           continue;
         }
-      }
-    }
-    bool optional = false;
-    if (at(Tok::QuestionDot)) {
-      if (no_call) return fail("Invalid optional chain from new expression", tok().start, tok().end);
-      next();
-      optional = true;
-      chain = true;
-      if (at(Tok::NoSubstitutionTemplate) || at(Tok::TemplateHead))
-        return fail("Invalid tagged template on optional chain", tok().start, tok().end);
-      if (ts() && at(Tok::Lt)) {
-        // "a?.<T>()"
-        Node* call = parse_ts_type_arguments_in_chain(expr, start, true);
-        if (!call) return failed_ ? nullptr : unexpected();
-        expr = call;
-        continue;
-      }
-      if (!at(Tok::LParen) && !at(Tok::LBracket)) {
+        if (at(Tok::LBracket)) goto computed_member;
+        if (at(Tok::LParen)) goto call;
         Node* prop = at(Tok::PrivateName) ? parse_private_name() : parse_identifier_name();
         if (!prop) return nullptr;
         auto* m = make<MemberExpression>(start);
@@ -712,78 +691,121 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
         m->property = prop;
         m->optional = true;
         expr = m;
-        continue;
-      }
-    }
-    if (at(Tok::Dot)) {
-      next();
-      Node* prop = at(Tok::PrivateName) ? parse_private_name() : parse_identifier_name();
-      if (!prop) return nullptr;
-      if (expr->kind == NodeKind::Super && prop->kind == NodeKind::PrivateIdentifier) return fail("Unexpected private field", prop->start, prop->end);
-      auto* m = make<MemberExpression>(start);
-      m->object = expr;
-      m->property = prop;
-      expr = m;
-    } else if (at(Tok::LBracket)) {
-      next();
-      Node* prop = parse_expression();
-      if (!prop || !expect(Tok::RBracket)) return nullptr;
-      auto* m = make<MemberExpression>(start);
-      m->object = expr;
-      m->property = prop;
-      m->computed = true;
-      m->optional = optional;
-      expr = m;
-    } else if (!no_call && at(Tok::LParen)) {
-      if (maybe_async_arrow && !optional && !tok().newline_before()) {
-        // "async(a, b) => c": the arguments are a cover for the parameters.
         maybe_async_arrow = false;
-        uint32_t old_yield = yield_pos_, old_await = await_pos_, old_await_ident = await_ident_pos_;
-        yield_pos_ = await_pos_ = await_ident_pos_ = 0;
-        CoverErrors arg_ce;
-        NodeList args;
-        if (!parse_arguments(args, &arg_ce)) return nullptr;
-        if (at(Tok::Arrow) && !tok().newline_before()) {
-          if (arg_ce.trailing_comma != kNoPos) return fail("Comma is not permitted after the rest element", arg_ce.trailing_comma, arg_ce.trailing_comma + 1);
-          if (arg_ce.paren_bind != kNoPos) return fail("Invalid destructuring assignment target", arg_ce.paren_bind, arg_ce.paren_bind + 1);
-          if (yield_pos_) return fail("Yield expression cannot be a default value", yield_pos_, yield_pos_ + 5);
-          if (await_pos_) return fail("Await expression cannot be a default value", await_pos_, await_pos_ + 5);
-          if (await_ident_pos_) return fail("Cannot use `await` as identifier in async function parameters", await_ident_pos_, await_ident_pos_ + 5);
-          if (!to_pattern_list(args, true)) return nullptr;
-          yield_pos_ = old_yield;
-          await_pos_ = old_await;
-          await_ident_pos_ = old_await_ident;
-          return parse_arrow(start, args, true, arrow_no_in);
-        }
-        if (!check_cover(arg_ce, true)) return nullptr;
-        if (old_yield) yield_pos_ = old_yield;
-        if (old_await) await_pos_ = old_await;
-        if (old_await_ident) await_ident_pos_ = old_await_ident;
-        auto* call = make<CallExpression>(start);
-        call->callee = expr;
-        call->arguments = args;
-        expr = call;
         continue;
       }
-      auto* call = make_node<CallExpression>(arena_, start, 0);
-      call->callee = expr;
-      call->optional = optional;
-      if (!parse_arguments(call->arguments, nullptr)) return nullptr;
-      call->end = prev_end();
-      expr = call;
-    } else if (at(Tok::NoSubstitutionTemplate) || at(Tok::TemplateHead)) {
-      if (chain) return fail("Invalid tagged template on optional chain", tok().start, tok().end);
-      Node* quasi = parse_template_literal(true);
-      if (!quasi) return nullptr;
-      auto* tt = make<TaggedTemplateExpression>(start);
-      tt->tag = expr;
-      tt->quasi = quasi;
-      expr = tt;
-    } else {
-      break;
+      case Tok::LBracket:
+      computed_member: {
+        next();
+        Node* prop = parse_expression();
+        if (!prop || !expect(Tok::RBracket)) return nullptr;
+        auto* m = make<MemberExpression>(start);
+        m->object = expr;
+        m->property = prop;
+        m->computed = true;
+        m->optional = optional;
+        expr = m;
+        break;
+      }
+      case Tok::LParen:
+        if (ts() && maybe_async_arrow && !tok().newline_before()) {
+          Node* arrow = try_parse_ts_arrow(start, true, potential_arrow_no_in_);
+          if (arrow || failed_) return arrow;
+        }
+        if (no_call) goto done;
+      call: {
+        if (maybe_async_arrow && !optional && !tok().newline_before()) {
+          // "async(a, b) => c": the arguments are a cover for the parameters.
+          maybe_async_arrow = false;
+          uint32_t old_yield = yield_pos_, old_await = await_pos_, old_await_ident = await_ident_pos_;
+          yield_pos_ = await_pos_ = await_ident_pos_ = 0;
+          CoverErrors arg_ce;
+          NodeList args;
+          if (!parse_arguments(args, &arg_ce)) return nullptr;
+          if (at(Tok::Arrow) && !tok().newline_before()) {
+            if (arg_ce.trailing_comma != kNoPos) return fail("Comma is not permitted after the rest element", arg_ce.trailing_comma, arg_ce.trailing_comma + 1);
+            if (arg_ce.paren_bind != kNoPos) return fail("Invalid destructuring assignment target", arg_ce.paren_bind, arg_ce.paren_bind + 1);
+            if (yield_pos_) return fail("Yield expression cannot be a default value", yield_pos_, yield_pos_ + 5);
+            if (await_pos_) return fail("Await expression cannot be a default value", await_pos_, await_pos_ + 5);
+            if (await_ident_pos_) return fail("Cannot use `await` as identifier in async function parameters", await_ident_pos_, await_ident_pos_ + 5);
+            if (!to_pattern_list(args, true)) return nullptr;
+            yield_pos_ = old_yield;
+            await_pos_ = old_await;
+            await_ident_pos_ = old_await_ident;
+            return parse_arrow(start, args, true, arrow_no_in);
+          }
+          if (!check_cover(arg_ce, true)) return nullptr;
+          if (old_yield) yield_pos_ = old_yield;
+          if (old_await) await_pos_ = old_await;
+          if (old_await_ident) await_ident_pos_ = old_await_ident;
+          auto* call = make<CallExpression>(start);
+          call->callee = expr;
+          call->arguments = args;
+          expr = call;
+          continue;
+        }
+        auto* call = make_node<CallExpression>(arena_, start, 0);
+        call->callee = expr;
+        call->optional = optional;
+        if (!parse_arguments(call->arguments, nullptr)) return nullptr;
+        call->end = prev_end();
+        expr = call;
+        break;
+      }
+      case Tok::NoSubstitutionTemplate:
+      case Tok::TemplateHead: {
+        if (chain) return fail("Invalid tagged template on optional chain", tok().start, tok().end);
+        Node* quasi = parse_template_literal(true);
+        if (!quasi) return nullptr;
+        auto* tt = make<TaggedTemplateExpression>(start);
+        tt->tag = expr;
+        tt->quasi = quasi;
+        expr = tt;
+        break;
+      }
+      case Tok::Bang:
+        // TypeScript: "x!".
+        if (!ts() || tok().newline_before()) goto done;
+        next();
+        {
+          auto* nn = make<TSNonNullExpression>(start);
+          nn->expression = expr;
+          expr = nn;
+        }
+        break;
+      case Tok::Lt:
+      case Tok::Shl: {
+        if (!ts()) goto done;
+        if (maybe_async_arrow && at(Tok::Lt) && !tok().newline_before()) {
+          Node* arrow = try_parse_ts_arrow(start, true, potential_arrow_no_in_);
+          if (arrow || failed_) return arrow;
+        }
+        if (no_call) goto done;
+        Node* call = parse_ts_type_arguments_in_chain(expr, start, false);
+        if (failed_) return nullptr;
+        if (!call) goto done;  // a comparison
+        if (chain && call->kind == NodeKind::TaggedTemplateExpression) return fail("Invalid tagged template on optional chain", call->start, call->end);
+        expr = call;
+        if (call->kind == NodeKind::TSInstantiationExpression) {
+          // "a<b>?.()" and "f<T>.x" are errors; "f<T>" ends the chain.
+          if (at(Tok::Dot) || at(Tok::QuestionDot)) return fail("An instantiation expression cannot be followed by a property access", tok().start, tok().end);
+          if (chain) {
+            // "a?.b<T>": the optional chain ends before the type arguments.
+            auto* inst = static_cast<TSInstantiationExpression*>(call);
+            auto* c = make<ChainExpression>(start, inst->expression->end);
+            c->expression = inst->expression;
+            inst->expression = c;
+            return inst;
+          }
+        }
+        break;
+      }
+      default:
+        goto done;
     }
     maybe_async_arrow = false;
   }
+done:
   if (expr->kind == NodeKind::Super) return fail("'super' keyword unexpected here", expr->start, expr->end);
   if (chain) {
     auto* c = make<ChainExpression>(start);
