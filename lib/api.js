@@ -9,6 +9,23 @@ function sourceText(code) {
   return code;
 }
 
+// The add-on gives a file's code, or [code, map] when it made a map: the object is made here, where
+// the engine builds it with one fixed shape.
+function result(value) {
+  return typeof value === 'string' ? { code: value } : { code: value[0], map: value[1] };
+}
+
+// A batch's list in place: each file's code (or [code, map]) becomes its result object, and the
+// Errors stay as they are.
+function results(list) {
+  for (let i = 0; i < list.length; i++) {
+    const value = list[i];
+    if (typeof value === 'string') list[i] = { code: value };
+    else if (Array.isArray(value)) list[i] = { code: value[0], map: value[1] };
+  }
+  return list;
+}
+
 function bind(addon) {
   const native = addon.transform;
   const nativeFiles = addon.transformFiles;
@@ -16,7 +33,7 @@ function bind(addon) {
   function transform(code, options) {
     sourceText(code);
     const o = readOptions(options);
-    return native(code, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]);
+    return result(native(code, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]));
   }
 
   // The number of threads: `threads` of the options, else every core.
@@ -63,7 +80,7 @@ function bind(addon) {
     }
     if (codes.length === 0) return Promise.resolve([]);
     // Entries that failed here are Errors already: the add-on passes them through in place.
-    return nativeFiles(codes, names, Math.min(threads, codes.length), o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]);
+    return nativeFiles(codes, names, Math.min(threads, codes.length), o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]).then(results);
   }
 
   return { transform, transformFiles };

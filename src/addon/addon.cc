@@ -4,7 +4,7 @@
 // arguments and reads the options object (lib/options.js); the functions here receive the source
 // text and the options positionally (call_options.h). A call converts them on the JavaScript
 // thread, runs the pure C++ pipeline (which switches to a large stack of its own and makes no
-// Node-API call there), then builds the result object or throws (results.h). A batch compiles on
+// Node-API call there), then makes the result's strings (results.h) or throws. A batch compiles on
 // a pool of native threads (transform_files.h). Context-aware (NAPI_MODULE_INIT): nothing global
 // but that pool, which every instance shares, so the module loads in any number of workers.
 #include <node_api.h>
@@ -18,11 +18,24 @@
 namespace jsxc::addon {
 namespace {
 
-std::optional<ErrorRecord> read_source(napi_env env, napi_value value, Utf8Text& out) {
-  napi_valuetype type;
-  if (auto failure = check(env, napi_typeof(env, value, &type))) return failure;
-  if (type != napi_string) return config::type_mismatch("StringExpected", "a string for the source text", value_type(type));
-  return read_utf8(env, value, out);
+// The buffers of this thread's calls, kept from one call to the next (a call's result owns copies
+// of what it keeps): a source is read with one call into the engine, and converted, into memory
+// that is already there. A source far larger than most leaves them at their small size again.
+struct SourceBuffers {
+  Utf16Text units;
+  Utf8Text text;
+};
+thread_local SourceBuffers source_buffers;
+constexpr size_t kKeptUnits = size_t{1} << 18;
+
+// The source (a string) as UTF-8 in this thread's buffers, until the next call.
+std::optional<ErrorRecord> read_source(napi_env env, napi_value value, std::string_view& out) {
+  SourceBuffers& buffers = source_buffers;
+  if (auto failure = read_utf16(env, value, buffers.units)) return failure;
+  to_utf8(buffers.units, buffers.text);
+  if (buffers.units.capacity > kKeptUnits) buffers.units = Utf16Text{};
+  out = buffers.text.view();
+  return std::nullopt;
 }
 
 // transform(code, ...options): the options as call_options.h lays them out.
@@ -34,12 +47,19 @@ Result<napi_value> call_transform(napi_env env, napi_callback_info info) {
     return ErrorRecord::generic("Failed to initialize napi function call.");
   }
   // Node-API fills the slots of missing arguments with undefined; extra arguments are ignored.
-  Utf8Text code;
-  if (auto failure = read_source(env, argv[0], code)) return std::move(*failure);
+  // The options first: reading them may run JavaScript (a getter on a list that a direct call
+  // passed), which may call in here again, and nothing runs between reading the source into this
+  // thread's buffers and compiling it. The source's type is checked first all the same.
+  napi_valuetype type;
+  if (auto failure = check(env, napi_typeof(env, argv[0], &type))) return std::move(*failure);
+  if (type != napi_string) return config::type_mismatch("StringExpected", "a string for the source text", value_type(type));
   config::TransformOptions options;
   if (auto failure = read_call_options(env, argv + 1, options)) return std::move(*failure);
+  std::string_view code;
+  if (auto failure = read_source(env, argv[0], code)) return std::move(*failure);
 
-  Result<config::TransformResult> result = jsxc::transform(code.view(), options);
+  Result<config::TransformResult> result = jsxc::transform(code, options);
+  if (source_buffers.text.capacity > 3 * kKeptUnits) source_buffers.text = Utf8Text{};
   if (!result) return std::move(result.error());
   return make_result(env, *result);
 }

@@ -42,6 +42,7 @@ void Batch::run() {
     BatchJob& job = jobs_[k];
     if (!stopped()) {
       options.filename = std::move(job.filename);
+      to_utf8(job.source, job.code);
       job.outcome.emplace(jsxc::transform(job.code.view(), options));
     }
     finished(k);

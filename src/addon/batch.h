@@ -31,7 +31,8 @@ namespace jsxc::addon {
 inline constexpr unsigned kPoolIdleSeconds = 10;
 
 struct BatchJob {
-  Utf8Text code;
+  Utf16Text source;  // copied out of the engine on the JavaScript thread
+  Utf8Text code;     // converted from `source` on the thread that compiles it
   std::optional<std::string> filename;
   std::optional<Result<config::TransformResult>> outcome;  // set when the job was compiled
 };

@@ -1,5 +1,7 @@
 #include "addon/napi_values.h"
 
+#include "addon/utf16.h"
+
 namespace jsxc::addon {
 
 std::string_view status_name(napi_status status) {
@@ -69,12 +71,34 @@ std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, std::string
   return std::nullopt;
 }
 
-std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, Utf8Text& out) {
+std::optional<ErrorRecord> read_utf16(napi_env env, napi_value value, Utf16Text& out) {
+  size_t copied = 0;
+  if (out.capacity != 0) {
+    // The buffer size counts the NUL the engine writes after the units it copied; fewer units than
+    // the room there is are the whole string.
+    if (auto failure = check(env, napi_get_value_string_utf16(env, value, out.units.get(), out.capacity + 1, &copied))) return failure;
+    out.size = copied;
+    if (copied < out.capacity) return std::nullopt;
+  }
   size_t units = 0;
   if (auto failure = check(env, napi_get_value_string_utf16(env, value, nullptr, 0, &units))) return failure;
-  size_t capacity = units * 3 + 1;
-  out.bytes.reset(new char[capacity]);
-  return check(env, napi_get_value_string_utf8(env, value, out.bytes.get(), capacity, &out.size));
+  if (units == out.size && out.capacity != 0) return std::nullopt;
+  if (units > out.capacity) {
+    out.units.reset(new char16_t[units + 1]);
+    out.capacity = units;
+  }
+  if (auto failure = check(env, napi_get_value_string_utf16(env, value, out.units.get(), units + 1, &copied))) return failure;
+  out.size = copied;
+  return std::nullopt;
+}
+
+void to_utf8(const Utf16Text& text, Utf8Text& out) {
+  size_t needed = utf8_capacity(text.size);
+  if (needed > out.capacity || out.capacity == 0) {
+    out.bytes.reset(new char[needed + 1]);
+    out.capacity = needed + 1;
+  }
+  out.size = utf16_to_utf8(text.units.get(), text.size, out.bytes.get());
 }
 
 }  // namespace jsxc::addon

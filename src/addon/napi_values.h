@@ -30,13 +30,29 @@ config::ValueType value_type(napi_valuetype type);
 // Reads a JavaScript string as UTF-8 (lone surrogates become U+FFFD). The caller has checked the type.
 std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, std::string& out);
 
-// A source text as UTF-8, converted in one pass: the buffer is sized from the UTF-16 length (three
-// bytes per unit at most) instead of measuring the UTF-8 length first.
+// A string's UTF-16 units as the engine holds them (a flat copy, no conversion), with room for
+// `capacity` units and a NUL.
+struct Utf16Text {
+  std::unique_ptr<char16_t[]> units;
+  size_t capacity = 0;
+  size_t size = 0;
+};
+
+// Copies the units of a string (the caller has checked the type) into `out`: with one Node-API
+// call when they fit the room `out` already has, else the length is asked first and `out` grows.
+std::optional<ErrorRecord> read_utf16(napi_env env, napi_value value, Utf16Text& out);
+
+// A source text as UTF-8, with room for `capacity` bytes.
 struct Utf8Text {
   std::unique_ptr<char[]> bytes;
+  size_t capacity = 0;
   size_t size = 0;
   std::string_view view() const { return {bytes.get(), size}; }
 };
-std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, Utf8Text& out);
+
+// `text` as UTF-8 in `out` (lone surrogates become U+FFFD), which grows when it has too little
+// room: three bytes per unit at most, so that the text is converted in one pass, never measured
+// first.
+void to_utf8(const Utf16Text& text, Utf8Text& out);
 
 }  // namespace jsxc::addon

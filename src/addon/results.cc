@@ -1,33 +1,29 @@
 #include "addon/results.h"
 
-#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "addon/napi_values.h"
+#include "addon/utf16.h"
 
 namespace jsxc::addon {
 namespace {
 
-// True when every byte is below 0x80, eight at a time.
-bool is_ascii(std::string_view text) {
-  const char* p = text.data();
-  const char* e = p + text.size();
-  uint64_t high = 0;
-  for (; e - p >= 8; p += 8) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    high |= w;
-  }
-  for (; p < e; ++p) high |= static_cast<unsigned char>(*p);
-  return !(high & 0x8080808080808080ull);
+// ASCII text is made as Latin-1, which the engine copies as it is. Other text is converted to
+// UTF-16 here (the engine's own UTF-8 decoder reads it twice, a character at a time) and made
+// from that; text that is not well-formed UTF-8, which the compiler never prints, is left to the
+// engine, which puts U+FFFD where it is broken.
+std::optional<ErrorRecord> make_string(napi_env env, std::string_view text, napi_value& value) {
+  if (ascii_prefix(text) == text.size()) return check(env, napi_create_string_latin1(env, text.data(), text.size(), &value));
+  std::unique_ptr<char16_t[]> units(new char16_t[text.size()]);
+  size_t size = utf8_to_utf16(text, units.get());
+  if (size == kNotUtf8) return check(env, napi_create_string_utf8(env, text.data(), text.size(), &value));
+  return check(env, napi_create_string_utf16(env, units.get(), size, &value));
 }
 
-// An ASCII text is made as Latin-1, which V8 copies as it is; UTF-8 needs decoding.
 std::optional<ErrorRecord> set_string(napi_env env, napi_value object, const char* key, std::string_view text) {
   napi_value value;
-  napi_status made = is_ascii(text) ? napi_create_string_latin1(env, text.data(), text.size(), &value)
-                                    : napi_create_string_utf8(env, text.data(), text.size(), &value);
-  if (auto failure = check(env, made)) return failure;
+  if (auto failure = make_string(env, text, value)) return failure;
   return check(env, napi_set_named_property(env, object, key, value));
 }
 
@@ -78,13 +74,15 @@ void throw_failure(napi_env env, const ErrorRecord& failure) {
 }
 
 Result<napi_value> make_result(napi_env env, const config::TransformResult& result) {
-  napi_value object;
-  if (auto failure = check(env, napi_create_object(env, &object))) return std::move(*failure);
-  if (auto failure = set_string(env, object, "code", result.code)) return std::move(*failure);
-  if (result.map) {
-    if (auto failure = set_string(env, object, "map", *result.map)) return std::move(*failure);
-  }
-  return object;
+  napi_value code;
+  if (auto failure = make_string(env, result.code, code)) return std::move(*failure);
+  if (!result.map) return code;
+  napi_value map, pair;
+  if (auto failure = make_string(env, *result.map, map)) return std::move(*failure);
+  if (auto failure = check(env, napi_create_array_with_length(env, 2, &pair))) return std::move(*failure);
+  if (auto failure = check(env, napi_set_element(env, pair, 0, code))) return std::move(*failure);
+  if (auto failure = check(env, napi_set_element(env, pair, 1, map))) return std::move(*failure);
+  return pair;
 }
 
 }  // namespace jsxc::addon

@@ -10,7 +10,9 @@
 
 namespace jsxc::addon {
 
-// `code` first, `map` second and only when a map was made: plain data properties.
+// The code as a string, or [code, map] when a map was made: lib/api.js makes the result object,
+// `{ code }` or `{ code, map }`, which the engine builds with one fixed shape far faster than
+// properties set one by one through Node-API.
 Result<napi_value> make_result(napi_env env, const config::TransformResult& result);
 
 // The Error for `failure`: `code` is the status and `message` the text; an error about a place in

@@ -108,6 +108,7 @@ void FilesCall::deliver(napi_env env) {
     // The native strings go as the JavaScript ones are made; the source is freed here too, on the
     // thread that allocated it, where its allocator's lock sees no other thread.
     job.outcome.reset();
+    job.source = {};
     job.code = {};
   }
   delivered_ += taken_.size();
@@ -231,12 +232,16 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
   uint32_t helpers = std::min<uint32_t>(threads, static_cast<uint32_t>(entries.size()));
   bool pooled = start_batch(call, helpers);
   // Published one by one while every thread waits for its first source, then in runs of about
-  // kPublishBytes: a run converts far faster than a thread compiles it, so the threads seldom wait,
+  // kPublishUnits: a run is copied far faster than a thread compiles it, so the threads seldom wait,
   // and the counter they read changes less often.
-  constexpr size_t kPublishBytes = 32 * 1024;
+  constexpr size_t kPublishUnits = 32 * 1024;
   size_t unpublished = 0;
   for (size_t k = 0; k < entries.size(); ++k) {
-    if (auto failure = read_utf8(env, entries[k].code, call->jobs()[k].code)) {
+    // The length is known: room for one more unit than it, and one call copies the whole string.
+    Utf16Text& source = call->jobs()[k].source;
+    source.capacity = entries[k].units + 1;
+    source.units.reset(new char16_t[source.capacity + 1]);
+    if (auto failure = read_utf16(env, entries[k].code, source)) {
       // Nothing will be delivered: the promise is settled now, and the call throws instead.
       call->stop();
       napi_value undefined;
@@ -246,8 +251,8 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
       if (!pooled) call->run();
       return std::move(*failure);
     }
-    unpublished += call->jobs()[k].code.size;
-    if (k < helpers || unpublished >= kPublishBytes || k + 1 == entries.size()) {
+    unpublished += source.size;
+    if (k < helpers || unpublished >= kPublishUnits || k + 1 == entries.size()) {
       call->publish(k + 1);
       unpublished = 0;
     }

@@ -12,7 +12,8 @@ namespace jsxc::addon {
 
 // transformFiles(codes, filenames, threads, ...options): `codes[i]` is the source text, or an
 // Error that index.js made for a malformed entry (passed through in its place); `filenames[i]`
-// the file's name or undefined; the options as call_options.h lays them out.
+// the file's name or undefined; the options as call_options.h lays them out. Each file's place in
+// the resolved list holds what a single call returns (results.h) or its Error.
 napi_value transform_files_callback(napi_env env, napi_callback_info info);
 
 }  // namespace jsxc::addon

@@ -1,0 +1,78 @@
+'use strict';
+// Text into and out of the add-on: every character of a source reaches the output as it was
+// written, in the code, the map's sourcesContent and an error's frame, through single calls and
+// batches alike. A lone surrogate, which has no UTF-8 form, becomes U+FFFD.
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const { transform, transformFiles } = require('../../index.js');
+
+const R = '\ufffd';
+
+// [text in a string literal, the text the output holds]. Runs of ASCII of many lengths put the
+// other characters at every place of the add-on's blocks of sixteen, thirty-two and sixty-four.
+const cases = [
+  ['', ''],
+  ['plain ascii', 'plain ascii'],
+  ...[15, 16, 17, 31, 32, 33, 63, 64, 65, 200].map((n) => ['a'.repeat(n), 'a'.repeat(n)]),
+  ['\u00e9', '\u00e9'],
+  ['\u00ff\u00e0', '\u00ff\u00e0'],
+  ['\u0100', '\u0100'],
+  ['\u6f22\u5b57'.repeat(40), '\u6f22\u5b57'.repeat(40)],
+  ['\u{1F600}', '\u{1F600}'],
+  ['\u{10FFFF}', '\u{10FFFF}'],
+  ...[0, 5, 15, 16, 31, 32, 47, 63, 64].map((n) => {
+    const text = 'x'.repeat(n) + '\u20ac' + 'y'.repeat(40) + '\u{1F600}' + 'z'.repeat(33);
+    return [text, text];
+  }),
+  ['\ud800', R],
+  ['a\udbffz', `a${R}z`],
+  ['\udc00', R],
+  ['\udfff\ud800', R + R],
+  ['\ud83d\ud83d\ude00', `${R}\u{1F600}`],
+  ['b'.repeat(40) + '\ud800', 'b'.repeat(40) + R],
+];
+
+const source = (text) => `const s = "${text}";`;
+
+test('every character reaches the code and the map as it was written', () => {
+  for (const [text, expected] of cases) {
+    const { code, map } = transform(source(text), { moduleName: 'r', filename: 'a.js', sourceMap: true });
+    assert.equal(code, `${source(expected)}\n`, JSON.stringify(text));
+    assert.deepEqual(JSON.parse(map).sourcesContent, [source(expected)], JSON.stringify(text));
+  }
+});
+
+test('error frames hold the line as it was written, columns in UTF-16 units', () => {
+  // The lines that fit a frame uncut (120 columns).
+  for (const [text, expected] of cases.filter(([, expected]) => expected.length <= 60)) {
+    const code = `const s = "${text}" (;`;
+    assert.throws(() => transform(code, { moduleName: 'r' }), (e) => {
+      assert.equal(e.frame.split('\n')[0], `> 1 | const s = "${expected}" (;`);
+      // The `;` that cannot start an expression, 1-based.
+      assert.equal(e.loc.column, `const s = "${expected}" (`.length + 1);
+      return true;
+    });
+  }
+});
+
+test('a batch gives each file its text as a single call does', async () => {
+  const files = cases.map(([text], i) => ({ code: source(text), filename: `f${i}.js` }));
+  const got = await transformFiles(files, { moduleName: 'r', sourceMap: true, threads: 3 });
+  assert.equal(got.length, cases.length);
+  cases.forEach(([, expected], i) => {
+    assert.equal(got[i].code, `${source(expected)}\n`);
+    assert.deepEqual(JSON.parse(got[i].map).sourcesContent, [source(expected)]);
+  });
+});
+
+test('a source read after a larger one is read whole, not mixed with the one before', () => {
+  // The add-on keeps its buffers from call to call.
+  const long = `const s = "${'\u6f22'.repeat(3000)}";`;
+  assert.equal(transform(long, { moduleName: 'r' }).code, `${long}\n`);
+  for (const text of ['ab', '\u00e9', '', 'a'.repeat(2999)]) {
+    assert.equal(transform(source(text), { moduleName: 'r' }).code, `${source(text)}\n`);
+  }
+  const longer = `const s = "${'q'.repeat(300000)}\u00e9";`;
+  assert.equal(transform(longer, { moduleName: 'r' }).code, `${longer}\n`);
+  assert.equal(transform(source('x'), { moduleName: 'r' }).code, `${source('x')}\n`);
+});
