@@ -129,6 +129,16 @@ inline uint32_t ascii_identifier_mask16(const unsigned char* p) {
 #endif
 }
 
+// find_flagged16 in a text shorter than sixteen bytes: its bytes copied into a zeroed block.
+template <typename Mask>
+[[gnu::noinline]] uint32_t find_flagged16_in_short_text(const unsigned char* s, uint32_t pos, uint32_t end, Mask mask16) {
+  unsigned char block[16] = {};
+  uint32_t left = end - pos;
+  for (uint32_t i = 0; i < left; ++i) block[i] = s[pos + i];
+  uint32_t m = mask16(block) & ((1u << left) - 1);
+  return m ? pos + static_cast<uint32_t>(__builtin_ctz(m)) : end;
+}
+
 // The position of the first byte in [pos, end) that `mask16` flags, or `end` when none is.
 // `mask16(p)` sets bit i (of sixteen) for each byte p[i] to stop at. Only bytes of [s, s + end)
 // are read: the last partial block is loaded as the sixteen bytes that end at `end` (reaching
@@ -142,14 +152,8 @@ inline uint32_t find_flagged16(const unsigned char* s, uint32_t pos, uint32_t en
   }
   uint32_t left = end - pos;
   if (!left) return end;
-  uint32_t m;
-  if (end >= 16) {
-    m = (mask16(s + end - 16) & 0xFFFF) >> (16 - left);
-  } else {
-    unsigned char block[16] = {};
-    for (uint32_t i = 0; i < left; ++i) block[i] = s[pos + i];
-    m = mask16(block) & ((1u << left) - 1);
-  }
+  if (end < 16) [[unlikely]] return find_flagged16_in_short_text(s, pos, end, mask16);
+  uint32_t m = (mask16(s + end - 16) & 0xFFFF) >> (16 - left);
   return m ? pos + static_cast<uint32_t>(__builtin_ctz(m)) : end;
 }
 

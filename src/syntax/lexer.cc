@@ -60,63 +60,75 @@ constexpr KeywordEntry kKeywords[] = {
 #undef KEYWORD
 };
 
-// Keyword lookup bucketed by length and first letter: at most a few comparisons, each of the
-// keyword's bytes as two little-endian words (bytes 0-7 and 8-9) against the name's.
-struct KeywordIndex {
-  uint8_t first[11][26][4];
-  uint8_t count[11][26];
-  uint64_t low[sizeof(kKeywords) / sizeof(kKeywords[0])];
-  uint16_t high[sizeof(kKeywords) / sizeof(kKeywords[0])];
+// Keyword lookup by a perfect hash: a name's first eight bytes (zero past its end) as a
+// little-endian word, times a constant chosen so that the top six bits differ for every keyword,
+// pick the one keyword the name can be; its word, length and bytes 8-9 are compared once.
+inline constexpr uint64_t kKeywordHashFactor = 0x40d8286c96544693ull;
+inline constexpr int kKeywordHashShift = 58;
+struct KeywordSlot {
+  uint64_t low = 0;   // bytes 0-7
+  uint16_t high = 0;  // bytes 8-9
+  uint8_t len = 0;    // 0: no keyword hashes here
+  Tok tok = Tok::Identifier;
 };
-constexpr KeywordIndex kKeywordIndex = [] {
-  KeywordIndex ix{};
-  for (uint8_t i = 0; i < sizeof(kKeywords) / sizeof(kKeywords[0]); ++i) {
-    auto t = kKeywords[i].text;
-    auto& n = ix.count[t.size()][t[0] - 'a'];
-    ix.first[t.size()][t[0] - 'a'][n++] = i;
-    for (size_t j = 0; j < t.size(); ++j) {
-      if (j < 8) ix.low[i] |= static_cast<uint64_t>(static_cast<unsigned char>(t[j])) << (8 * j);
-      else ix.high[i] |= static_cast<uint16_t>(static_cast<unsigned char>(t[j]) << (8 * (j - 8)));
+struct KeywordTable {
+  KeywordSlot slots[64];
+  bool perfect = true;
+};
+inline constexpr uint32_t keyword_slot(uint64_t low) {
+  return static_cast<uint32_t>((low * kKeywordHashFactor) >> kKeywordHashShift);
+}
+constexpr KeywordTable kKeywordTable = [] {
+  KeywordTable t{};
+  for (const KeywordEntry& k : kKeywords) {
+    uint64_t low = 0;
+    uint16_t high = 0;
+    for (size_t j = 0; j < k.text.size(); ++j) {
+      auto b = static_cast<unsigned char>(k.text[j]);
+      if (j < 8) low |= static_cast<uint64_t>(b) << (8 * j);
+      else high = static_cast<uint16_t>(high | (b << (8 * (j - 8))));
     }
+    KeywordSlot& slot = t.slots[keyword_slot(low)];
+    if (slot.len) t.perfect = false;
+    slot = {low, high, static_cast<uint8_t>(k.text.size()), k.tok};
   }
-  return ix;
+  return t;
+}();
+static_assert(kKeywordTable.perfect, "two keywords share a slot: choose another kKeywordHashFactor");
+
+// The bytes of a name of 0 to 10 bytes within its first eight.
+constexpr auto kNameWordMask = [] {
+  struct Masks {
+    uint64_t v[11] = {};
+  } m;
+  for (int len = 1; len <= 10; ++len) m.v[len] = len >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * len)) - 1;
+  return m;
 }();
 
-inline Tok keyword_at(const char* s, uint32_t len, bool padded);
-
-// A name with fewer than sixteen bytes left from its start: its bytes copied to a buffer that
-// keyword_at may read as words.
-[[gnu::noinline]] Tok keyword_near_end(const char* s, uint32_t len) {
-  char bytes[16] = {};
-  for (uint32_t j = 0; j < len; ++j) bytes[j] = s[j];
-  return keyword_at(bytes, len, true);
+// The keyword token of the `len` bytes at `s`, or Tok::Identifier; eight bytes are readable at `s`,
+// and two more when `len` > 8.
+inline Tok keyword_at(const unsigned char* s, uint32_t len) {
+  if (len > 10) return Tok::Identifier;
+  uint64_t low = load_eight_bytes(s) & kNameWordMask.v[len];
+  const KeywordSlot& slot = kKeywordTable.slots[keyword_slot(low)];
+  if (slot.low != low || slot.len != len) return Tok::Identifier;
+  if (len > 8 && slot.high != static_cast<uint16_t>(s[8] | (len > 9 ? s[9] << 8 : 0))) return Tok::Identifier;
+  return slot.tok;
 }
 
-// The keyword token of the `len` bytes at `s`, or Tok::Identifier. With `padded`, sixteen bytes
-// are readable at `s` (the name's and whatever follows it).
-inline Tok keyword_at(const char* s, uint32_t len, bool padded) {
-  if (len - 2 > 8) return Tok::Identifier;  // keywords have 2 to 10 letters
-  unsigned c = static_cast<unsigned char>(s[0]) - 'a';
-  if (c >= 26) return Tok::Identifier;
-  uint32_t count = kKeywordIndex.count[len][c];
-  if (!count) return Tok::Identifier;
-  if (!padded) return keyword_near_end(s, len);
-  auto* b = reinterpret_cast<const unsigned char*>(s);
-  uint64_t low = load_eight_bytes(b);
-  if (len < 8) low &= (uint64_t{1} << (8 * len)) - 1;
-  uint16_t high = 0;
-  if (len > 8) high = static_cast<uint16_t>(len == 9 ? b[8] : b[8] | (b[9] << 8));
-  for (uint32_t i = 0; i < count; ++i) {
-    uint8_t k = kKeywordIndex.first[len][c][i];
-    if (kKeywordIndex.low[k] == low && kKeywordIndex.high[k] == high) return kKeywords[k].tok;
-  }
-  return Tok::Identifier;
+// A name with fewer than eight bytes left from its start: its bytes copied to a buffer that
+// keyword_at may read as a word.
+[[gnu::noinline]] Tok keyword_near_end(const char* s, uint32_t len) {
+  unsigned char bytes[16] = {};
+  for (uint32_t j = 0; j < len; ++j) bytes[j] = static_cast<unsigned char>(s[j]);
+  return keyword_at(bytes, len);
 }
 
 }  // namespace
 
 Tok keyword_token(std::string_view s) {
-  return s.size() > 10 ? Tok::Identifier : keyword_at(s.data(), static_cast<uint32_t>(s.size()), false);
+  if (s.size() > 10) return Tok::Identifier;
+  return keyword_near_end(s.data(), static_cast<uint32_t>(s.size()));
 }
 
 namespace {
@@ -191,6 +203,7 @@ Lexer::Lexer(Arena& arena, std::string_view source, bool html_comments, ArenaVec
       p_(source.data()),
       size_(static_cast<uint32_t>(source.size())),
       html_comments_(html_comments),
+      trivia_(trivia_table_for(html_comments)),
       comments_(comments) {}
 
 void Lexer::fail(std::string_view message, uint32_t start, uint32_t end) {
@@ -291,11 +304,12 @@ std::string_view Lexer::start() {
   }
   prev_end_ = 0;
   tok_.end = 0;
+  // The first token starts a line, and so does a comment before it.
+  newline_ = false;
   line_clean_ = true;
-  skip_trivia();
-  if (!failed_) scan_token();
-  newline_ = true;  // the first token starts a line
-  tok_.flags |= kTokNewlineBefore;
+  pure_comment_ = UINT32_MAX;
+  skip_other_trivia();
+  if (!failed_) scan_token_at(pos_, pos_ < size_ ? static_cast<unsigned char>(p_[pos_]) : 0, kTokNewlineBefore, pure_comment_);
   return hashbang;
 }
 
@@ -374,54 +388,78 @@ namespace {
 
 // What a byte can start between tokens.
 enum : uint8_t { kTriviaNone, kTriviaSpace, kTriviaLineBreak, kTriviaSlash, kTriviaNonAscii, kTriviaHtml };
-constexpr auto kTriviaStart = [] {
-  struct Table {
-    uint8_t v[256] = {};
-  } t;
+struct TriviaTable {
+  uint8_t v[256] = {};
+};
+constexpr TriviaTable trivia_table(bool html_comments) {
+  TriviaTable t;
   t.v[' '] = t.v['\t'] = t.v['\v'] = t.v['\f'] = kTriviaSpace;
   t.v['\n'] = t.v['\r'] = kTriviaLineBreak;
   t.v['/'] = kTriviaSlash;
   for (int c = 0x80; c < 256; ++c) t.v[c] = kTriviaNonAscii;
-  t.v['<'] = t.v['-'] = kTriviaHtml;  // "<!--" and "-->" in scripts
+  if (html_comments) t.v['<'] = t.v['-'] = kTriviaHtml;  // "<!--" and "-->" in scripts
   return t;
-}();
+}
+constexpr TriviaTable kTriviaStart = trivia_table(true);
+constexpr TriviaTable kTriviaModule = trivia_table(false);
 
 // Of the eight bytes at `p`, the leading spaces.
-inline uint32_t leading_spaces(const char* p) {
-  uint64_t x = load_eight_bytes(reinterpret_cast<const unsigned char*>(p)) ^ (kEachByteOne * ' ');
+inline uint32_t leading_spaces(const unsigned char* p) {
+  uint64_t x = load_eight_bytes(p) ^ (kEachByteOne * ' ');
   return x ? static_cast<uint32_t>(__builtin_ctzll(x) >> 3) : 8;
 }
 
 }  // namespace
 
-void Lexer::skip_trivia() {
-  pure_comment_ = UINT32_MAX;
-  // White space and line breaks here, without a call (so without saving registers); comments
-  // and characters beyond ASCII in skip_other_trivia. The position lives in a local: the member
-  // would be stored at every step.
-  uint32_t pos = pos_;
-  while (pos < size_) {
-    uint8_t kind = kTriviaStart.v[static_cast<unsigned char>(p_[pos])];
-    if (kind == kTriviaNone) break;
+const uint8_t* Lexer::trivia_table_for(bool html_comments) {
+  return html_comments ? kTriviaStart.v : kTriviaModule.v;
+}
+
+// ASCII white space and line breaks, inline in the token scan. True with `pos` at the token's
+// first byte `c` (0 at the end of the input); false at a comment, a character beyond ASCII or an
+// HTML-like comment, for skip_other_trivia. Sets kTokNewlineBefore in `flags` at a line break.
+inline bool Lexer::skip_plain_trivia(uint32_t& pos, unsigned char& c, uint8_t& flags) {
+  auto* s = reinterpret_cast<const unsigned char*>(p_);
+  const uint32_t size = size_;
+  while (pos < size) {
+    c = s[pos];
+    uint8_t kind = trivia_[c];
+    if (kind == kTriviaNone) return true;
     if (kind == kTriviaSpace) {
       ++pos;
       continue;
     }
-    if (kind != kTriviaLineBreak) {
-      pos_ = pos;
-      return skip_other_trivia();
+    if (kind == kTriviaLineBreak) {
+      ++pos;
+      flags = kTokNewlineBefore;
+      // Indentation, eight bytes at a time.
+      while (size - pos >= 8) {
+        uint32_t n = leading_spaces(s + pos);
+        pos += n;
+        if (n < 8) break;
+      }
+      continue;
     }
-    ++pos;
-    newline_ = true;
-    line_clean_ = true;
-    // Indentation, eight bytes at a time.
-    while (size_ - pos >= 8) {
-      uint32_t n = leading_spaces(p_ + pos);
-      pos += n;
-      if (n < 8) break;
-    }
+    if (kind == kTriviaSlash && !(pos + 1 < size && (s[pos + 1] == '/' || s[pos + 1] == '*'))) return true;
+    return false;
   }
+  c = 0;
+  return true;
+}
+
+// The rest of the trivia from `pos`, where skip_plain_trivia stopped, as skip_plain_trivia leaves
+// it, with `pure` at the "@__PURE__" comment directly before the token. False after an error.
+bool Lexer::skip_other_trivia_from(uint32_t& pos, unsigned char& c, uint8_t& flags, uint32_t& pure) {
   pos_ = pos;
+  newline_ = line_clean_ = flags != 0;
+  pure_comment_ = UINT32_MAX;
+  skip_other_trivia();
+  if (failed_) return false;
+  pos = pos_;
+  if (newline_) flags = kTokNewlineBefore;
+  pure = pure_comment_;
+  c = pos < size_ ? static_cast<unsigned char>(p_[pos]) : 0;
+  return true;
 }
 
 void Lexer::skip_other_trivia() {
@@ -441,7 +479,7 @@ void Lexer::skip_other_trivia() {
         line_clean_ = true;
         // Indentation, eight bytes at a time.
         while (size_ - pos >= 8) {
-          uint32_t n = leading_spaces(p_ + pos);
+          uint32_t n = leading_spaces(reinterpret_cast<const unsigned char*>(p_) + pos);
           pos += n;
           if (n < 8) break;
         }
@@ -502,22 +540,23 @@ void Lexer::finish(Tok kind, uint32_t start) {
   tok_.end = pos_;
 }
 
-void Lexer::scan_token() {
-  tok_.flags = newline_ ? kTokNewlineBefore : 0;
-  tok_.pure_comment = pure_comment_;
+// The token at `pos`, whose first byte is `c` (0 at the end of the input). Sets every field of the
+// token that the parser reads for its kind: `extra` only where it means something (a template
+// piece, a regular expression).
+[[gnu::always_inline]] inline void Lexer::token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure) {
+  tok_.flags = flags;
+  tok_.pure_comment = pure;
   tok_.value = {};
-  tok_.extra = {};
-  uint32_t start = pos_;
-  if (pos_ >= size_) {
-    finish(Tok::EndOfFile, start);
-    return;
-  }
-  unsigned char c = static_cast<unsigned char>(p_[pos_]);
-  auto at = [&](uint32_t off) -> char { return pos_ + off < size_ ? p_[pos_ + off] : '\0'; };
+  tok_.start = pos;
+  const uint32_t start = pos;
+  auto* s = reinterpret_cast<const unsigned char*>(p_);
+  auto at = [&](uint32_t off) -> unsigned char { return pos + off < size_ ? s[pos + off] : 0; };
   auto op = [&](Tok kind, uint32_t len) {
-    pos_ += len;
-    finish(kind, start);
+    pos_ = pos + len;
+    tok_.kind = kind;
+    tok_.end = pos + len;
   };
+  // The scans called from here start from `start` and set pos_ themselves.
   switch (c) {
     case '(': return op(Tok::LParen, 1);
     case ')': return op(Tok::RParen, 1);
@@ -532,13 +571,13 @@ void Lexer::scan_token() {
     case '@': return op(Tok::At, 1);
     case '#': return scan_private_name(start);
     case '.':
-      if (is_digit(static_cast<unsigned char>(at(1)))) return scan_number(start);
+      if (is_digit(at(1))) return scan_number(start);
       if (at(1) == '.' && at(2) == '.') return op(Tok::Ellipsis, 3);
       return op(Tok::Dot, 1);
     case '?':
       if (at(1) == '?') return at(2) == '=' ? op(Tok::QuestionQuestionAssign, 3) : op(Tok::QuestionQuestion, 2);
       // "a?.5:b" is a conditional, not optional chaining.
-      if (at(1) == '.' && !is_digit(static_cast<unsigned char>(at(2)))) return op(Tok::QuestionDot, 2);
+      if (at(1) == '.' && !is_digit(at(2))) return op(Tok::QuestionDot, 2);
       return op(Tok::Question, 1);
     case '=':
       if (at(1) == '>') return op(Tok::Arrow, 2);
@@ -590,8 +629,11 @@ void Lexer::scan_token() {
     case '"':
     case '\'':
       return scan_string(static_cast<char>(c), start);
+    case 0:
+      if (pos >= size_) return op(Tok::EndOfFile, 0);
+      return scan_other(start);
     case '`':
-      ++pos_;
+      pos_ = pos + 1;
       return scan_template(start);
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
@@ -606,31 +648,80 @@ void Lexer::scan_token() {
   }
 }
 
+void Lexer::scan_next() {
+  uint32_t pos = pos_;
+  unsigned char c;
+  uint8_t flags = 0;
+  // Comments and the like in a tail call: this path calls nothing else, so saves no registers.
+  if (!skip_plain_trivia(pos, c, flags)) [[unlikely]] return scan_after_other_trivia(pos, flags);
+  token_at(pos, c, flags, UINT32_MAX);
+}
+
+void Lexer::scan_after_other_trivia(uint32_t pos, uint8_t flags) {
+  unsigned char c;
+  uint32_t pure;
+  if (skip_other_trivia_from(pos, c, flags, pure)) token_at(pos, c, flags, pure);
+}
+
+void Lexer::scan_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure) { token_at(pos, c, flags, pure); }
+
 void Lexer::scan_word(uint32_t start) {
+  // Most names are short and far from the end: their bytes one by one up to eight, then one block
+  // of sixteen; whatever else in scan_word_slow. Only tail calls here, so nothing is saved.
+  if (size_ - start < 16) [[unlikely]] return scan_word_slow(start);
+  auto* w = reinterpret_cast<const unsigned char*>(p_) + start;
+  uint32_t len = 1;
+#pragma GCC unroll 8
+  for (; len < 8; ++len)
+    if (!is_ascii_id_part(w[len])) break;
+  if (len == 8) {
+    uint32_t other = ~ascii_identifier_mask16(w) & 0xFFFF;
+    if (!other) return scan_word_slow(start);
+    len = static_cast<uint32_t>(__builtin_ctz(other));
+  }
+  if (w[len] == '\\' || w[len] >= 0x80) [[unlikely]] {
+    pos_ = start;
+    return scan_identifier_or_keyword(start);
+  }
+  pos_ = start + len;
+  tok_.kind = keyword_at(w, len);
+  tok_.end = start + len;
+  tok_.value = std::string_view(p_ + start, len);
+}
+
+void Lexer::scan_word_slow(uint32_t start) {
   auto* s = reinterpret_cast<const unsigned char*>(p_);
   // ASCII identifier characters, sixteen at a time.
   uint32_t pos = find_flagged16(s, start + 1, size_, [](const unsigned char* b) { return ~ascii_identifier_mask16(b) & 0xFFFF; });
-  if (pos < size_ && (s[pos] == '\\' || s[pos] >= 0x80)) return scan_identifier_or_keyword(start);
+  if (pos < size_ && (s[pos] == '\\' || s[pos] >= 0x80)) {
+    pos_ = start;
+    return scan_identifier_or_keyword(start);
+  }
   uint32_t len = pos - start;
   pos_ = pos;
-  tok_.kind = keyword_at(p_ + start, len, size_ - start >= 16);
-  tok_.start = start;
+  tok_.kind = size_ - start >= 10 ? keyword_at(s + start, len) : keyword_near_end(p_ + start, len);
   tok_.end = pos;
   tok_.value = std::string_view(p_ + start, len);
 }
 
 void Lexer::scan_other(uint32_t start) {
   unsigned char c = static_cast<unsigned char>(p_[start]);
-  if (c == '\\') return scan_identifier_or_keyword(start);
+  if (c == '\\') {
+    pos_ = start;
+    return scan_identifier_or_keyword(start);
+  }
   if (c >= 0x80) {
     uint32_t len;
-    uint32_t cp = decode_char(pos_, len);
-    if (is_id_start_cp(cp)) return scan_identifier_or_keyword(start);
-    return fail(arena_.concat(arena_.concat("Unexpected character `", src_.substr(pos_, len)), "`"), start, start + len);
+    uint32_t cp = decode_char(start, len);
+    if (is_id_start_cp(cp)) {
+      pos_ = start;
+      return scan_identifier_or_keyword(start);
+    }
+    return fail(arena_.concat(arena_.concat("Unexpected character `", src_.substr(start, len)), "`"), start, start + len);
   }
   if (c == 0) return fail("Unexpected null character", start, start + 1);
   if (c < 0x20 || c == 0x7F) return fail("Unexpected character", start, start + 1);
-  return fail(arena_.concat(arena_.concat("Unexpected character `", src_.substr(pos_, 1)), "`"), start, start + 1);
+  return fail(arena_.concat(arena_.concat("Unexpected character `", src_.substr(start, 1)), "`"), start, start + 1);
 }
 
 bool Lexer::read_hex4(uint32_t& cp) {
@@ -749,7 +840,7 @@ void Lexer::scan_identifier_or_keyword(uint32_t start) {
 }
 
 void Lexer::scan_private_name(uint32_t start) {
-  ++pos_;
+  pos_ = start + 1;
   if (pos_ >= size_) return fail("Unexpected character `#`", start, start + 1);
   unsigned char c = static_cast<unsigned char>(p_[pos_]);
   bool ok = is_ascii_id_start(c) || c == '\\';
@@ -766,6 +857,7 @@ void Lexer::scan_private_name(uint32_t start) {
 }
 
 void Lexer::scan_number(uint32_t start) {
+  pos_ = start;
   auto digit_ok = [](unsigned char c, int radix) {
     if (radix == 16) return is_hex(c);
     if (radix == 10) return is_digit(c);
@@ -1016,7 +1108,7 @@ bool Lexer::read_escape(std::string& out, bool& legacy, bool in_template) {
 }
 
 void Lexer::scan_string(char quote, uint32_t start) {
-  ++pos_;
+  pos_ = start + 1;
   uint32_t chunk = pos_;
   bool decoded = false;
   bool legacy = false;
@@ -1314,20 +1406,18 @@ void Lexer::next_jsx_child() {
 void Lexer::next_jsx_tag() {
   if (failed_) return;
   prev_end_ = tok_.end;
-  newline_ = false;
-  line_clean_ = false;
-  skip_trivia();
-  if (failed_) return;
   uint32_t start = pos_;
-  if (pos_ < size_) {
-    unsigned char c = static_cast<unsigned char>(p_[pos_]);
+  unsigned char c;
+  uint8_t flags = 0;
+  uint32_t pure = UINT32_MAX;
+  if (!skip_plain_trivia(start, c, flags) && !skip_other_trivia_from(start, c, flags, pure)) return;
+  if (start < size_) {
     if (c == '"' || c == '\'') {
-      tok_.flags = newline_ ? kTokNewlineBefore : 0;
+      tok_.flags = flags;
       tok_.pure_comment = UINT32_MAX;
-      ++pos_;
       bool plain = true;
       auto* s = reinterpret_cast<const unsigned char*>(p_);
-      uint32_t pos = pos_;
+      uint32_t pos = start + 1;
       for (;; ++pos) {
         pos = find_flagged16(s, pos, size_, [c](const unsigned char* b) { return any_of_four_mask16(b, c, '&', c, '&'); });
         if (pos >= size_ || s[pos] == c) break;
@@ -1337,7 +1427,6 @@ void Lexer::next_jsx_tag() {
       if (pos_ >= size_) return fail("Unterminated string literal", start, start + 1);
       ++pos_;
       finish(Tok::String, start);
-      tok_.extra = {};
       if (plain) {
         tok_.value = src_.substr(start + 1, pos_ - start - 2);
       } else {
@@ -1350,34 +1439,29 @@ void Lexer::next_jsx_tag() {
     bool id_start = is_ascii_id_start(c);
     if (!id_start && c >= 0x80) {
       uint32_t len;
-      id_start = is_id_start_cp(decode_char(pos_, len));
+      id_start = is_id_start_cp(decode_char(start, len));
     }
     if (id_start) {
-      tok_.flags = newline_ ? kTokNewlineBefore : 0;
+      tok_.flags = flags;
       tok_.pure_comment = UINT32_MAX;
-      tok_.extra = {};
-      while (pos_ < size_) {
+      uint32_t pos = start;
+      while (pos < size_) {
         // ASCII name characters and "-", sixteen at a time.
-        pos_ = find_flagged16(reinterpret_cast<const unsigned char*>(p_), pos_, size_, [](const unsigned char* b) {
+        pos = find_flagged16(reinterpret_cast<const unsigned char*>(p_), pos, size_, [](const unsigned char* b) {
           return ~(ascii_identifier_mask16(b) | any_of_four_mask16(b, '-', '-', '-', '-')) & 0xFFFF;
         });
-        if (pos_ >= size_) break;
-        unsigned char d = static_cast<unsigned char>(p_[pos_]);
-        if (d >= 0x80) {
-          uint32_t len;
-          if (is_id_part_cp(decode_char(pos_, len))) {
-            pos_ += len;
-            continue;
-          }
-        }
-        break;
+        if (pos >= size_) break;
+        uint32_t len;
+        if (static_cast<unsigned char>(p_[pos]) < 0x80 || !is_id_part_cp(decode_char(pos, len))) break;
+        pos += len;
       }
+      pos_ = pos;
       finish(Tok::Identifier, start);
-      tok_.value = src_.substr(start, pos_ - start);
+      tok_.value = src_.substr(start, pos - start);
       return;
     }
   }
-  scan_token();
+  scan_token_at(start, c, flags, pure);
   if (tok_.kind != Tok::Gt && tok_.kind != Tok::Error && tok_.start < size_ && p_[tok_.start] == '>') rescan_greater_than();
 }
 

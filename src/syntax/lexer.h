@@ -50,10 +50,7 @@ class Lexer {
   void next() {
     if (failed_) return;
     prev_end_ = tok_.end;
-    newline_ = false;
-    line_clean_ = false;
-    skip_trivia();
-    if (!failed_) scan_token();
+    scan_next();
   }
   // The current token is "/" or "/=": scan it again as a regular expression literal.
   void rescan_regexp();
@@ -88,12 +85,19 @@ class Lexer {
   void fail(std::string_view message, uint32_t start, uint32_t end);
 
  private:
-  void skip_trivia();
+  // Trivia and the token after it, from pos_.
+  void scan_next();
+  [[gnu::noinline]] void scan_after_other_trivia(uint32_t pos, uint8_t flags);
+  bool skip_plain_trivia(uint32_t& pos, unsigned char& c, uint8_t& flags);
+  bool skip_other_trivia_from(uint32_t& pos, unsigned char& c, uint8_t& flags, uint32_t& pure);
   [[gnu::noinline]] void skip_other_trivia();
-  void scan_token();
+  void token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure);
+  void scan_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure);  // token_at, out of line
+  static const uint8_t* trivia_table_for(bool html_comments);
   // An identifier or keyword from an ASCII letter, "_" or "$" (pos_ at it); names with escapes or
   // characters beyond ASCII go on in scan_identifier_or_keyword.
   void scan_word(uint32_t start);
+  [[gnu::noinline]] void scan_word_slow(uint32_t start);  // near the end of the input, or long
   // Identifiers written with escapes or beyond ASCII, and the bytes that start no token.
   [[gnu::noinline]] void scan_other(uint32_t start);
   void scan_identifier_or_keyword(uint32_t start);
@@ -124,9 +128,10 @@ class Lexer {
   uint32_t pos_ = 0;
   uint32_t prev_end_ = 0;
   bool html_comments_;
+  const uint8_t* trivia_;  // what each byte can start between tokens (HTML-like comments in scripts only)
   ArenaVec<Comment>& comments_;
   Token tok_;
-  // Trivia state while skipping: a line break was seen; the line so far holds only white space.
+  // Trivia state in skip_other_trivia: a line break was seen; the line so far holds only white space.
   bool newline_ = false;
   bool line_clean_ = true;
   uint32_t pure_comment_ = UINT32_MAX;
