@@ -70,108 +70,11 @@ void Printer::record_mapping(const Node* n) {
   map_pairs_.push_back({static_cast<uint32_t>(at), n->start});
 }
 
-namespace {
-
-// The binding power of the frequent kinds whose parentheses depend on nothing else (see
-// needs_parens), or -1.
-int plain_precedence(NodeKind kind) {
-  switch (kind) {
-    case NodeKind::Identifier:
-    case NodeKind::StringLiteral:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::NullLiteral:
-    case NodeKind::ThisExpression:
-    case NodeKind::TemplateLiteral:
-    case NodeKind::ArrayExpression:
-    case NodeKind::JSXElement:
-    case NodeKind::JSXFragment:
-      return kPrecPrimary;
-    case NodeKind::CallExpression:
-    case NodeKind::MemberExpression:
-      return kPrecCall;
-    default:
-      return -1;
-  }
-}
-
-}  // namespace
-
-void Printer::print_expr(const Node* n, int level, uint8_t flags) {
-  if (!n || !enter()) return;
-  const bool comments = !(flags & kNoComments);
-  if (comments) {
-    // What flush_comments_before does when no comment ends before the node (and none to skip
-    // stands first): move the placed position. Once every comment is placed, nothing reads it.
-    if (pending_end_ <= n->start || pending_pure_)
-      flush_comments_before(n);
-    else if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_)
-      last_pos_ = n->start;
-  }
-  flags &= ~kNoComments;
-  bool parens = false;
-  if (n->kind == NodeKind::Identifier && level <= kPrecPrimary) {  // the most frequent node, which never needs them
-    add_mapping(n);
-    print_identifier(static_cast<const Identifier*>(n));
-  } else {
-    const int plain = plain_precedence(n->kind);
-    parens = plain >= 0 ? plain < level : needs_parens(n, level, flags);
-    if (parens) {
-      emit('(');
-      level = kPrecLowest;
-      flags &= ~kForbidIn;
-    }
-    add_mapping(n);
-    print_node(n, level, flags);
-  }
-  if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
-  if (parens) emit(')');
-  leave();
-}
-
-void Printer::begin_line(const Node* n) {
-  bool line_started = false;
-  if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_) {
-    if (pending_end_ <= n->start || pending_pure_)
-      line_started = flush_comments_as_lines(n->start, false);
-    else
-      last_pos_ = n->start;  // no comment to place before it
-  }
-  if (!line_started) emit_indent();
-}
-
-void Printer::end_line(const Node* n) {
-  // The comments to place at the end of its line: one left inside it, or one on its line after it.
-  if (pending_pure_ || pending_end_ <= n->end || (pending_line_from_ <= n->end && n->end <= pending_start_))
-    flush_trailing_comments(n);
-  else if (pending_end_ != kNoComment && spans_source(n) && n->end >= last_pos_)
-    last_pos_ = n->end;
-  newline();
-}
-
-void Printer::print_statement(const Node* n) {
-  if (!n || !enter()) return;
-  begin_line(n);
-  add_mapping(n);
-  print_node(n, kPrecLowest, 0);
-  // A statement whose body was a statement of its own (`if (a)\n\tx;`) has ended its line.
-  if (out_.empty() || out_.back() != '\n') end_line(n);
-  leave();
-}
-
-void Printer::emit_at_markers(std::string_view s) {
-  size_t at = out_.size();
-  emit(s);
-  size_t now = out_.size();
-  if (stmt_start_ == at) stmt_start_ = now;
-  if (export_default_start_ == at) export_default_start_ = now;
-  if (arrow_body_start_ == at) arrow_body_start_ = now;
-  if (for_start_ == at) for_start_ = now;
-}
-
 // Every kind is listed here, with no `default:`, so that a kind added to nodes.def cannot be
 // forgotten (the build treats a missing case as an error). Modules, JSX and TypeScript kinds are
-// printed by their own files' print_*_part.
-void Printer::print_node(const Node* node, int level, uint8_t flags) {
+// printed by their own files' print_*_part. The switch is written into print_compound as well,
+// which saves most expressions a call.
+inline void Printer::dispatch(const Node* node, int level, uint8_t flags) {
   switch (node->kind) {
     case NodeKind::Program: {
       auto* n = static_cast<const Program*>(node);
@@ -647,6 +550,139 @@ void Printer::print_node(const Node* node, int level, uint8_t flags) {
       print_typescript_part(node, level, flags);
       break;
   }
+}
+
+void Printer::print_node(const Node* node, int level, uint8_t flags) { dispatch(node, level, flags); }
+
+namespace {
+
+// The binding power of the frequent kinds whose parentheses depend on nothing else (see
+// needs_parens), or -1.
+int plain_precedence(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::Identifier:
+    case NodeKind::StringLiteral:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NullLiteral:
+    case NodeKind::ThisExpression:
+    case NodeKind::TemplateLiteral:
+    case NodeKind::ArrayExpression:
+    case NodeKind::JSXElement:
+    case NodeKind::JSXFragment:
+      return kPrecPrimary;
+    case NodeKind::CallExpression:
+    case NodeKind::MemberExpression:
+      return kPrecCall;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+void Printer::print_expr(const Node* n, int level, uint8_t flags) {
+  // A name or a source string where no parentheses are due: its text, with the comment checks and
+  // the mapping but without the depth guard and the dispatch, which a leaf does not need.
+  if (n && level <= kPrecPrimary && depth_ < kMaxWalkDepth) {
+    std::string_view text;
+    if (n->kind == NodeKind::Identifier) {
+      auto* id = static_cast<const Identifier*>(n);
+      if (!id->decorators.empty() || id->typeAnnotation || id->optional) return print_compound(n, level, flags);
+      text = id->name;
+    } else if (n->kind == NodeKind::StringLiteral && static_cast<const StringLiteral*>(n)->raw.data()) {
+      text = static_cast<const StringLiteral*>(n)->raw;
+    } else {
+      return print_compound(n, level, flags);
+    }
+    const bool comments = !(flags & kNoComments);
+    if (comments) {
+      if (pending_flush_at_ <= n->start) return print_compound(n, level, flags);
+      // What flush_comments_before does when no comment ends before the node: move the placed
+      // position. Once every comment is placed, nothing reads it.
+      if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_) last_pos_ = n->start;
+    }
+    if (map_out_ || text.size() > 16 || out_.room() < text.size()) return print_leaf(n, text, comments);
+    out_.append_short_in_room(text);
+    if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
+    return;
+  }
+  print_compound(n, level, flags);
+}
+
+void Printer::print_leaf(const Node* n, std::string_view text, bool comments) {
+  add_mapping(n);
+  emit(text);
+  if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
+}
+
+void Printer::print_compound(const Node* n, int level, uint8_t flags) {
+  if (!n || !enter()) return;
+  const bool comments = !(flags & kNoComments);
+  if (comments) {
+    if (pending_flush_at_ <= n->start)
+      flush_comments_before(n);
+    else if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_)
+      last_pos_ = n->start;
+  }
+  flags &= ~kNoComments;
+  bool parens = false;
+  if (n->kind == NodeKind::Identifier && level <= kPrecPrimary) {  // the most frequent node, which never needs them
+    add_mapping(n);
+    print_identifier(static_cast<const Identifier*>(n));
+  } else {
+    const int plain = plain_precedence(n->kind);
+    parens = plain >= 0 ? plain < level : needs_parens(n, level, flags);
+    if (parens) {
+      emit('(');
+      level = kPrecLowest;
+      flags &= ~kForbidIn;
+    }
+    add_mapping(n);
+    dispatch(n, level, flags);
+  }
+  if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
+  if (parens) emit(')');
+  leave();
+}
+
+void Printer::begin_line(const Node* n) {
+  bool line_started = false;
+  if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_) {
+    if (pending_flush_at_ <= n->start)
+      line_started = flush_comments_as_lines(n->start, false);
+    else
+      last_pos_ = n->start;  // no comment to place before it
+  }
+  if (!line_started) emit_indent();
+}
+
+void Printer::end_line(const Node* n) {
+  // The comments to place at the end of its line: one left inside it, or one on its line after it.
+  if (pending_flush_at_ <= n->end || (pending_line_from_ <= n->end && n->end <= pending_start_))
+    flush_trailing_comments(n);
+  else if (pending_end_ != kNoComment && spans_source(n) && n->end >= last_pos_)
+    last_pos_ = n->end;
+  newline();
+}
+
+void Printer::print_statement(const Node* n) {
+  if (!n || !enter()) return;
+  begin_line(n);
+  add_mapping(n);
+  print_node(n, kPrecLowest, 0);
+  // A statement whose body was a statement of its own (`if (a)\n\tx;`) has ended its line.
+  if (out_.empty() || out_.back() != '\n') end_line(n);
+  leave();
+}
+
+void Printer::emit_at_markers(std::string_view s) {
+  size_t at = out_.size();
+  emit(s);
+  size_t now = out_.size();
+  if (stmt_start_ == at) stmt_start_ = now;
+  if (export_default_start_ == at) export_default_start_ = now;
+  if (arrow_body_start_ == at) arrow_body_start_ = now;
+  if (for_start_ == at) for_start_ = now;
 }
 
 }  // namespace printer

@@ -80,6 +80,11 @@ class Output {
     size_ += n;
   }
   void append(std::string_view s) { append(s.data(), s.size()); }
+  size_t room() const { return capacity_ - size_; }
+  void append_short_in_room(std::string_view s) {  // s.size() <= 16 and room() >= s.size()
+    copy_short(base_ + size_, s.data(), s.size());
+    size_ += s.size();
+  }
   void append(size_t n, char c) {
     if (capacity_ - size_ < n) resize(std::max(capacity_ * 2, size_ + n));
     std::memset(base_ + size_, c, n);
@@ -90,9 +95,13 @@ class Output {
   // Up to 16 bytes as two overlapping words (of the largest size that fits), which reads and
   // writes only the `n` bytes themselves.
   static void copy(char* to, const char* from, size_t n) {
-    if (n > 16) {
+    if (n > 16)
       std::memcpy(to, from, n);
-    } else if (n >= 8) {
+    else
+      copy_short(to, from, n);
+  }
+  static void copy_short(char* to, const char* from, size_t n) {
+    if (n >= 8) {
       uint64_t head, tail;
       std::memcpy(&head, from, 8);
       std::memcpy(&tail, from + n - 8, 8);
@@ -128,7 +137,12 @@ class Printer {
 
   // ---- core (printer.cc) ----
   void print_node(const Node* n, int level, uint8_t flags);
+  [[gnu::always_inline]] inline void dispatch(const Node* n, int level, uint8_t flags);  // print_node's switch
   void print_expr(const Node* n, int level, uint8_t flags = 0);
+  // print_expr past its leaf path, and the leaf path's end where it maps the text or grows the
+  // buffer (both out of line: the leaf path itself makes no calls but tail calls).
+  [[gnu::noinline]] void print_compound(const Node* n, int level, uint8_t flags);
+  [[gnu::noinline]] void print_leaf(const Node* n, std::string_view text, bool comments);
   void print_statement(const Node* n);
   // A line of its own for `n` (a statement, class member or object member): the comments before
   // it, then the indentation unless a comment already started the line.
@@ -170,7 +184,7 @@ class Printer {
   void flush_comments_before(const Node* n);
   // Comments before `end` (a closing bracket of a node that spans the source), written inline.
   void flush_comments_inside(uint32_t end) {
-    if (pending_pure_ || pending_end_ <= end) {
+    if (pending_flush_at_ <= end) {
       place_comments_inside(end);
     } else if (pending_end_ != kNoComment && end >= last_pos_ && end <= source_.size()) {
       last_pos_ = end;  // none ends before it
@@ -319,12 +333,16 @@ class Printer {
   // statement ending from there up to the comment's start has it on its line (flush_trailing_comments).
   uint32_t pending_line_from_ = kNoComment;
   bool pending_pure_ = false;
+  // A node starting at or after this offset has comments to place (or a pure one to skip) before
+  // it: the comment's end, or 0 for a pure comment.
+  uint32_t pending_flush_at_ = kNoComment;
   void sync_pending_comment() {
     if (next_comment_ < comments_.size()) {
       const Comment& c = comments_[next_comment_];
       pending_start_ = c.start;
       pending_end_ = c.end;
       pending_pure_ = c.pure;
+      pending_flush_at_ = c.pure ? 0 : c.end;
       pending_after_from_ = kNoComment;
       pending_line_from_ = kNoComment;
       if (c.start <= source_.size()) {
@@ -342,7 +360,7 @@ class Printer {
         pending_line_from_ = from;
       }
     } else {
-      pending_start_ = pending_end_ = pending_after_from_ = pending_line_from_ = kNoComment;
+      pending_start_ = pending_end_ = pending_after_from_ = pending_line_from_ = pending_flush_at_ = kNoComment;
       pending_pure_ = false;
     }
   }
