@@ -93,40 +93,18 @@ void print_function_fields(Printer& p, const F* n, bool is_expression) {
 
 int Printer::expression_precedence(const Node* n) const {
   switch (n->kind) {
-    case NodeKind::SequenceExpression:
-      return kPrecComma;
-    case NodeKind::AssignmentExpression:
-    case NodeKind::ArrowFunctionExpression:
-    case NodeKind::YieldExpression:
-      return kPrecAssign;
-    case NodeKind::ConditionalExpression:
-      return kPrecConditional;
     case NodeKind::BinaryExpression:
     case NodeKind::LogicalExpression:
       return kPrecBinaryBase + op_precedence(binary_op(n));
     case NodeKind::TSAsExpression:
     case NodeKind::TSSatisfiesExpression:
       return kPrecBinaryBase + op_precedence(Op::Lt);
-    case NodeKind::UnaryExpression:
-    case NodeKind::AwaitExpression:
-    case NodeKind::TSTypeAssertion:
-      return kPrecPrefix;
     case NodeKind::UpdateExpression:
       return static_cast<const UpdateExpression*>(n)->prefix ? kPrecPrefix : kPrecPostfix;
     case NodeKind::NumericLiteral:
       return is_negative_number(n) ? kPrecPrefix : kPrecPrimary;
-    case NodeKind::CallExpression:
-    case NodeKind::NewExpression:
-    case NodeKind::MemberExpression:
-    case NodeKind::TaggedTemplateExpression:
-    case NodeKind::ChainExpression:
-    case NodeKind::TSNonNullExpression:
-    case NodeKind::TSInstantiationExpression:
-    case NodeKind::ImportExpression:
-    case NodeKind::MetaProperty:
-      return kPrecCall;
     default:
-      return kPrecPrimary;
+      return kind_precedence(n->kind);
   }
 }
 

@@ -554,32 +554,6 @@ inline void Printer::dispatch(const Node* node, int level, uint8_t flags) {
 
 void Printer::print_node(const Node* node, int level, uint8_t flags) { dispatch(node, level, flags); }
 
-namespace {
-
-// The binding power of the frequent kinds whose parentheses depend on nothing else (see
-// needs_parens), or -1.
-int plain_precedence(NodeKind kind) {
-  switch (kind) {
-    case NodeKind::Identifier:
-    case NodeKind::StringLiteral:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::NullLiteral:
-    case NodeKind::ThisExpression:
-    case NodeKind::TemplateLiteral:
-    case NodeKind::ArrayExpression:
-    case NodeKind::JSXElement:
-    case NodeKind::JSXFragment:
-      return kPrecPrimary;
-    case NodeKind::CallExpression:
-    case NodeKind::MemberExpression:
-      return kPrecCall;
-    default:
-      return -1;
-  }
-}
-
-}  // namespace
-
 void Printer::print_expr(const Node* n, int level, uint8_t flags) {
   // A name or a source string where no parentheses are due: its text, with the comment checks and
   // the mapping but without the depth guard and the dispatch, which a leaf does not need.
@@ -630,7 +604,7 @@ void Printer::print_compound(const Node* n, int level, uint8_t flags) {
     add_mapping(n);
     print_identifier(static_cast<const Identifier*>(n));
   } else {
-    const int plain = plain_precedence(n->kind);
+    const int plain = kPlainPrecedence[static_cast<size_t>(n->kind)];
     parens = plain >= 0 ? plain < level : needs_parens(n, level, flags);
     if (parens) {
       emit('(');

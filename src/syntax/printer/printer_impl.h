@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -41,6 +42,59 @@ inline constexpr int kPrecPostfix = 17;
 inline constexpr int kPrecCall = 19;  // calls, members, new with arguments, tagged templates
 inline constexpr int kPrecPrimary = 20;
 inline constexpr int kPrecForce = 21;  // parenthesizes anything but a ParenthesizedExpression
+
+// The binding power of a kind whose binding power is the same for every node of it (-1 where it
+// depends on the node: an operator, a prefix, a sign).
+constexpr int kind_precedence(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::SequenceExpression:
+      return kPrecComma;
+    case NodeKind::AssignmentExpression:
+    case NodeKind::ArrowFunctionExpression:
+    case NodeKind::YieldExpression:
+      return kPrecAssign;
+    case NodeKind::ConditionalExpression:
+      return kPrecConditional;
+    case NodeKind::BinaryExpression:
+    case NodeKind::LogicalExpression:
+    case NodeKind::TSAsExpression:
+    case NodeKind::TSSatisfiesExpression:
+    case NodeKind::UpdateExpression:
+    case NodeKind::NumericLiteral:
+      return -1;
+    case NodeKind::UnaryExpression:
+    case NodeKind::AwaitExpression:
+    case NodeKind::TSTypeAssertion:
+      return kPrecPrefix;
+    case NodeKind::CallExpression:
+    case NodeKind::NewExpression:
+    case NodeKind::MemberExpression:
+    case NodeKind::TaggedTemplateExpression:
+    case NodeKind::ChainExpression:
+    case NodeKind::TSNonNullExpression:
+    case NodeKind::TSInstantiationExpression:
+    case NodeKind::ImportExpression:
+    case NodeKind::MetaProperty:
+      return kPrecCall;
+    default:
+      return kPrecPrimary;
+  }
+}
+
+// Per kind, the binding power below which a node of it is parenthesized, when nothing but the
+// position's level decides that; -1 for the kinds whose parentheses needs_parens decides.
+inline constexpr auto kPlainPrecedence = [] {
+  std::array<int8_t, kNodeKindCount> table{};
+  for (int k = 0; k < kNodeKindCount; ++k) {
+    auto kind = static_cast<NodeKind>(k);
+    bool by_node = kind == NodeKind::ParenthesizedExpression ||  // it prints its own pair
+                   kind == NodeKind::BinaryExpression ||         // `in` inside a for-statement head
+                   kind == NodeKind::ObjectExpression || kind == NodeKind::ObjectPattern ||
+                   kind == NodeKind::FunctionExpression || kind == NodeKind::ClassExpression;  // markers
+    table[k] = static_cast<int8_t>(by_node ? -1 : kind_precedence(kind));
+  }
+  return table;
+}();
 
 // Precedence of TypeScript types: a type binding more loosely than its position is parenthesized.
 inline constexpr int kTypeLowest = 0;        // conditional and function types
