@@ -448,25 +448,46 @@ void Printer::print_method_value(const Node* key, bool computed, const Node* val
 
 // ---- member and call chains ----------------------------------------------------------------------
 
+namespace {
+
+bool is_pure_call(const Node* n) {
+  return (n->is<CallExpression>() && static_cast<const CallExpression*>(n)->pure) ||
+         (n->is<NewExpression>() && static_cast<const NewExpression*>(n)->pure);
+}
+
+}  // namespace
+
 void Printer::print_pure_annotation(const Node* n) {
-  bool pure = (n->is<CallExpression>() && static_cast<const CallExpression*>(n)->pure) ||
-              (n->is<NewExpression>() && static_cast<const NewExpression*>(n)->pure);
   // One annotation covers every call that starts at the same place: `/* @__PURE__ */ new A().b()`
   // marks both the call and the `new`, and printing it twice would not read back the same.
-  if (pure && out_.size() != pure_annotation_end_) {
+  if (is_pure_call(n) && out_.size() != pure_annotation_end_) {
     emit_at_markers("/* @__PURE__ */ ");
     pure_annotation_end_ = out_.size();
   }
 }
 
 // `a.b(c).d!.e` is a left-deep chain: it is printed with a loop over its links, innermost first,
-// so that a chain of any length costs one level of recursion.
+// so that a chain of any length costs one level of recursion. The links are gathered outside in,
+// the first few in this frame and any further ones in chain_.
 void Printer::print_call_chain(const Node* n, uint8_t flags) {
-  size_t mark = chain_.size();
-  for (const Node* link = n; is_chain_link(link); link = chain_inner(link)) chain_.push_back(link);
-  for (size_t i = mark; i < chain_.size(); ++i) print_pure_annotation(chain_[i]);
-  const Node* innermost = chain_.back();
-  const Node* base = chain_inner(innermost);
+  constexpr size_t kInFrame = 8;
+  const Node* in_frame[kInFrame];
+  const size_t mark = chain_.size();
+  size_t count = 0;
+  const Node* pure = nullptr;  // the outermost link that carries the pure flag
+  const Node* innermost;
+  const Node* base = n;
+  do {
+    if (count < kInFrame)
+      in_frame[count] = base;
+    else
+      chain_.push_back(base);
+    ++count;
+    if (!pure && is_pure_call(base)) pure = base;
+    innermost = base;
+    base = chain_inner(base);
+  } while (is_chain_link(base));
+  if (pure) print_pure_annotation(pure);  // one per position: the others would write nothing
   if (base) {
     // `(a?.b).c`: an optional chain that is not to be extended keeps its parentheses, and so does
     // an instantiation: `(f<T>).x`, `(f<T>)()` (without them `f<T>()` would be a generic call).
@@ -479,9 +500,9 @@ void Printer::print_call_chain(const Node* n, uint8_t flags) {
       level = kPrecForce;
     print_expr(base, level, flags);
   }
-  for (size_t i = chain_.size(); i-- > mark;) {
+  for (size_t i = count; i-- > 0;) {
     // An inner link starts where its base starts: its comments and mapping are already placed.
-    const Node* link = chain_[i];
+    const Node* link = i < kInFrame ? in_frame[i] : chain_[mark + (i - kInFrame)];
     switch (link->kind) {
       case NodeKind::MemberExpression:
         print_member_suffix(static_cast<const MemberExpression*>(link));
@@ -494,7 +515,7 @@ void Printer::print_call_chain(const Node* n, uint8_t flags) {
         break;
     }
   }
-  chain_.resize(mark);
+  if (count > kInFrame) chain_.resize(mark);
 }
 
 void Printer::print_member_suffix(const MemberExpression* n) {

@@ -599,21 +599,15 @@ void Printer::print_compound(const Node* n, int level, uint8_t flags) {
       last_pos_ = n->start;
   }
   flags &= ~kNoComments;
-  bool parens = false;
-  if (n->kind == NodeKind::Identifier && level <= kPrecPrimary) {  // the most frequent node, which never needs them
-    add_mapping(n);
-    print_identifier(static_cast<const Identifier*>(n));
-  } else {
-    const int plain = kPlainPrecedence[static_cast<size_t>(n->kind)];
-    parens = plain >= 0 ? plain < level : needs_parens(n, level, flags);
-    if (parens) {
-      emit('(');
-      level = kPrecLowest;
-      flags &= ~kForbidIn;
-    }
-    add_mapping(n);
-    dispatch(n, level, flags);
+  const int plain = kPlainPrecedence[static_cast<size_t>(n->kind)];
+  const bool parens = plain >= 0 ? plain < level : needs_parens(n, level, flags);
+  if (parens) {
+    emit('(');
+    level = kPrecLowest;
+    flags &= ~kForbidIn;
   }
+  add_mapping(n);
+  dispatch(n, level, flags);
   if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
   if (parens) emit(')');
   leave();
