@@ -1060,7 +1060,7 @@ Node* Parser::parse_paren_or_arrow(bool can_be_arrow) {
   Node* inner;
   if (count == 1) {
     inner = scratch_[mark];
-    scratch_.resize(mark);
+    scratch_.truncate(mark);
   } else {
     auto* seq = make<SequenceExpression>(inner_start, inner_end);
     seq->expressions = take_list(mark);
@@ -1251,7 +1251,7 @@ Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
 // The quasis and substitutions of a template literal, or of a template literal type when
 // `type_parts` is set (`${A}-${B}`, whose substitutions are types and whose escapes must be valid).
 // Returns false after a failure; the quasis are pushed on the scratch list.
-bool Parser::parse_template_parts(bool tagged, bool type_parts, std::vector<Node*>& parts) {
+bool Parser::parse_template_parts(bool tagged, bool type_parts, NodeList& parts) {
   for (;;) {
     const Token& t = tok();
     if (t.kind != Tok::NoSubstitutionTemplate && t.kind != Tok::TemplateHead && t.kind != Tok::TemplateMiddle &&
@@ -1271,7 +1271,7 @@ bool Parser::parse_template_parts(bool tagged, bool type_parts, std::vector<Node
     if (tail) return true;
     Node* part = type_parts ? parse_ts_type() : parse_expression();
     if (!part) return false;
-    parts.push_back(part);
+    parts.push_back(arena_, part);
     if (!at(Tok::RBrace)) {
       return expect(Tok::RBrace), false;
     }
@@ -1285,11 +1285,11 @@ bool Parser::parse_template_parts(bool tagged, bool type_parts, std::vector<Node
 Node* Parser::parse_template_literal(bool tagged) {
   uint32_t start = tok().start;
   size_t qmark = scratch_.size();
-  std::vector<Node*> exprs;  // substitutions are rare enough per template that a local is fine
+  NodeList exprs;
   if (!parse_template_parts(tagged, false, exprs)) return nullptr;
   auto* tl = make<TemplateLiteral>(start);
   tl->quasis = take_list(qmark);
-  tl->expressions.assign(arena_, exprs.data(), static_cast<uint32_t>(exprs.size()));
+  tl->expressions = exprs;
   return tl;
 }
 

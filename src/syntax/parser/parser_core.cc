@@ -102,7 +102,7 @@ NodeList Parser::take_list(size_t mark) {
     for (uint32_t i = 0; i < n; ++i) items[i] = from[i];
     list.data_ = items;
     list.size_ = list.cap_ = n;
-    scratch_.resize(mark);
+    scratch_.truncate(mark);
   }
   return list;
 }

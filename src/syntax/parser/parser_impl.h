@@ -68,6 +68,44 @@ inline constexpr uint8_t kSlotExported = 1;      // the module exports the name
 inline constexpr uint8_t kSlotFileDeclared = 2;  // TypeScript: a value or type of that name is declared at the file's top level
 inline constexpr uint8_t kSlotDeclared = 4;      // TypeScript: ... declared anywhere in the file
 
+// The parser's list-building stack: the items pushed since a mark become one list (take_list).
+// Its storage grows by doubling and is kept for the whole parse.
+class ScratchStack {
+ public:
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Node* const* data() const { return data_.get(); }
+  Node*& operator[](size_t i) { return data_[i]; }
+  void push_back(Node* n) {
+    if (size_ == cap_) grow(size_ + 1);
+    data_[size_++] = n;
+  }
+  void truncate(size_t n) { size_ = n; }  // drops the items from `n` on (n <= size())
+  // Drops the items from `n` on (or, past the end, adds null items).
+  void resize(size_t n) {
+    if (n > cap_) grow(n);
+    for (size_t i = size_; i < n; ++i) data_[i] = nullptr;
+    size_ = n;
+  }
+  void reserve(size_t n) {
+    if (n > cap_) grow(n);
+  }
+
+ private:
+  [[gnu::noinline]] void grow(size_t n) {
+    size_t cap = cap_ ? cap_ * 2 : 64;
+    if (cap < n) cap = n;
+    auto data = std::make_unique_for_overwrite<Node*[]>(cap);
+    for (size_t i = 0; i < size_; ++i) data[i] = data_[i];
+    data_ = std::move(data);
+    cap_ = cap;
+  }
+
+  std::unique_ptr<Node*[]> data_;
+  size_t size_ = 0;
+  size_t cap_ = 0;
+};
+
 class Parser {
  public:
   struct Label {
@@ -225,7 +263,7 @@ class Parser {
   Node* parse_object_member(CoverErrors* ce, bool& has_proto);
   Node* parse_property_name(bool& computed, bool allow_private);
   Node* parse_template_literal(bool tagged);
-  bool parse_template_parts(bool tagged, bool type_parts, std::vector<Node*>& parts);
+  bool parse_template_parts(bool tagged, bool type_parts, NodeList& parts);
   Node* parse_string_literal();
   Node* parse_numeric_literal();
   Node* parse_regexp();
@@ -513,7 +551,7 @@ class Parser {
   bool use_strict_seen_ = false;  // set by a "use strict" directive of the list being parsed
   // List building, reused: each list takes its items from a mark on (take_list). After a failure
   // the items stay until the rollback that undoes the failure (see Snapshot).
-  std::vector<Node*> scratch_;
+  ScratchStack scratch_;
 
   // Scopes: one entry per declared name in each scope; names hash into one reused table whose
   // slots point at the newest entry of that name (entries chain to older ones).

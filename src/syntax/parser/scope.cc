@@ -29,6 +29,14 @@ uint32_t hash_name(std::string_view s) {
   h ^= h >> 29;
   return static_cast<uint32_t>(h);
 }
+
+// Names of equal hashes are nearly always equal: compared in place, without a call of memcmp.
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 }  // namespace
 
 // Probing reads only the hashes (4 bytes a slot, 0 for an empty one), so that a miss on a big
@@ -48,18 +56,19 @@ uint32_t Parser::find_slot(std::string_view name) {
     // Names first, then the 4-byte arrays, then the flags: each array starts aligned.
     slot_storage_ = std::make_unique_for_overwrite<std::byte[]>(cap * (sizeof(std::string_view) + 4 * sizeof(uint32_t) + 1));
     std::byte* at = slot_storage_.get();
-    auto carve = [&](auto*& array, auto fill) {
+    // Only the hashes need a value (0: free); a slot's other fields are written when it is taken.
+    auto carve = [&](auto*& array) {
       using T = std::remove_reference_t<decltype(*array)>;
       array = reinterpret_cast<T*>(at);
-      std::uninitialized_fill_n(array, cap, fill);
       at += cap * sizeof(T);
     };
-    carve(slot_names_, std::string_view());
-    carve(slot_heads_, kNoPos);
-    carve(slot_hashes_, 0u);
-    carve(slot_private_heads_, kNoPos);
-    carve(slot_label_heads_, kNoPos);
-    carve(slot_flags_, uint8_t{0});
+    carve(slot_names_);
+    carve(slot_heads_);
+    carve(slot_hashes_);
+    carve(slot_private_heads_);
+    carve(slot_label_heads_);
+    carve(slot_flags_);
+    std::memset(static_cast<void*>(slot_hashes_), 0, cap * sizeof(uint32_t));
     slot_capacity_ = static_cast<uint32_t>(cap);
     for (size_t i = 0; i < old_cap; ++i) {
       if (!old_hashes[i]) continue;
@@ -82,7 +91,7 @@ uint32_t Parser::find_slot(std::string_view name) {
   uint32_t s = h & mask;
   const uint32_t* hashes = slot_hashes_;
   while (hashes[s]) {
-    if (hashes[s] == h && slot_names_[s] == name) return s;
+    if (hashes[s] == h && same_name(slot_names_[s], name)) return s;
     s = (s + 1) & mask;
   }
   slot_names_[s] = name;

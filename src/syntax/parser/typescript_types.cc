@@ -507,11 +507,11 @@ Node* Parser::parse_ts_literal_type() {
 Node* Parser::parse_ts_template_literal_type() {
   uint32_t start = tok().start;
   size_t qmark = scratch_.size();
-  std::vector<Node*> types;
+  NodeList types;
   if (!parse_template_parts(false, true, types)) return nullptr;
   auto* tl = make<TSTemplateLiteralType>(start);
   tl->quasis = take_list(qmark);
-  tl->types.assign(arena_, types.data(), static_cast<uint32_t>(types.size()));
+  tl->types = types;
   return tl;
 }
 
