@@ -125,12 +125,13 @@ Result<LoweredProgram> lower_program(syntax::Arena& arena, std::string_view code
 
   // Generated functions cannot await or yield: what JSX awaits or yields is evaluated before it
   // (one pass for every mode).
-  if (code.find("await") != std::string_view::npos || code.find("yield") != std::string_view::npos)
+  if (parsed.suspends)
     shared::hoist_jsx_awaits(arena, *parsed.program, &parsed.marks);
 
   if (std::optional<ErrorRecord> failure = run_renderer(*mode, call, parsed.program->body)) return std::move(*failure);
-  // A generated name that the program uses too is renamed; only a source that may hold one is walked.
-  if (shared::may_use_generated_names(code) && !shared::rename_clashing_generated_names(arena, *parsed.program, code))
+  // A generated name that the program uses too is renamed; only a program with a name of that
+  // form ("_" first, a "$" in it) is walked.
+  if (parsed.underscore_dollar_names && !shared::rename_clashing_generated_names(arena, *parsed.program, code))
     return ErrorRecord::generic("too deeply nested");
   return LoweredProgram{parsed.program, parsed.comments};
 }

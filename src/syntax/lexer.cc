@@ -640,9 +640,10 @@ void Lexer::finish(Tok kind, uint32_t start) {
       return scan_number(start);
     case 'a' ... 'z':
     case 'A' ... 'Z':
-    case '_':
     case '$':
       return scan_word(start);
+    case '_':
+      return scan_underscore_word(start);
     default:
       return scan_other(start);
   }
@@ -687,6 +688,11 @@ void Lexer::scan_word(uint32_t start) {
   tok_.kind = keyword_at(w, len);
   tok_.end = start + len;
   tok_.value = std::string_view(p_ + start, len);
+}
+
+void Lexer::scan_underscore_word(uint32_t start) {
+  scan_word(start);
+  if (!failed_) note_name(tok_.value);
 }
 
 void Lexer::scan_word_slow(uint32_t start) {
@@ -832,11 +838,13 @@ void Lexer::scan_identifier_or_keyword(uint32_t start) {
   if (escaped) {
     tok_.flags |= kTokEscaped;
     tok_.value = arena_.copy(scratch_);
+    note_name(tok_.value);
     // An escaped keyword stays an Identifier token; the parser rejects it where a keyword is meant.
     return;
   }
   tok_.value = src_.substr(start, pos_ - start);
   tok_.kind = keyword_token(tok_.value);
+  note_name(tok_.value);
 }
 
 void Lexer::scan_private_name(uint32_t start) {
@@ -1458,6 +1466,7 @@ void Lexer::next_jsx_tag() {
       pos_ = pos;
       finish(Tok::Identifier, start);
       tok_.value = src_.substr(start, pos - start);
+      if (c == '_') note_name(tok_.value);
       return;
     }
   }

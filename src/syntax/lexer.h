@@ -80,6 +80,9 @@ class Lexer {
   }
 
   bool failed() const { return failed_; }
+  // Whether a name scanned so far (identifier, JSX name, private name; escapes decoded) starts
+  // with "_" and holds a "$". Speculative scans that were taken back count too.
+  bool underscore_dollar_names() const { return underscore_dollar_names_; }
   const Diagnostic& error() const { return error_; }
   // Records an error (the first one wins) and turns the current token into Tok::Error.
   void fail(std::string_view message, uint32_t start, uint32_t end);
@@ -97,6 +100,10 @@ class Lexer {
   // An identifier or keyword from an ASCII letter, "_" or "$" (pos_ at it); names with escapes or
   // characters beyond ASCII go on in scan_identifier_or_keyword.
   void scan_word(uint32_t start);
+  [[gnu::noinline]] void scan_underscore_word(uint32_t start);  // scan_word, then the "$" check
+  void note_name(std::string_view name) {
+    if (!name.empty() && name[0] == '_' && name.find('$') != std::string_view::npos) underscore_dollar_names_ = true;
+  }
   [[gnu::noinline]] void scan_word_slow(uint32_t start);  // near the end of the input, or long
   // Identifiers written with escapes or beyond ASCII, and the bytes that start no token.
   [[gnu::noinline]] void scan_other(uint32_t start);
@@ -136,6 +143,7 @@ class Lexer {
   bool line_clean_ = true;
   uint32_t pure_comment_ = UINT32_MAX;
   bool failed_ = false;
+  bool underscore_dollar_names_ = false;
   Diagnostic error_;
   std::string scratch_;
 };

@@ -77,6 +77,12 @@ struct ParseResult {
   // them below it (children lie inside their parent's span; a decorated parameter's decorators are
   // the one exception, before the parameter).
   ArenaVec<uint32_t> marks;
+  // Whether the program holds an "await" or "yield" expression (or a rolled-back attempt built
+  // one): without one, nothing suspends anywhere.
+  bool suspends = false;
+  // Whether a name of the program (an identifier, also in JSX or with escapes, or a private name)
+  // starts with "_" and holds a "$", the form of the names a compiler generates.
+  bool underscore_dollar_names = false;
   bool ok = false;
   Diagnostic diagnostic;           // set when `ok` is false
 };

@@ -138,6 +138,41 @@ TEST(ParserLexer, TokensEndingAtTheEndOfInput) {
   }
 }
 
+// What the parse tells the lowering about the whole program: whether anything suspends (an
+// "await" or "yield" expression, not the words in strings, comments, names or properties), and
+// whether a name has the form of a generated one ("_" first, a "$" in it), also written with
+// escapes or as a JSX name, but not in strings or comments.
+TEST(ParserLexer, ProgramWideFlags) {
+  struct FlagCase {
+    const char* source;
+    bool suspends;
+    bool underscore_dollar_names;
+  };
+  const FlagCase cases[] = {
+      {"async function f() { await g(); }", true, false},
+      {"function* g() { yield; }", true, false},
+      {"await x;", true, false},  // a module's top level
+      {"const s = 'await yield', awaitable = 1; x.await(); x.yield; // await\n/* yield */", false, false},
+      {"const _el$ = 1;", false, true},
+      {"x._self$2;", false, true},  // a property: no binding, but a name of that form
+      {"const _\\u0065l$ = 1, b = _el\\u0024;", false, true},
+      {"const \\u005f$ = 1;", false, true},
+      {"const a = <_$X />;", false, true},
+      {"const a = <p _$x='1' />;", false, true},
+      {"const s = '_el$', t = `_$${x}`; // _$y", false, false},
+      {"const $_ = 1, a_$ = 2, $$_ = 3, _ = 4, __ = 5;", false, false},
+      {"class A { #_$x = 1; }", false, true},
+  };
+  for (const FlagCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    Arena arena;
+    ParseResult r = parse(arena, c.source, SourceType::jsx_module());
+    ASSERT_TRUE(r.ok) << r.diagnostic.message;
+    EXPECT_EQ(r.suspends, c.suspends);
+    EXPECT_EQ(r.underscore_dollar_names, c.underscore_dollar_names);
+  }
+}
+
 TEST(ParserLexer, HtmlCommentsOnlyInScripts) {
   EXPECT_EQ(program("a <!-- b\n--> c\nd", SourceType::js_script()), "(ExpressionStatement a) (ExpressionStatement d)");
   EXPECT_EQ(program("a --> b", SourceType::js_script()), "(ExpressionStatement (BinaryExpression (UpdateExpression -- a) > b))");

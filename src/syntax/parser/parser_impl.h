@@ -536,6 +536,7 @@ class Parser {
   uint32_t yield_pos_ = 0;
   uint32_t await_pos_ = 0;
   uint32_t await_ident_pos_ = 0;
+  bool suspends_ = false;  // an "await" or "yield" expression was built (ParseResult::suspends)
   // Labels being parsed, innermost last; those from label_base_ on are the current function's.
   std::vector<Label> labels_;
   uint32_t label_base_ = 0;
