@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "syntax/byte_scan.h"
 #include "syntax/printer/printer_impl.h"
 
 namespace jsxc::syntax::printer {
@@ -169,12 +170,16 @@ void Printer::print_quoted(std::string_view value) {
   auto flush_run = [&](size_t to) {
     if (to > run) out_.append(value.data() + run, to - run);
   };
+  // The next byte from `from` on that is not printable ASCII, or is a quote or a backslash.
+  auto next_special = [&](size_t from) -> size_t {
+    if (n <= UINT32_MAX) return find_flagged16(s, static_cast<uint32_t>(from), static_cast<uint32_t>(n), json_special_mask16);
+    while (from < n && s[from] >= 0x20 && s[from] < 0x80 && s[from] != '"' && s[from] != '\\') ++from;
+    return from;
+  };
   while (i < n) {
+    i = next_special(i);
+    if (i == n) break;
     unsigned char c = s[i];
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
     if (c < 0x80) {
       flush_run(i);
       switch (c) {

@@ -49,8 +49,11 @@ bool Printer::print_program(const Program& program) {
 }
 
 bool Printer::enter() {
-  if (depth_ >= kMaxWalkDepth || too_deep_) {
+  if (depth_ >= kMaxWalkDepth) {
+    // Past the limit once, every later enter fails too: the depth is set far beyond the limit,
+    // which the open levels' leave() calls cannot bring back under it.
     too_deep_ = true;
+    depth_ = kDepthExceeded;
     return false;
   }
   ++depth_;
@@ -555,32 +558,30 @@ inline void Printer::dispatch(const Node* node, int level, uint8_t flags) {
 void Printer::print_node(const Node* node, int level, uint8_t flags) { dispatch(node, level, flags); }
 
 void Printer::print_expr(const Node* n, int level, uint8_t flags) {
+  if (!n) return;
   // A name or a source string where no parentheses are due: its text, with the comment checks and
   // the mapping but without the depth guard and the dispatch, which a leaf does not need.
-  if (n && level <= kPrecPrimary && depth_ < kMaxWalkDepth) {
-    std::string_view text;
-    if (n->kind == NodeKind::Identifier) {
-      auto* id = static_cast<const Identifier*>(n);
-      if (!id->decorators.empty() || id->typeAnnotation || id->optional) return print_compound(n, level, flags);
-      text = id->name;
-    } else if (n->kind == NodeKind::StringLiteral && static_cast<const StringLiteral*>(n)->raw.data()) {
-      text = static_cast<const StringLiteral*>(n)->raw;
-    } else {
-      return print_compound(n, level, flags);
-    }
-    const bool comments = !(flags & kNoComments);
-    if (comments) {
-      if (pending_flush_at_ <= n->start) return print_compound(n, level, flags);
-      // What flush_comments_before does when no comment ends before the node: move the placed
-      // position. Once every comment is placed, nothing reads it.
-      if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_) last_pos_ = n->start;
-    }
-    if (map_out_ || text.size() > 16 || out_.room() < text.size()) return print_leaf(n, text, comments);
-    out_.append_short_in_room(text);
-    if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
-    return;
+  std::string_view text;
+  if (n->kind == NodeKind::Identifier) {
+    auto* id = static_cast<const Identifier*>(n);
+    if (!id->decorators.empty() || id->typeAnnotation || id->optional) return print_compound(n, level, flags);
+    text = id->name;
+  } else if (n->kind == NodeKind::StringLiteral && static_cast<const StringLiteral*>(n)->raw.data()) {
+    text = static_cast<const StringLiteral*>(n)->raw;
+  } else {
+    return print_compound(n, level, flags);
   }
-  print_compound(n, level, flags);
+  if (level > kPrecPrimary || depth_ >= kMaxWalkDepth) return print_compound(n, level, flags);
+  const bool comments = !(flags & kNoComments);
+  if (comments) {
+    if (pending_flush_at_ <= n->start) return print_compound(n, level, flags);
+    // What flush_comments_before does when no comment ends before the node: move the placed
+    // position. Once every comment is placed, nothing reads it.
+    if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_) last_pos_ = n->start;
+  }
+  if (map_out_ || text.size() > 16 || out_.room() < text.size()) return print_leaf(n, text, comments);
+  out_.append_short_in_room(text);
+  if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
 }
 
 void Printer::print_leaf(const Node* n, std::string_view text, bool comments) {

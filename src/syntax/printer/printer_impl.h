@@ -360,6 +360,7 @@ class Printer {
   std::string* map_out_;
 
   int indent_ = 0;
+  static constexpr uint32_t kDepthExceeded = 1u << 30;
   uint32_t depth_ = 0;
   bool too_deep_ = false;
 
