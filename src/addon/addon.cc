@@ -13,28 +13,25 @@
 #include "addon/napi_values.h"
 #include "addon/results.h"
 #include "addon/transform_files.h"
+#include "addon/utf16.h"
 #include "transform.h"
 
 namespace jsxc::addon {
 namespace {
 
-// The buffers of this thread's calls, kept from one call to the next (a call's result owns copies
-// of what it keeps): a source is read with one call into the engine, and converted, into memory
-// that is already there. A source far larger than most leaves them at their small size again.
-struct SourceBuffers {
-  Utf16Text units;
-  Utf8Text text;
-};
-thread_local SourceBuffers source_buffers;
+// The units of this thread's last source, kept for the next one (a call's result owns copies of
+// what it keeps): a source is read with one call into the engine, into memory that is already
+// there, then converted into this thread's UTF-8 buffer (utf16.h). A source far larger than most
+// leaves both at their usual size again.
+thread_local Utf16Text source_units;
 constexpr size_t kKeptUnits = size_t{1} << 18;
 
-// The source (a string) as UTF-8 in this thread's buffers, until the next call.
+// The source (a string) as UTF-8 in this thread's buffer, until the next call.
 std::optional<ErrorRecord> read_source(napi_env env, napi_value value, std::string_view& out) {
-  SourceBuffers& buffers = source_buffers;
-  if (auto failure = read_utf16(env, value, buffers.units)) return failure;
-  to_utf8(buffers.units, buffers.text);
-  if (buffers.units.capacity > kKeptUnits) buffers.units = Utf16Text{};
-  out = buffers.text.view();
+  Utf16Text& units = source_units;
+  if (auto failure = read_utf16(env, value, units)) return failure;
+  out = thread_utf8(units.units.get(), units.size);
+  if (units.capacity > kKeptUnits) units = Utf16Text{};
   return std::nullopt;
 }
 
@@ -59,7 +56,7 @@ Result<napi_value> call_transform(napi_env env, napi_callback_info info) {
   if (auto failure = read_source(env, argv[0], code)) return std::move(*failure);
 
   Result<config::TransformResult> result = jsxc::transform(code, options);
-  if (source_buffers.text.capacity > 3 * kKeptUnits) source_buffers.text = Utf8Text{};
+  trim_thread_utf8();
   if (!result) return std::move(result.error());
   return make_result(env, *result);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 
+#include "addon/utf16.h"
 #include "transform.h"
 
 namespace jsxc::addon {
@@ -42,11 +43,11 @@ void Batch::run() {
     BatchJob& job = jobs_[k];
     if (!stopped()) {
       options.filename = std::move(job.filename);
-      to_utf8(job.source, job.code);
-      job.outcome.emplace(jsxc::transform(job.code.view(), options));
+      job.outcome.emplace(jsxc::transform(thread_utf8(job.source, job.units), options));
     }
     finished(k);
   }
+  trim_thread_utf8();
 }
 
 // The process's pool. Made once and never destroyed: a thread may still be waiting on it while
@@ -56,6 +57,27 @@ class Pool {
   static Pool& get() {
     static Pool* pool = new Pool;
     return *pool;
+  }
+
+  // A block with room for `units`: the spare one when it is large enough.
+  SourceBlock take_block(size_t units) {
+    SourceBlock block;
+    {
+      std::lock_guard<std::mutex> lock(spare_mutex_);
+      if (spare_.capacity >= units) block = std::move(spare_);
+    }
+    if (!block.units) {
+      // A quarter more than asked, so that a slightly larger batch next time fits too.
+      block.capacity = units + units / 4;
+      block.units.reset(new char16_t[block.capacity]);
+    }
+    return block;
+  }
+
+  // Keeps `block` for the next batch (the larger of it and the spare one), while threads live.
+  void give_back(SourceBlock block) {
+    std::lock_guard<std::mutex> lock(spare_mutex_);
+    if (block.capacity > spare_.capacity && threads_alive_.load(std::memory_order_relaxed) != 0) std::swap(block, spare_);
   }
 
   bool start(const std::shared_ptr<Batch>& batch, uint32_t threads) {
@@ -83,6 +105,7 @@ class Pool {
       if (!made) break;
       ++threads_;
       ++starting_;
+      threads_alive_.store(threads_, std::memory_order_relaxed);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (threads_ == 0) {
@@ -140,6 +163,12 @@ class Pool {
       lock.lock();
     }
     --threads_;
+    threads_alive_.store(threads_, std::memory_order_relaxed);
+    if (threads_ == 0) {
+      SourceBlock spare;
+      std::lock_guard<std::mutex> spare_lock(spare_mutex_);
+      std::swap(spare, spare_);
+    }
   }
 
   std::mutex mutex_;
@@ -148,8 +177,18 @@ class Pool {
   uint32_t threads_ = 0;   // alive
   uint32_t idle_ = 0;      // waiting for work
   uint32_t starting_ = 0;  // started, not yet waiting
+  std::atomic<uint32_t> threads_alive_{0};  // threads_, for give_back
+
+  // Taken after mutex_ when both are (a batch may end while mutex_ is held: prune drops it).
+  std::mutex spare_mutex_;
+  SourceBlock spare_;
 };
 
 bool start_batch(const std::shared_ptr<Batch>& batch, uint32_t threads) { return Pool::get().start(batch, threads); }
+
+Batch::Batch(config::TransformOptions options, size_t count, size_t units)
+    : options_(std::move(options)), jobs_(count), block_(Pool::get().take_block(units)) {}
+
+Batch::~Batch() { Pool::get().give_back(std::move(block_)); }
 
 }  // namespace jsxc::addon

@@ -2,14 +2,15 @@
 //
 // No Node-API here: the add-on (transform_files.cc) converts the inputs and the outcomes on the
 // JavaScript thread. The pool's threads are started when a batch first asks for them and are kept
-// for the next batch, with their large stacks and the arena chunks they cached (syntax/stack.h,
-// syntax/arena.h): a file compiled on a warm pool thread writes into memory the kernel has already
-// supplied. A thread left idle for kPoolIdleSeconds ends, and gives its memory back.
+// for the next batch, with their large stacks, the arena chunks and the text buffer they cached
+// (syntax/stack.h, syntax/arena.h, utf16.h), and the pool keeps the last batch's block of sources:
+// a batch on a warm pool writes into memory the kernel has already supplied. A thread left idle
+// for kPoolIdleSeconds ends and gives its memory back; the last one gives back the block too.
 //
-// A batch overlaps with the JavaScript thread on both sides: the pool starts on the first source
-// while the add-on is still converting the others (each is published as soon as it is converted,
-// and a thread that reaches a source not yet published waits for it), and each finished job is
-// reported at once, so that its result can be converted while the rest compile. Batches that
+// A batch overlaps with the JavaScript thread on both sides: the pool starts on the first sources
+// (one per thread) while the add-on is still copying the others (published in runs as they are
+// copied; a thread that reaches a source not yet published waits for it), and each finished job
+// is reported at once, so that its result can be converted while the rest compile. Batches that
 // arrive while the pool is busy are served in order. Jobs share nothing but the batch's counters.
 #pragma once
 
@@ -31,23 +32,36 @@ namespace jsxc::addon {
 inline constexpr unsigned kPoolIdleSeconds = 10;
 
 struct BatchJob {
-  Utf16Text source;  // copied out of the engine on the JavaScript thread
-  Utf8Text code;     // converted from `source` on the thread that compiles it
+  // The file's UTF-16 units in the batch's block, copied there on the JavaScript thread; the thread
+  // that compiles the file converts them to UTF-8 first (utf16.h).
+  const char16_t* source = nullptr;
+  size_t units = 0;
   std::optional<std::string> filename;
   std::optional<Result<config::TransformResult>> outcome;  // set when the job was compiled
+};
+
+// Room for the UTF-16 units of a batch's sources, one allocation for all of them.
+struct SourceBlock {
+  std::unique_ptr<char16_t[]> units;
+  size_t capacity = 0;
 };
 
 // The jobs of one batch, handed out in their order (the add-on puts the larger sources first, so
 // that one big file does not finish alone at the end).
 class Batch {
  public:
-  Batch(config::TransformOptions options, size_t count) : options_(std::move(options)), jobs_(count) {}
+  // `units`: room the sources need in the batch's block (source_block()).
+  Batch(config::TransformOptions options, size_t count, size_t units);
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
-  virtual ~Batch() = default;
+  virtual ~Batch();
 
   std::vector<BatchJob>& jobs() { return jobs_; }
   size_t size() const { return jobs_.size(); }
+
+  // At least the `units` the constructor was given; the block an earlier batch used when it was
+  // large enough, so that the sources are copied into pages already in memory.
+  char16_t* source_block() { return block_.units.get(); }
 
   // Jobs [0, count) are ready to compile. Counts only grow; the caller fills the jobs before.
   void publish(size_t count);
@@ -71,6 +85,7 @@ class Batch {
 
   const config::TransformOptions options_;
   std::vector<BatchJob> jobs_;
+  SourceBlock block_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> published_{0};
   std::atomic<bool> stopped_{false};

@@ -1,7 +1,5 @@
 #include "addon/napi_values.h"
 
-#include "addon/utf16.h"
-
 namespace jsxc::addon {
 
 std::string_view status_name(napi_status status) {
@@ -90,15 +88,6 @@ std::optional<ErrorRecord> read_utf16(napi_env env, napi_value value, Utf16Text&
   if (auto failure = check(env, napi_get_value_string_utf16(env, value, out.units.get(), units + 1, &copied))) return failure;
   out.size = copied;
   return std::nullopt;
-}
-
-void to_utf8(const Utf16Text& text, Utf8Text& out) {
-  size_t needed = utf8_capacity(text.size);
-  if (needed > out.capacity || out.capacity == 0) {
-    out.bytes.reset(new char[needed + 1]);
-    out.capacity = needed + 1;
-  }
-  out.size = utf16_to_utf8(text.units.get(), text.size, out.bytes.get());
 }
 
 }  // namespace jsxc::addon

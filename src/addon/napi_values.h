@@ -42,17 +42,4 @@ struct Utf16Text {
 // call when they fit the room `out` already has, else the length is asked first and `out` grows.
 std::optional<ErrorRecord> read_utf16(napi_env env, napi_value value, Utf16Text& out);
 
-// A source text as UTF-8, with room for `capacity` bytes.
-struct Utf8Text {
-  std::unique_ptr<char[]> bytes;
-  size_t capacity = 0;
-  size_t size = 0;
-  std::string_view view() const { return {bytes.get(), size}; }
-};
-
-// `text` as UTF-8 in `out` (lone surrogates become U+FFFD), which grows when it has too little
-// room: three bytes per unit at most, so that the text is converted in one pass, never measured
-// first.
-void to_utf8(const Utf16Text& text, Utf8Text& out);
-
 }  // namespace jsxc::addon

@@ -15,7 +15,7 @@ namespace {
 
 class FilesCall final : public Batch {
  public:
-  FilesCall(config::TransformOptions options, size_t count) : Batch(std::move(options), count), place(count) {}
+  FilesCall(config::TransformOptions options, size_t count, size_t units) : Batch(std::move(options), count, units), place(count) {}
 
   // Set on the JavaScript thread before the pool starts; read-only afterwards.
   std::vector<uint32_t> place;  // each job's index in the results
@@ -105,11 +105,8 @@ void FilesCall::deliver(napi_env env) {
       }
       napi_close_handle_scope(env, scope);
     }
-    // The native strings go as the JavaScript ones are made; the source is freed here too, on the
-    // thread that allocated it, where its allocator's lock sees no other thread.
+    // The native strings go as the JavaScript ones are made (the sources stay in the batch's block).
     job.outcome.reset();
-    job.source = {};
-    job.code = {};
   }
   delivered_ += taken_.size();
   taken_.clear();
@@ -207,12 +204,20 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.units > b.units; });
 
-  auto call = std::make_shared<FilesCall>(std::move(options), entries.size());
+  // Every source in one block, each followed by the NUL the engine writes after the units it copies.
+  size_t block_units = 0;
+  for (const Entry& entry : entries) block_units += entry.units + 1;
+  auto call = std::make_shared<FilesCall>(std::move(options), entries.size(), block_units);
   call->deferred = deferred;
   call->group = std::clamp<size_t>(entries.size() / 16, 1, 64);
+  char16_t* next_source = call->source_block();
   for (size_t k = 0; k < entries.size(); ++k) {
     call->place[k] = entries[k].place;
-    call->jobs()[k].filename = std::move(entries[k].filename);
+    BatchJob& job = call->jobs()[k];
+    job.filename = std::move(entries[k].filename);
+    job.source = next_source;
+    job.units = entries[k].units;
+    next_source += entries[k].units + 1;
   }
   napi_value resource_name;
   auto* owner = new std::shared_ptr<FilesCall>(call);
@@ -228,20 +233,21 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
   }
 
   // From here on every job passes through the pool (or this thread) exactly once, and the last one
-  // releases the thread-safe function.
+  // releases the thread-safe function. The first source of each thread is copied before the pool
+  // is woken, so that no thread starts by waiting; the rest are published in runs of about
+  // kPublishUnits while the threads compile: a run is copied far faster than it is compiled, so the
+  // threads seldom wait, and the counter they read changes seldom.
   uint32_t helpers = std::min<uint32_t>(threads, static_cast<uint32_t>(entries.size()));
-  bool pooled = start_batch(call, helpers);
-  // Published one by one while every thread waits for its first source, then in runs of about
-  // kPublishUnits: a run is copied far faster than a thread compiles it, so the threads seldom wait,
-  // and the counter they read changes less often.
-  constexpr size_t kPublishUnits = 32 * 1024;
+  bool pooled = false;
+  constexpr size_t kPublishUnits = 64 * 1024;
   size_t unpublished = 0;
+  char16_t* into = call->source_block();
   for (size_t k = 0; k < entries.size(); ++k) {
-    // The length is known: room for one more unit than it, and one call copies the whole string.
-    Utf16Text& source = call->jobs()[k].source;
-    source.capacity = entries[k].units + 1;
-    source.units.reset(new char16_t[source.capacity + 1]);
-    if (auto failure = read_utf16(env, entries[k].code, source)) {
+    const BatchJob& job = call->jobs()[k];
+    size_t copied = 0;
+    napi_status read = napi_get_value_string_utf16(env, entries[k].code, into, job.units + 1, &copied);
+    into += job.units + 1;
+    if (auto failure = check(env, read)) {
       // Nothing will be delivered: the promise is settled now, and the call throws instead.
       call->stop();
       napi_value undefined;
@@ -251,10 +257,11 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
       if (!pooled) call->run();
       return std::move(*failure);
     }
-    unpublished += source.size;
-    if (k < helpers || unpublished >= kPublishUnits || k + 1 == entries.size()) {
+    unpublished += job.units;
+    if (k + 1 == helpers || (k >= helpers && unpublished >= kPublishUnits) || k + 1 == entries.size()) {
       call->publish(k + 1);
       unpublished = 0;
+      if (!pooled && k + 1 >= helpers) pooled = start_batch(call, helpers);
     }
   }
   if (!pooled) call->run();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -104,6 +105,33 @@ size_t utf16_to_utf8(const char16_t* in, size_t n, char* out) {
     }
   }
   return static_cast<size_t>(o - out);
+}
+
+namespace {
+
+struct ThreadText {
+  std::unique_ptr<char[]> bytes;
+  size_t capacity = 0;
+};
+thread_local ThreadText thread_text;
+
+// Room kept for the next text: the UTF-8 of 256 Ki units.
+constexpr size_t kKeptBytes = utf8_capacity(size_t{1} << 18);
+
+}  // namespace
+
+std::string_view thread_utf8(const char16_t* units, size_t size) {
+  ThreadText& text = thread_text;
+  size_t needed = utf8_capacity(size);
+  if (needed > text.capacity || !text.bytes) {
+    text.bytes.reset(new char[needed + 1]);
+    text.capacity = needed;
+  }
+  return {text.bytes.get(), utf16_to_utf8(units, size, text.bytes.get())};
+}
+
+void trim_thread_utf8() {
+  if (thread_text.capacity > kKeptBytes) thread_text = ThreadText{};
 }
 
 size_t ascii_prefix(std::string_view text) {

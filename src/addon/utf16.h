@@ -24,6 +24,14 @@ size_t utf16_to_utf8(const char16_t* units, size_t size, char* out);
 // The number of leading bytes of `text` that are ASCII (below 0x80): text.size() for ASCII text.
 size_t ascii_prefix(std::string_view text);
 
+// `units[0, size)` as UTF-8 (utf16_to_utf8) in a buffer of the calling thread's, kept from call to
+// call so that the text lands in memory already there: valid until the thread's next call here
+// or to trim_thread_utf8.
+std::string_view thread_utf8(const char16_t* units, size_t size);
+
+// Frees the calling thread's buffer when a text far larger than most left it large.
+void trim_thread_utf8();
+
 inline constexpr size_t kNotUtf8 = std::numeric_limits<size_t>::max();
 
 // Writes UTF-8 `text` as UTF-16 to `out`, which has room for text.size() units, and returns the
