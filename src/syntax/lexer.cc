@@ -13,7 +13,7 @@ namespace jsxc::syntax {
 
 namespace {
 
-enum : uint8_t { kIdStart = 1, kIdPart = 2, kDigit = 4, kHexDigit = 8, kSpace = 16 };
+enum : uint8_t { kIdStart = 1, kIdPart = 2, kDigit = 4, kHexDigit = 8, kSpace = 16, kJsxNamePart = 32 };
 
 constexpr auto kCharClass = [] {
   struct Table {
@@ -26,6 +26,9 @@ constexpr auto kCharClass = [] {
   for (int c = 'a'; c <= 'f'; ++c) t.v[c] |= kHexDigit;
   for (int c = 'A'; c <= 'F'; ++c) t.v[c] |= kHexDigit;
   t.v[' '] = t.v['\t'] = t.v['\v'] = t.v['\f'] = kSpace;
+  for (int c = 0; c < 128; ++c)
+    if (t.v[c] & kIdPart) t.v[c] |= kJsxNamePart;
+  t.v['-'] |= kJsxNamePart;
   return t;
 }();
 
@@ -669,7 +672,7 @@ void Lexer::scan_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t
 void Lexer::scan_word(uint32_t start) {
   // Most names are short and far from the end: their bytes one by one up to eight, then one block
   // of sixteen; whatever else in scan_word_slow. Only tail calls here, so nothing is saved.
-  if (size_ - start < 16) [[unlikely]] return scan_word_slow(start);
+  if (size_ - start < 16) [[unlikely]] return scan_word_slow(start, start + 1);
   auto* w = reinterpret_cast<const unsigned char*>(p_) + start;
   uint32_t len = 1;
 #pragma GCC unroll 8
@@ -677,7 +680,7 @@ void Lexer::scan_word(uint32_t start) {
     if (!is_ascii_id_part(w[len])) break;
   if (len == 8) {
     uint32_t other = ~ascii_identifier_mask16(w) & 0xFFFF;
-    if (!other) return scan_word_slow(start);
+    if (!other) return scan_word_slow(start, start + 16);
     len = static_cast<uint32_t>(__builtin_ctz(other));
   }
   if (w[len] == '\\' || w[len] >= 0x80) [[unlikely]] {
@@ -695,10 +698,10 @@ void Lexer::scan_underscore_word(uint32_t start) {
   if (!failed_) note_name(tok_.value);
 }
 
-void Lexer::scan_word_slow(uint32_t start) {
+void Lexer::scan_word_slow(uint32_t start, uint32_t from) {
   auto* s = reinterpret_cast<const unsigned char*>(p_);
   // ASCII identifier characters, sixteen at a time.
-  uint32_t pos = find_flagged16(s, start + 1, size_, [](const unsigned char* b) { return ~ascii_identifier_mask16(b) & 0xFFFF; });
+  uint32_t pos = find_flagged16(s, from, size_, [](const unsigned char* b) { return ~ascii_identifier_mask16(b) & 0xFFFF; });
   if (pos < size_ && (s[pos] == '\\' || s[pos] >= 0x80)) {
     pos_ = start;
     return scan_identifier_or_keyword(start);
@@ -1116,6 +1119,27 @@ bool Lexer::read_escape(std::string& out, bool& legacy, bool in_template) {
 }
 
 void Lexer::scan_string(char quote, uint32_t start) {
+  // A string without escapes far from the end here, sixteen bytes at a time and with tail calls
+  // only; escapes, line breaks and the end of the input in scan_string_slow.
+  auto* s = reinterpret_cast<const unsigned char*>(p_);
+  uint32_t pos = start + 1;
+  while (size_ - pos >= 16) {
+    uint32_t stops = any_of_four_mask16(s + pos, static_cast<unsigned char>(quote), '\\', '\n', '\r');
+    if (stops) {
+      pos += static_cast<uint32_t>(__builtin_ctz(stops));
+      if (s[pos] != static_cast<unsigned char>(quote)) break;
+      pos_ = pos + 1;
+      tok_.kind = Tok::String;
+      tok_.end = pos + 1;
+      tok_.value = std::string_view(p_ + start + 1, pos - start - 1);
+      return;
+    }
+    pos += 16;
+  }
+  scan_string_slow(quote, start);
+}
+
+void Lexer::scan_string_slow(char quote, uint32_t start) {
   pos_ = start + 1;
   uint32_t chunk = pos_;
   bool decoded = false;
@@ -1414,64 +1438,110 @@ void Lexer::next_jsx_child() {
 void Lexer::next_jsx_tag() {
   if (failed_) return;
   prev_end_ = tok_.end;
-  uint32_t start = pos_;
+  uint32_t pos = pos_;
   unsigned char c;
   uint8_t flags = 0;
-  uint32_t pure = UINT32_MAX;
-  if (!skip_plain_trivia(start, c, flags) && !skip_other_trivia_from(start, c, flags, pure)) return;
-  if (start < size_) {
-    if (c == '"' || c == '\'') {
-      tok_.flags = flags;
-      tok_.pure_comment = UINT32_MAX;
-      bool plain = true;
-      auto* s = reinterpret_cast<const unsigned char*>(p_);
-      uint32_t pos = start + 1;
-      for (;; ++pos) {
-        pos = find_flagged16(s, pos, size_, [c](const unsigned char* b) { return any_of_four_mask16(b, c, '&', c, '&'); });
-        if (pos >= size_ || s[pos] == c) break;
-        plain = false;  // "&"
-      }
-      pos_ = pos;
-      if (pos_ >= size_) return fail("Unterminated string literal", start, start + 1);
-      ++pos_;
-      finish(Tok::String, start);
-      if (plain) {
-        tok_.value = src_.substr(start + 1, pos_ - start - 2);
-      } else {
-        scratch_.clear();
-        append_jsx_decoded(scratch_, src_.substr(start + 1, pos_ - 1 - start - 1), false);
-        tok_.value = arena_.copy(scratch_);
-      }
-      return;
-    }
-    bool id_start = is_ascii_id_start(c);
-    if (!id_start && c >= 0x80) {
-      uint32_t len;
-      id_start = is_id_start_cp(decode_char(start, len));
-    }
-    if (id_start) {
-      tok_.flags = flags;
-      tok_.pure_comment = UINT32_MAX;
-      uint32_t pos = start;
-      while (pos < size_) {
-        // ASCII name characters and "-", sixteen at a time.
-        pos = find_flagged16(reinterpret_cast<const unsigned char*>(p_), pos, size_, [](const unsigned char* b) {
-          return ~(ascii_identifier_mask16(b) | any_of_four_mask16(b, '-', '-', '-', '-')) & 0xFFFF;
-        });
-        if (pos >= size_) break;
-        uint32_t len;
-        if (static_cast<unsigned char>(p_[pos]) < 0x80 || !is_id_part_cp(decode_char(pos, len))) break;
-        pos += len;
-      }
-      pos_ = pos;
-      finish(Tok::Identifier, start);
-      tok_.value = src_.substr(start, pos - start);
-      if (c == '_') note_name(tok_.value);
-      return;
-    }
+  // As in scan_next: only tail calls on the common paths.
+  if (!skip_plain_trivia(pos, c, flags)) [[unlikely]] return jsx_tag_after_other_trivia(pos, flags);
+  jsx_tag_token_at(pos, c, flags, UINT32_MAX);
+}
+
+void Lexer::jsx_tag_after_other_trivia(uint32_t pos, uint8_t flags) {
+  unsigned char c;
+  uint32_t pure;
+  if (skip_other_trivia_from(pos, c, flags, pure)) jsx_tag_token_at(pos, c, flags, pure);
+}
+
+// Inside a tag: an attribute string, a name, a single ">" (never ">>" or ">="), or any other token.
+[[gnu::always_inline]] inline void Lexer::jsx_tag_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure) {
+  if (is_ascii_id_start(c)) return scan_jsx_name(pos, flags);
+  if (c == '>') {
+    tok_.flags = flags;
+    tok_.pure_comment = pure;
+    tok_.value = {};
+    tok_.kind = Tok::Gt;
+    tok_.start = pos;
+    tok_.end = pos + 1;
+    pos_ = pos + 1;
+    return;
   }
-  scan_token_at(start, c, flags, pure);
-  if (tok_.kind != Tok::Gt && tok_.kind != Tok::Error && tok_.start < size_ && p_[tok_.start] == '>') rescan_greater_than();
+  if (c == '"' || c == '\'') return scan_jsx_string(pos, c, flags);
+  if (c >= 0x80) return jsx_tag_beyond_ascii(pos, c, flags, pure);
+  scan_token_at(pos, c, flags, pure);
+}
+
+void Lexer::jsx_tag_beyond_ascii(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure) {
+  uint32_t len;
+  if (is_id_start_cp(decode_char(pos, len))) return scan_jsx_name_rest(pos, pos, flags);
+  scan_token_at(pos, c, flags, pure);
+}
+
+void Lexer::scan_jsx_string(uint32_t start, unsigned char quote, uint8_t flags) {
+  tok_.flags = flags;
+  tok_.pure_comment = UINT32_MAX;
+  bool plain = true;
+  auto* s = reinterpret_cast<const unsigned char*>(p_);
+  uint32_t pos = start + 1;
+  for (;; ++pos) {
+    pos = find_flagged16(s, pos, size_, [quote](const unsigned char* b) { return any_of_four_mask16(b, quote, '&', quote, '&'); });
+    if (pos >= size_ || s[pos] == quote) break;
+    plain = false;  // "&"
+  }
+  pos_ = pos;
+  if (pos_ >= size_) return fail("Unterminated string literal", start, start + 1);
+  ++pos_;
+  finish(Tok::String, start);
+  if (plain) {
+    tok_.value = src_.substr(start + 1, pos_ - start - 2);
+  } else {
+    scratch_.clear();
+    append_jsx_decoded(scratch_, src_.substr(start + 1, pos_ - 1 - start - 1), false);
+    tok_.value = arena_.copy(scratch_);
+  }
+}
+
+// A tag or attribute name from an ASCII letter, "_" or "$": identifier characters and "-". As in
+// scan_word, short names far from the end byte by byte and in one block, with tail calls only.
+void Lexer::scan_jsx_name(uint32_t start, uint8_t flags) {
+  if (size_ - start < 16) [[unlikely]] return scan_jsx_name_rest(start, start, flags);
+  auto* w = reinterpret_cast<const unsigned char*>(p_) + start;
+  uint32_t len = 1;
+#pragma GCC unroll 8
+  for (; len < 8; ++len)
+    if (!(kCharClass.v[w[len]] & kJsxNamePart)) break;
+  if (len == 8) {
+    uint32_t other = ~(ascii_identifier_mask16(w) | any_of_four_mask16(w, '-', '-', '-', '-')) & 0xFFFF;
+    if (!other) return scan_jsx_name_rest(start, start + 16, flags);
+    len = static_cast<uint32_t>(__builtin_ctz(other));
+  }
+  if (w[len] >= 0x80 || w[0] == '_') [[unlikely]] return scan_jsx_name_rest(start, start + len, flags);
+  tok_.flags = flags;
+  tok_.pure_comment = UINT32_MAX;
+  tok_.kind = Tok::Identifier;
+  tok_.start = start;
+  tok_.end = start + len;
+  tok_.value = std::string_view(p_ + start, len);
+  pos_ = start + len;
+}
+
+// The rest of a tag or attribute name from `pos` (the bytes from `start` to it are name bytes).
+void Lexer::scan_jsx_name_rest(uint32_t start, uint32_t pos, uint8_t flags) {
+  while (pos < size_) {
+    // ASCII name characters and "-", sixteen at a time.
+    pos = find_flagged16(reinterpret_cast<const unsigned char*>(p_), pos, size_, [](const unsigned char* b) {
+      return ~(ascii_identifier_mask16(b) | any_of_four_mask16(b, '-', '-', '-', '-')) & 0xFFFF;
+    });
+    if (pos >= size_) break;
+    uint32_t len;
+    if (static_cast<unsigned char>(p_[pos]) < 0x80 || !is_id_part_cp(decode_char(pos, len))) break;
+    pos += len;
+  }
+  tok_.flags = flags;
+  tok_.pure_comment = UINT32_MAX;
+  pos_ = pos;
+  finish(Tok::Identifier, start);
+  tok_.value = src_.substr(start, pos - start);
+  note_name(tok_.value);
 }
 
 }  // namespace jsxc::syntax

@@ -97,6 +97,12 @@ class Lexer {
   void token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure);
   void scan_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure);  // token_at, out of line
   static const uint8_t* trivia_table_for(bool html_comments);
+  [[gnu::noinline]] void jsx_tag_after_other_trivia(uint32_t pos, uint8_t flags);
+  void jsx_tag_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure);
+  [[gnu::noinline]] void jsx_tag_beyond_ascii(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure);
+  [[gnu::noinline]] void scan_jsx_string(uint32_t start, unsigned char quote, uint8_t flags);
+  void scan_jsx_name(uint32_t start, uint8_t flags);
+  [[gnu::noinline]] void scan_jsx_name_rest(uint32_t start, uint32_t pos, uint8_t flags);
   // An identifier or keyword from an ASCII letter, "_" or "$" (pos_ at it); names with escapes or
   // characters beyond ASCII go on in scan_identifier_or_keyword.
   void scan_word(uint32_t start);
@@ -104,7 +110,8 @@ class Lexer {
   void note_name(std::string_view name) {
     if (!name.empty() && name[0] == '_' && name.find('$') != std::string_view::npos) underscore_dollar_names_ = true;
   }
-  [[gnu::noinline]] void scan_word_slow(uint32_t start);  // near the end of the input, or long
+  // The rest of a name near the end of the input or a long one, from `from`.
+  [[gnu::noinline]] void scan_word_slow(uint32_t start, uint32_t from);
   // Identifiers written with escapes or beyond ASCII, and the bytes that start no token.
   [[gnu::noinline]] void scan_other(uint32_t start);
   void scan_identifier_or_keyword(uint32_t start);
@@ -112,6 +119,7 @@ class Lexer {
   bool read_identifier_escape(uint32_t& cp);
   void scan_number(uint32_t start);
   void scan_string(char quote, uint32_t start);
+  [[gnu::noinline]] void scan_string_slow(char quote, uint32_t start);
   void scan_template(uint32_t start);  // pos_ is after "`" or "}"
   void scan_private_name(uint32_t start);
   void skip_block_comment(uint32_t start);

@@ -138,6 +138,30 @@ TEST(ParserLexer, TokensEndingAtTheEndOfInput) {
   }
 }
 
+// Names, strings and tag names of every length from 1 to 40, so that what ends them falls on each
+// byte of the first bytes read one by one, of the first block and of the blocks after it.
+TEST(ParserLexer, TokensOfEveryLength) {
+  for (uint32_t n = 1; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    std::string name, dashed, text(n, 's');
+    for (uint32_t i = 0; i < n; ++i) name += static_cast<char>('a' + i % 26);
+    for (uint32_t i = 0; i < n; ++i) dashed += i % 3 == 1 ? '-' : static_cast<char>('a' + i % 26);
+    std::string end = std::to_string(n + 1);
+    EXPECT_EQ(expression(name + "+b"), "(BinaryExpression " + name + " + b)");
+    EXPECT_EQ(expression(name + "\xCF\x80+b"), "(BinaryExpression " + name + "\xCF\x80 + b)");
+    EXPECT_EQ(expression(name + "\\u0062+b"), "(BinaryExpression " + name + "b + b)");
+    EXPECT_EQ(expression("'" + text + "'+b"), "(BinaryExpression \"" + text + "\" + b)");
+    EXPECT_EQ(expression("'" + text + "\\x41'+b"), "(BinaryExpression \"" + text + "A\" + b)");
+    EXPECT_EQ(error("'" + text + "\n'+b"), "Unterminated string literal @0-" + end);
+    EXPECT_EQ(expression("<p " + dashed + "='v' />", SourceType::jsx_module()),
+              "(JSXElement (JSXOpeningElement (JSXIdentifier name=\"p\") [(JSXAttribute (JSXIdentifier name=\"" + dashed +
+                  "\") \"v\")] :selfClosing) [] _)");
+    EXPECT_EQ(expression("<p " + dashed + "\xCF\x80>a</p>", SourceType::jsx_module()),
+              "(JSXElement (JSXOpeningElement (JSXIdentifier name=\"p\") [(JSXAttribute (JSXIdentifier name=\"" + dashed +
+                  "\xCF\x80\") _)]) [(JSXText value=\"a\" raw=\"a\")] (JSXClosingElement (JSXIdentifier name=\"p\")))");
+  }
+}
+
 // What the parse tells the lowering about the whole program: whether anything suspends (an
 // "await" or "yield" expression, not the words in strings, comments, names or properties), and
 // whether a name has the form of a generated one ("_" first, a "$" in it), also written with
