@@ -1,23 +1,53 @@
 // JSX: elements, fragments, names, attributes, children. The lexer is switched into its JSX modes
 // explicitly: next_jsx_tag() inside "<...>", next_jsx_child() between tags; a "{...}" container
 // goes back to ordinary tokens until its "}".
+#include <string>
+#include <vector>
+
 #include "syntax/parser/parser_impl.h"
 
 namespace jsxc::syntax {
 
 namespace {
-// "a", "a:b", "a.b.c" as written, for matching closing tags and for messages.
+// "a", "a:b", "a.b.c" as written, for messages. Member names are left-deep ("a.b.c" is
+// (a.b).c): their properties are gathered first, so that a long one takes no deep recursion.
 void qualified_name(const Node* n, std::string& out) {
+  std::vector<const JSXIdentifier*> properties;
+  while (auto* m = n->as<JSXMemberExpression>()) {
+    properties.push_back(static_cast<const JSXIdentifier*>(m->property));
+    n = m->object;
+  }
   if (auto* id = n->as<JSXIdentifier>()) {
     out += id->name;
   } else if (auto* ns = n->as<JSXNamespacedName>()) {
-    qualified_name(ns->namespace_, out);
+    out += static_cast<const JSXIdentifier*>(ns->namespace_)->name;
     out += ':';
-    qualified_name(ns->name, out);
-  } else if (auto* m = n->as<JSXMemberExpression>()) {
-    qualified_name(m->object, out);
+    out += static_cast<const JSXIdentifier*>(ns->name)->name;
+  }
+  for (size_t i = properties.size(); i-- > 0;) {
     out += '.';
-    qualified_name(m->property, out);
+    out += properties[i]->name;
+  }
+}
+
+// Whether a closing tag's name is the opening tag's, as written ("a", "a:b", "a.b.c").
+bool same_tag_name(const Node* a, const Node* b) {
+  for (;;) {
+    if (a->kind != b->kind) return false;
+    if (auto* m = a->as<JSXMemberExpression>()) {
+      auto* n = static_cast<const JSXMemberExpression*>(b);
+      if (static_cast<const JSXIdentifier*>(m->property)->name != static_cast<const JSXIdentifier*>(n->property)->name)
+        return false;
+      a = m->object;
+      b = n->object;
+      continue;
+    }
+    if (auto* ns = a->as<JSXNamespacedName>()) {
+      auto* ms = static_cast<const JSXNamespacedName*>(b);
+      return static_cast<const JSXIdentifier*>(ns->namespace_)->name == static_cast<const JSXIdentifier*>(ms->namespace_)->name &&
+             static_cast<const JSXIdentifier*>(ns->name)->name == static_cast<const JSXIdentifier*>(ms->name)->name;
+    }
+    return static_cast<const JSXIdentifier*>(a)->name == static_cast<const JSXIdentifier*>(b)->name;
   }
 }
 }  // namespace
@@ -106,13 +136,13 @@ Node* Parser::parse_jsx_attribute_value() {
   return fail("JSX value should be either an expression or a quoted JSX text", tok().start, tok().end);
 }
 
-// The current token is "<" (scanned in any mode). With `in_children` the element ends with the
-// current token at its last ">" (the caller continues in JSX mode); otherwise the token after it
-// is scanned as ordinary code.
-Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
+// The current token is "<" (scanned in any mode), or with `after_lt` the token after it (scanned
+// in tag mode). With `in_children` the element ends with the current token at its last ">" (the
+// caller continues in JSX mode); otherwise the token after it is scanned as ordinary code.
+Node* Parser::parse_jsx_element(uint32_t start, bool in_children, bool after_lt) {
   DepthGuard guard(this);
   if (!guard) return nullptr;
-  lex_.next_jsx_tag();
+  if (!after_lt) lex_.next_jsx_tag();
   if (failed_ || lex_.failed()) return fail(lex_.error().message, lex_.error().start, lex_.error().end);
   Node* opening;
   Node* name = nullptr;
@@ -204,9 +234,12 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
         scratch_.push_back(c);
         continue;
       }
-      // "<": a child element or the closing tag.
+      // "<": a child element or the closing tag. A child goes on from the token after its "<",
+      // unless it is one level too deep: then it starts at the "<", where that is reported.
       uint32_t lt = tok().start;
-      Lexer::State s = lex_.save();
+      bool too_deep = depth_ >= options_.max_nesting;
+      Lexer::State s;
+      if (too_deep) s = lex_.save();
       lex_.next_jsx_tag();
       if (at(Tok::Slash)) {
         lex_.next_jsx_tag();
@@ -216,10 +249,9 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
           if (!close_name) return nullptr;
         }
         if (!at(Tok::Gt)) return expect(Tok::Gt), nullptr;
-        std::string open_text, close_text;
-        if (name) qualified_name(name, open_text);
-        if (close_name) qualified_name(close_name, close_text);
-        if ((name == nullptr) != (close_name == nullptr) || open_text != close_text) {
+        if (name == nullptr ? close_name != nullptr : close_name == nullptr || !same_tag_name(name, close_name)) {
+          std::string open_text;
+          if (name) qualified_name(name, open_text);
           return fail(format("Expected corresponding JSX closing tag for <", arena_.copy(open_text), ">"), lt, tok().end);
         }
         if (name) {
@@ -231,8 +263,8 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children) {
         }
         break;
       }
-      lex_.restore(s);
-      Node* child = parse_jsx_element(lt, true);
+      if (too_deep) lex_.restore(s);
+      Node* child = parse_jsx_element(lt, true, !too_deep);
       if (!child) return nullptr;
       scratch_.push_back(child);
     }

@@ -374,7 +374,7 @@ class Parser {
                                                bool binding);
 
   // ---- JSX (jsx.cc) -----------------------------------------------------------------------------------
-  Node* parse_jsx_element(uint32_t start, bool in_children);  // current token is "<"
+  Node* parse_jsx_element(uint32_t start, bool in_children, bool after_lt = false);  // at "<" (see jsx.cc)
   Node* parse_jsx_element_name();
   Node* parse_jsx_attribute_value();
   Node* parse_jsx_expression_container(uint32_t start, bool in_attribute);
