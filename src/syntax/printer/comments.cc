@@ -31,8 +31,8 @@ bool line_break_follows(std::string_view text, uint32_t pos) {
 
 }  // namespace
 
-void Printer::skip_pure_comments() {
-  while (next_comment_ < comments_.size() && comments_[next_comment_].pure) advance_comment();
+void Printer::skip_pure_comments_from_here() {
+  while (pending_pure_) advance_comment();
 }
 
 bool Printer::has_comment_before(uint32_t pos) const {
@@ -67,14 +67,14 @@ void Printer::flush_comments_before(const Node* n) {
   if (!spans_source(n) || n->start < last_pos_) return;
   last_pos_ = n->start;
   skip_pure_comments();
-  if (next_comment_ >= comments_.size() || comments_[next_comment_].end > n->start) return;
+  if (pending_end_ > n->start) return;
   // The node is printed right after its comments: a marker that pointed at the node's position
   // (the start of a statement, say) moves past them, so `/* c */ (function () {})()` keeps its
   // parentheses.
   size_t at = out_.size();
   bool at_stmt = stmt_start_ == at, at_default = export_default_start_ == at, at_arrow = arrow_body_start_ == at,
        at_for = for_start_ == at;
-  while (next_comment_ < comments_.size() && comments_[next_comment_].end <= n->start) {
+  while (pending_end_ <= n->start) {
     const Comment& c = take_comment();
     if (!c.pure) {
       if (!out_.empty() && !is_blank(out_.back()) && out_.back() != '\n' && out_.back() != '(' &&
@@ -96,7 +96,7 @@ void Printer::place_comments_inside(uint32_t end) {
   if (end < last_pos_ || end > source_.size()) return;
   last_pos_ = end;
   skip_pure_comments();
-  while (next_comment_ < comments_.size() && comments_[next_comment_].end <= end) {
+  while (pending_end_ <= end) {
     const Comment& c = take_comment();
     if (!c.pure) {
       if (!out_.empty() && !is_blank(out_.back()) && out_.back() != '\n' && out_.back() != '(' &&
@@ -113,7 +113,7 @@ bool Printer::flush_comments_as_lines(uint32_t pos, bool before_closing) {
   last_pos_ = pos;
   bool line_started = false;
   skip_pure_comments();
-  while (next_comment_ < comments_.size() && comments_[next_comment_].end <= pos) {
+  while (pending_end_ <= pos) {
     const Comment& c = take_comment();
     if (!line_started) emit_indent();
     emit_comment(c, false);
@@ -135,7 +135,7 @@ void Printer::flush_trailing_comments(const Node* statement) {
   last_pos_ = statement->end;
   skip_pure_comments();
   // Comments left inside the statement (`f(x /* c */);`) go to its end.
-  while (next_comment_ < comments_.size() && comments_[next_comment_].end <= statement->end) {
+  while (pending_end_ <= statement->end) {
     const Comment& c = take_comment();
     if (!c.pure) {
       emit(' ');

@@ -256,7 +256,10 @@ class Printer {
   void flush_all_comments();
   bool has_comment_before(uint32_t pos) const;
   void emit_comment(const Comment& c, bool inline_only);
-  void skip_pure_comments();
+  void skip_pure_comments() {
+    if (pending_pure_) skip_pure_comments_from_here();
+  }
+  void skip_pure_comments_from_here();
 
   // ---- expressions (expressions.cc) ----
   int expression_precedence(const Node* n) const;
