@@ -564,7 +564,9 @@ void Printer::print_expr(const Node* n, int level, uint8_t flags) {
   std::string_view text;
   if (n->kind == NodeKind::Identifier) {
     auto* id = static_cast<const Identifier*>(n);
-    if (!id->decorators.empty() || id->typeAnnotation || id->optional) return print_compound(n, level, flags);
+    // Decorators, an annotation or a `?`: one test for the three.
+    if (id->decorators.size() | reinterpret_cast<uintptr_t>(id->typeAnnotation) | id->optional)
+      return print_compound(n, level, flags);
     text = id->name;
   } else if (n->kind == NodeKind::StringLiteral && static_cast<const StringLiteral*>(n)->raw.data()) {
     text = static_cast<const StringLiteral*>(n)->raw;
