@@ -135,6 +135,14 @@ class Output {
   }
   void append(std::string_view s) { append(s.data(), s.size()); }
   size_t room() const { return capacity_ - size_; }
+  // `n` (at most 16) tabs where room() >= 16: sixteen are written, the cursor moves by `n` (the
+  // bytes past it are the buffer's own, free to be overwritten).
+  void append_tabs_in_room(size_t n) {
+    static constexpr char kTabs[16] = {'\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t',
+                                       '\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t'};
+    std::memcpy(base_ + size_, kTabs, 16);
+    size_ += n;
+  }
   void append_short_in_room(std::string_view s) {  // s.size() <= 16 and room() >= s.size()
     copy_short(base_ + size_, s.data(), s.size());
     size_ += s.size();
@@ -215,11 +223,9 @@ class Printer {
   void emit(std::string_view s) { out_.append(s); }
   void emit(char c) { out_.push_back(c); }
   void emit_indent() {
-    // Up to 16 levels copied like a short text, without a call.
-    static constexpr char kTabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
     size_t levels = static_cast<unsigned>(indent_);
-    if (levels <= 16)
-      out_.append(kTabs, levels);
+    if (levels <= 16 && out_.room() >= 16)
+      out_.append_tabs_in_room(levels);
     else
       out_.append(levels, '\t');
   }
