@@ -16,9 +16,11 @@
 //   flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, renderers,
 //   typescript
 // `flags` packs the booleans, two bits each in BOOLEAN_KEYS order (bit 2i: the key is present,
-// bit 2i+1: its value); strings are strings or undefined; the lists are arrays of strings or
-// undefined; `renderers` is undefined or a flat array of [name, moduleName or undefined, elements]
-// per entry. src/addon/call_options.cc reads them in this layout.
+// bit 2i+1: its value), and above them (from bit 26, PRESENT_SHIFT) one bit per value after it
+// that is not undefined, in their order, so that the native side looks only at those; strings
+// are strings or undefined; the lists are arrays of strings or undefined; `renderers` is
+// undefined or a flat array of [name, moduleName or undefined, elements] per entry.
+// src/addon/call_options.cc reads them in this layout.
 
 // The order of the booleans in `flags`; src/addon/call_options.cc has the same table.
 const BOOLEAN_KEYS = [
@@ -36,6 +38,16 @@ const BOOLEAN_KEYS = [
   'omitNestedClosingTags',
   'omitLastClosingTag',
 ];
+
+// 2 ** 26: `flags` is a number of up to 34 bits, past what the bitwise operators keep.
+const PRESENT_SHIFT = 2 ** (2 * BOOLEAN_KEYS.length);
+
+// The presence bits of `flags` for the positional values after it.
+function present(values) {
+  let bits = 0;
+  for (let i = 1; i < values.length; i++) if (values[i] !== undefined) bits |= 1 << (i - 1);
+  return bits * PRESENT_SHIFT;
+}
 
 // The type names of the messages: typeof, with null apart.
 function typeName(value) {
@@ -117,7 +129,9 @@ function readOptions(options) {
   const builtIns = strings(options.builtIns, T + 'builtIns');
   const rendererList = renderers(options.renderers);
   const typescript = string(options.typescript, T + 'typescript');
-  return [flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, rendererList, typescript];
+  const values = [flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, rendererList, typescript];
+  values[0] = flags + present(values);
+  return values;
 }
 
 module.exports = { readOptions, failure, typeName, BOOLEAN_KEYS };

@@ -30,11 +30,11 @@ ErrorRecord bad_argument() { return ErrorRecord{"InvalidArg", "Invalid options p
 
 std::optional<ErrorRecord> type_of(napi_env env, napi_value value, napi_valuetype& type) { return check(env, napi_typeof(env, value, &type)); }
 
+// Reading a value checks that it is a string.
 std::optional<ErrorRecord> read_string(napi_env env, napi_value value, std::string& out) {
-  napi_valuetype type;
-  if (auto failure = type_of(env, value, type)) return failure;
-  if (type != napi_string) return bad_argument();
-  return read_utf8(env, value, out);
+  std::optional<ErrorRecord> failure = read_utf8(env, value, out);
+  if (failure && failure->status == status_name(napi_string_expected)) return bad_argument();
+  return failure;
 }
 
 std::optional<ErrorRecord> read_optional_string(napi_env env, napi_value value, std::optional<std::string>& out) {
@@ -64,21 +64,11 @@ std::optional<ErrorRecord> read_strings(napi_env env, napi_value value, std::vec
   return std::nullopt;
 }
 
-std::optional<ErrorRecord> read_optional_strings(napi_env env, napi_value value, std::optional<std::vector<std::string>>& out) {
-  napi_valuetype type;
-  if (auto failure = type_of(env, value, type)) return failure;
-  if (type == napi_undefined) return std::nullopt;
-  return read_strings(env, value, out.emplace());
-}
-
-std::optional<ErrorRecord> read_renderers(napi_env env, napi_value value, std::optional<std::vector<config::RendererOption>>& out) {
-  napi_valuetype type;
-  if (auto failure = type_of(env, value, type)) return failure;
-  if (type == napi_undefined) return std::nullopt;
+std::optional<ErrorRecord> read_renderers(napi_env env, napi_value value, std::vector<config::RendererOption>& entries) {
   uint32_t length = 0;
   if (auto failure = array_length(env, value, length)) return failure;
   if (length % 3) return bad_argument();
-  std::vector<config::RendererOption>& entries = out.emplace(length / 3);
+  entries.resize(length / 3);
   for (uint32_t i = 0; i < length; i += 3) {
     napi_value name, module_name, elements;
     if (auto failure = check(env, napi_get_element(env, value, i, &name))) return failure;
@@ -95,19 +85,27 @@ std::optional<ErrorRecord> read_renderers(napi_env env, napi_value value, std::o
 }  // namespace
 
 std::optional<ErrorRecord> read_call_options(napi_env env, const napi_value* args, TransformOptions& out) {
-  uint32_t flags = 0;
-  if (napi_get_value_uint32(env, args[0], &flags) != napi_ok) return bad_argument();
+  int64_t packed = 0;
+  constexpr unsigned kFlagBits = 2 * std::size(kBooleanKeys);
+  if (napi_get_value_int64(env, args[0], &packed) != napi_ok || packed < 0 || packed >> (kFlagBits + kCallOptionCount - 1) != 0) {
+    return bad_argument();
+  }
+  auto flags = static_cast<uint32_t>(packed & ((int64_t{1} << kFlagBits) - 1));
+  auto present = static_cast<uint32_t>(packed >> kFlagBits);
   for (size_t i = 0; i < std::size(kBooleanKeys); ++i) {
     if (flags >> (2 * i) & 1) out.*kBooleanKeys[i] = (flags >> (2 * i + 1) & 1) != 0;
   }
-  if (auto failure = read_optional_string(env, args[1], out.filename)) return failure;
-  if (auto failure = read_optional_string(env, args[2], out.module_name)) return failure;
-  if (auto failure = read_optional_string(env, args[3], out.generate)) return failure;
-  if (auto failure = read_optional_string(env, args[4], out.static_marker)) return failure;
-  if (auto failure = read_optional_strings(env, args[5], out.delegated_events)) return failure;
-  if (auto failure = read_optional_strings(env, args[6], out.built_ins)) return failure;
-  if (auto failure = read_renderers(env, args[7], out.renderers)) return failure;
-  return read_optional_string(env, args[8], out.typescript);
+  // Only the values marked present are looked at; a string's type is checked by reading it.
+  auto has = [&](size_t index) { return (present >> (index - 1) & 1) != 0; };
+  if (has(1)) if (auto failure = read_string(env, args[1], out.filename.emplace())) return failure;
+  if (has(2)) if (auto failure = read_string(env, args[2], out.module_name.emplace())) return failure;
+  if (has(3)) if (auto failure = read_string(env, args[3], out.generate.emplace())) return failure;
+  if (has(4)) if (auto failure = read_string(env, args[4], out.static_marker.emplace())) return failure;
+  if (has(5)) if (auto failure = read_strings(env, args[5], out.delegated_events.emplace())) return failure;
+  if (has(6)) if (auto failure = read_strings(env, args[6], out.built_ins.emplace())) return failure;
+  if (has(7)) if (auto failure = read_renderers(env, args[7], out.renderers.emplace())) return failure;
+  if (has(8)) if (auto failure = read_string(env, args[8], out.typescript.emplace())) return failure;
+  return std::nullopt;
 }
 
 }  // namespace jsxc::addon

@@ -4,10 +4,11 @@
 //   flags, filename, moduleName, generate, staticMarker, delegatedEvents, builtIns, renderers,
 //   typescript
 // `flags` packs the booleans, two bits each in kBooleanKeys order (bit 2i: present, bit 2i+1:
-// value); strings are strings or undefined; lists are arrays of strings or undefined; `renderers`
-// is undefined or a flat array of [name, moduleName or undefined, elements] per entry. A value of
-// another type (a direct call into the add-on that skipped index.js) is refused as "InvalidArg",
-// never read as something else.
+// value), and from bit 26 on one bit per value after it that is not undefined (the others are not
+// looked at); strings are strings or undefined; lists are arrays of strings or undefined;
+// `renderers` is undefined or a flat array of [name, moduleName or undefined, elements] per entry.
+// A value of another type (a direct call into the add-on that skipped index.js) is refused as
+// "InvalidArg", never read as something else.
 #pragma once
 
 #include <node_api.h>

@@ -30,8 +30,7 @@ std::string_view status_name(napi_status status) {
   }
 }
 
-std::optional<ErrorRecord> check(napi_env env, napi_status status) {
-  if (status == napi_ok) return std::nullopt;
+std::optional<ErrorRecord> check_failed(napi_env env, napi_status status) {
   bool pending = false;
   napi_is_exception_pending(env, &pending);
   if (status == napi_pending_exception || pending) return ErrorRecord{std::string(kPendingException), "", std::nullopt};
@@ -59,11 +58,19 @@ config::ValueType value_type(napi_valuetype type) {
 }
 
 std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, std::string& out) {
+  // The engine writes whole characters only: fewer bytes than the room minus a character's four
+  // are the whole string.
+  char buffer[256];
+  size_t length = 0;
+  if (auto failure = check(env, napi_get_value_string_utf8(env, value, buffer, sizeof buffer, &length))) return failure;
+  if (length + 4 < sizeof buffer) {
+    out.assign(buffer, length);
+    return std::nullopt;
+  }
   size_t units = 0;
   if (auto failure = check(env, napi_get_value_string_utf16(env, value, nullptr, 0, &units))) return failure;
   out.resize(units * 3);
   // The buffer size counts the terminating NUL, which lands on out[units * 3] at most (std::string keeps one).
-  size_t length = 0;
   if (auto failure = check(env, napi_get_value_string_utf8(env, value, out.data(), units * 3 + 1, &length))) return failure;
   out.resize(length);
   return std::nullopt;

@@ -22,12 +22,17 @@ std::string_view status_name(napi_status status);
 
 // Null for napi_ok; otherwise a failure named after the status. A pending JavaScript exception
 // (a getter that threw, for example) becomes "PendingException", which throws nothing new.
-std::optional<ErrorRecord> check(napi_env env, napi_status status);
+std::optional<ErrorRecord> check_failed(napi_env env, napi_status status);
+inline std::optional<ErrorRecord> check(napi_env env, napi_status status) {
+  if (status == napi_ok) [[likely]] return std::nullopt;
+  return check_failed(env, status);
+}
 
 // The type of a JavaScript value, in the words of the option messages.
 config::ValueType value_type(napi_valuetype type);
 
-// Reads a JavaScript string as UTF-8 (lone surrogates become U+FFFD). The caller has checked the type.
+// Reads a JavaScript string as UTF-8 (lone surrogates become U+FFFD); a short one with one call.
+// Another value fails as "StringExpected".
 std::optional<ErrorRecord> read_utf8(napi_env env, napi_value value, std::string& out);
 
 // A string's UTF-16 units as the engine holds them (a flat copy, no conversion), with room for

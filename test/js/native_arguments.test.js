@@ -1,0 +1,49 @@
+'use strict';
+// The add-on's own functions, called directly with what lib/options.js would never pass: each bad
+// argument is refused with an InvalidArg error (never read as something else, never a crash), and
+// a value whose presence bit is clear is not looked at.
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const { addon } = require('../../lib/load.js').loadAddon();
+
+const INVALID = { code: 'InvalidArg', message: 'Invalid options passed to the native add-on (call it through the package)' };
+
+// Presence bits: one per positional value after `flags`, from bit 26 on.
+const P = 2 ** 26;
+const FILENAME = P * 1;
+const MODULE = P * 2;
+const DELEGATED = P * 16;
+const BUILT_INS = P * 32;
+const RENDERERS = P * 64;
+
+const SOURCE = '<a/>';
+// What the package's `transform(SOURCE, { moduleName: 'r' })` returns from the add-on.
+const EXPECTED = 'import { template as _$template } from "r";\nvar _tmpl$ = /* @__PURE__ */ _$template(`<a>`);\n_tmpl$();\n';
+
+test('bad positional options are refused as InvalidArg', () => {
+  const rows = [
+    ['flags not a number', ['1']],
+    ['flags negative', [-1]],
+    ['flags beyond the presence bits', [2 ** 40]],
+    ['a present filename that is a number', [FILENAME, 7]],
+    ['a present moduleName that is null', [MODULE, undefined, null]],
+    ['a present list that is a string', [MODULE + DELEGATED, undefined, 'r', undefined, undefined, 'click']],
+    ['a list with a number in it', [MODULE + BUILT_INS, undefined, 'r', undefined, undefined, undefined, ['For', 1]]],
+    ['renderers not in threes', [MODULE + RENDERERS, undefined, 'r', undefined, undefined, undefined, undefined, ['dom', undefined]]],
+    ['a renderer without a list of elements', [MODULE + RENDERERS, undefined, 'r', undefined, undefined, undefined, undefined, ['dom', undefined, 'div']]],
+  ];
+  for (const [name, args] of rows) {
+    assert.throws(() => addon.transform(SOURCE, ...args), INVALID, name);
+    assert.throws(() => addon.transformFiles([SOURCE], [undefined], 2, ...args), INVALID, name);
+  }
+});
+
+test('values without their presence bit are not looked at', () => {
+  // A moduleName marked present, and garbage in every slot that is not.
+  assert.equal(addon.transform(SOURCE, MODULE, 7, 'r', {}, [], 5, null, 'x', 9), EXPECTED);
+  assert.equal(addon.transform(SOURCE, MODULE, undefined, 'r'), EXPECTED);
+});
+
+test('a source that is not a string is refused, as through the package', () => {
+  assert.throws(() => addon.transform(1, MODULE, undefined, 'r'), { code: 'StringExpected', message: 'Expected a string for the source text, got number' });
+});
