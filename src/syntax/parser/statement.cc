@@ -14,7 +14,12 @@ bool Parser::parse_statement_list(NodeList& out, Tok end, bool directives, bool 
       if (!failed_) expect(end);
       return false;
     }
-    Token first = tok();
+    // What a directive needs of the statement's first token.
+    struct {
+      Tok kind;
+      uint8_t flags;
+      uint32_t start, end, escape_pos;
+    } first = {tok().kind, tok().flags, tok().start, tok().end, tok().escape_pos};
     Node* stmt = parse_statement(ctx);
     if (!stmt) return false;
     if (prologue) {
@@ -107,6 +112,40 @@ bool Parser::is_await_using_declaration(bool in_for) {
   return result && !lex_failed;
 }
 
+namespace {
+// Whether `name` has the length and first letter of a word that may start a declaration where a
+// statement is expected: "let", "type", "async", "using", "await", "module", "global", "declare",
+// "abstract", "interface", "namespace".
+bool may_start_declaration(std::string_view name) {
+  constexpr auto bit = [](char c) { return 1u << (c - 'a'); };
+  constexpr uint32_t kFirstLetters[10] = {
+      0, 0, 0, bit('l'), bit('t'), bit('a') | bit('u'), bit('m') | bit('g'), bit('d'), bit('a'), bit('i') | bit('n')};
+  if (name.size() > 9) return false;
+  uint32_t letters = kFirstLetters[name.size()];
+  if (!letters) return false;
+  unsigned first = static_cast<unsigned char>(name[0]) - 'a';
+  return first < 26 && ((letters >> first) & 1);
+}
+}  // namespace
+
+// At "import": whether the token after it is "(" or "." (a call or import.meta). When spaces and
+// line breaks, then a plain byte follow, that byte tells; otherwise the next token is scanned.
+bool Parser::import_is_expression() {
+  for (size_t i = tok().end; i < src_.size(); ++i) {
+    char c = src_[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    if (c == '(') return true;
+    // Anything else that starts a token ("{", "*", a quote, a name) makes a declaration; a
+    // comment, a "." (maybe "..." or ".5"), other white space need the lexer.
+    if (c == '{' || c == '*' || c == '"' || c == '\'' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+        c == '_' || c == '$')
+      return false;
+    break;
+  }
+  Token after = peek();
+  return after.kind == Tok::LParen || after.kind == Tok::Dot;
+}
+
 Node* Parser::parse_statement(StmtContext ctx) {
   DepthGuard guard(this);
   if (!guard) return nullptr;
@@ -192,8 +231,7 @@ Node* Parser::parse_statement(StmtContext ctx) {
       return parse_decorated_class(start, decorators, false);
     }
     case Tok::Import: {
-      Token after = peek();
-      if (after.kind == Tok::LParen || after.kind == Tok::Dot) break;  // an expression
+      if (import_is_expression()) break;
       if (!module_ && !ts()) return fail("Cannot use import statement outside a module", tok().start, tok().end);
       if (ctx != StmtContext::TopLevel) return fail("'import' and 'export' may only appear at the top level", tok().start, tok().end);
       return parse_import_declaration(start);
@@ -205,6 +243,8 @@ Node* Parser::parse_statement(StmtContext ctx) {
       return parse_export_declaration(start, NodeList{});
     }
     case Tok::Identifier: {
+      // Only a few words start a declaration here: any other name starts an expression.
+      if (tok().escaped() || !may_start_declaration(tok().value)) break;
       if (ts()) {
         Node* d = try_parse_ts_declaration_statement(start, ctx);
         if (d || failed_) return d;
@@ -240,10 +280,10 @@ Node* Parser::parse_statement(StmtContext ctx) {
   }
   // Expression statement or label.
   bool maybe_label = at(Tok::Identifier);
-  Token first = tok();
+  uint32_t first_end = tok().end;
   Node* expr = parse_expression();
   if (!expr) return nullptr;
-  if (maybe_label && expr->kind == NodeKind::Identifier && expr->start == first.start && expr->end == first.end &&
+  if (maybe_label && expr->kind == NodeKind::Identifier && expr->start == start && expr->end == first_end &&
       at(Tok::Colon)) {
     return parse_labeled(expr, start, ctx);
   }

@@ -405,16 +405,17 @@ Node* Parser::parse_ts_primary_type() {
   switch (kind()) {
     case Tok::Identifier: {
       if (!tok().escaped()) {
-        Token after = peek();
-        if (after.kind != Tok::Dot) {
-          if (Node* k = make_keyword_type(arena_, tok().value, start, tok().end)) {
-            next();
-            return k;
-          }
+        if (tok().value == "asserts") {
+          Token after = peek();
+          if ((after.kind == Tok::Identifier || after.kind == Tok::This) && !after.newline_before())
+            return parse_ts_type_predicate_or_type(true);
+        } else if (Node* k = make_keyword_type(arena_, tok().value, start, tok().end)) {
+          // "string", unless a "." follows ("string.x" names a type of a namespace "string").
+          Lexer::State s = lex_.save();
+          next();
+          if (!at(Tok::Dot)) return k;
+          lex_.restore(s);
         }
-        if (tok().value == "asserts" && (after.kind == Tok::Identifier || after.kind == Tok::This) &&
-            !after.newline_before())
-          return parse_ts_type_predicate_or_type(true);
       }
       return parse_ts_type_reference();
     }
