@@ -642,9 +642,10 @@ void Lexer::finish(Tok kind, uint32_t start) {
     case '5': case '6': case '7': case '8': case '9':
       return scan_number(start);
     case 'a' ... 'z':
+      return scan_word<true>(start);
     case 'A' ... 'Z':
     case '$':
-      return scan_word(start);
+      return scan_word<false>(start);  // every keyword starts with a lower-case letter
     case '_':
       return scan_underscore_word(start);
     default:
@@ -669,6 +670,7 @@ void Lexer::scan_after_other_trivia(uint32_t pos, uint8_t flags) {
 
 void Lexer::scan_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure) { token_at(pos, c, flags, pure); }
 
+template <bool kMayBeKeyword>
 void Lexer::scan_word(uint32_t start) {
   // Most names are short and far from the end: their bytes one by one up to eight, then one block
   // of sixteen; whatever else in scan_word_slow. Only tail calls here, so nothing is saved.
@@ -688,13 +690,13 @@ void Lexer::scan_word(uint32_t start) {
     return scan_identifier_or_keyword(start);
   }
   pos_ = start + len;
-  tok_.kind = keyword_at(w, len);
+  tok_.kind = kMayBeKeyword ? keyword_at(w, len) : Tok::Identifier;
   tok_.end = start + len;
   tok_.value = std::string_view(p_ + start, len);
 }
 
 void Lexer::scan_underscore_word(uint32_t start) {
-  scan_word(start);
+  scan_word<false>(start);
   if (!failed_) note_name(tok_.value);
 }
 

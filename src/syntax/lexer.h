@@ -105,6 +105,7 @@ class Lexer {
   [[gnu::noinline]] void scan_jsx_name_rest(uint32_t start, uint32_t pos, uint8_t flags);
   // An identifier or keyword from an ASCII letter, "_" or "$" (pos_ at it); names with escapes or
   // characters beyond ASCII go on in scan_identifier_or_keyword.
+  template <bool kMayBeKeyword>
   void scan_word(uint32_t start);
   [[gnu::noinline]] void scan_underscore_word(uint32_t start);  // scan_word, then the "$" check
   void note_name(std::string_view name) {
