@@ -362,28 +362,19 @@ bool Lexer::has_line_break(uint32_t from, uint32_t to) const {
 }
 
 void Lexer::skip_block_comment(uint32_t start) {
-  pos_ = start + 2;
-  bool newline = false;
-  for (;;) {
-    if (pos_ + 1 >= size_) {
-      fail("Unterminated comment", start, start + 2);
-      return;
-    }
-    const void* star = std::memchr(p_ + pos_, '*', size_ - pos_ - 1);
-    uint32_t stop = star ? static_cast<uint32_t>(static_cast<const char*>(star) - p_) : size_;
-    if (!newline) newline = has_line_break(pos_, stop);
-    if (!star) {
-      fail("Unterminated comment", start, start + 2);
-      return;
-    }
-    pos_ = stop + 1;
-    if (p_[pos_] == '/') {
-      ++pos_;
-      break;
-    }
+  // The first "*/" from "/*": straight from one "/" to the next (rarer in comments than "*"); the
+  // first that can close is the fourth byte, as in "/**/".
+  auto* s = reinterpret_cast<const unsigned char*>(p_);
+  if (size_ - start < 4) return fail("Unterminated comment", start, start + 2);
+  uint32_t slash = start + 3;
+  for (;; ++slash) {
+    slash = find_flagged16(s, slash, size_, [](const unsigned char* b) { return any_of_four_mask16(b, '/', '/', '/', '/'); });
+    if (slash >= size_) return fail("Unterminated comment", start, start + 2);
+    if (s[slash - 1] == '*') break;
   }
+  pos_ = slash + 1;
   add_comment(start, pos_, true);
-  if (newline) newline_ = true;
+  if (has_line_break(start + 2, slash - 1)) newline_ = true;
   line_clean_ = false;
 }
 

@@ -241,6 +241,34 @@ TEST(ParserLexer, CommentsAndPureAnnotations) {
   EXPECT_TRUE(r2.comments[0].own_line);
 }
 
+// A block comment ends at its first "*/" after the "/*" (never at the "*" of the "/*" itself),
+// wherever "/" and "*" fall around it, and a line break inside it counts for semicolon insertion.
+TEST(ParserLexer, BlockCommentEnds) {
+  const std::string far(40, 'x');
+  const Case cases[] = {
+      {"a /**/ + b", "(ExpressionStatement (BinaryExpression a + b))"},
+      {"a /*/ */ + b", "(ExpressionStatement (BinaryExpression a + b))"},
+      {"a /* x/y * / **/ + b", "(ExpressionStatement (BinaryExpression a + b))"},
+      {"a /***/ + b", "(ExpressionStatement (BinaryExpression a + b))"},
+      {"a /* //x */ + b", "(ExpressionStatement (BinaryExpression a + b))"},
+      {"a /* */ */ b", "error: Unterminated regular expression"},  // "a * /..."
+      {"a /*\n*/ b", "(ExpressionStatement a) (ExpressionStatement b)"},
+      {"a /* \xE2\x80\xA8 */ b", "(ExpressionStatement a) (ExpressionStatement b)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(program(c.source), c.tree);
+  }
+  EXPECT_EQ(error("a /* " + far + "*/ + b"), "ok");
+  EXPECT_EQ(error("a /* " + far + "\n*/ b"), "ok");
+  EXPECT_EQ(error("a /* " + far + " */ b"), "Unexpected token `b` @49-50");
+  for (const char* open : {"/*", "/*/", "/**", "/* *", "/* /", "/* * /"}) {
+    SCOPED_TRACE(open);
+    EXPECT_EQ(error(open), "Unterminated comment @0-2");
+    EXPECT_EQ(error(std::string(open) + far), "Unterminated comment @0-2");
+  }
+}
+
 TEST(ParserLexer, HashbangIsKeptOnTheProgram) {
   Arena arena;
   ParseResult r = parse(arena, "#!/bin/node\r\nx", SourceType::js_module());
