@@ -621,9 +621,11 @@ Node* Parser::parse_new() {
   return n;
 }
 
+// The arguments go straight into their arena list: most calls have one or two, and the first
+// growth makes room for four.
 bool Parser::parse_arguments(NodeList& out, CoverErrors* ce) {
   if (!expect(Tok::LParen)) return false;
-  size_t mark = scratch_.size();
+  NodeList args;
   bool ok = parse_comma_list(Tok::RParen, false, [&] {
     Node* arg;
     if (at(Tok::Ellipsis)) {
@@ -638,11 +640,11 @@ bool Parser::parse_arguments(NodeList& out, CoverErrors* ce) {
       arg = parse_assign(false, ce);
       if (!arg) return false;
     }
-    scratch_.push_back(arg);
+    args.push_back(arena_, arg);
     return true;
   });
   if (!ok) return false;
-  out = take_list(mark);
+  out = args;
   return true;
 }
 
@@ -1078,7 +1080,7 @@ Node* Parser::parse_array_literal(CoverErrors* ce) {
   if (!guard) return nullptr;
   uint32_t start = tok().start;
   next();
-  size_t mark = scratch_.size();
+  NodeList elements;
   bool ok = parse_comma_list(Tok::RBracket, false, [&] {
     Node* e = nullptr;  // a hole: "[a, , b]"
     if (at(Tok::Ellipsis)) {
@@ -1094,12 +1096,12 @@ Node* Parser::parse_array_literal(CoverErrors* ce) {
       e = parse_assign(false, ce);
       if (!e) return false;
     }
-    scratch_.push_back(e);
+    elements.push_back(arena_, e);
     return true;
   });
   if (!ok) return nullptr;
   auto* arr = make<ArrayExpression>(start);
-  arr->elements = take_list(mark);
+  arr->elements = elements;
   return arr;
 }
 
@@ -1108,17 +1110,17 @@ Node* Parser::parse_object_literal(CoverErrors* ce) {
   if (!guard) return nullptr;
   uint32_t start = tok().start;
   next();
-  size_t mark = scratch_.size();
+  NodeList properties;
   bool has_proto = false;
   bool ok = parse_comma_list(Tok::RBrace, false, [&] {
     Node* member = parse_object_member(ce, has_proto);
     if (!member) return false;
-    scratch_.push_back(member);
+    properties.push_back(arena_, member);
     return true;
   });
   if (!ok) return nullptr;
   auto* obj = make<ObjectExpression>(start);
-  obj->properties = take_list(mark);
+  obj->properties = properties;
   return obj;
 }
 

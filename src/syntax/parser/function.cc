@@ -92,7 +92,7 @@ bool Parser::check_params_after_body(NodeList& params, bool allow_duplicates, bo
 
 bool Parser::parse_formal_params(NodeList& out) {
   if (!expect(Tok::LParen)) return false;
-  size_t mark = scratch_.size();
+  NodeList params;
   auto rest_must_be_last = [&] {
     fail(at(Tok::Comma) ? "Comma is not permitted after the rest element" : "Rest element must be last element",
          tok().start, tok().end);
@@ -106,7 +106,7 @@ bool Parser::parse_formal_params(NodeList& out) {
       bool rest = at(Tok::Ellipsis);
       p = parse_ts_parameter_modifiers_and_element(true);
       if (!p) return false;
-      scratch_.push_back(p);
+      params.push_back(arena_, p);
       if (rest && !at(Tok::RParen)) return rest_must_be_last();
       return true;
     }
@@ -121,17 +121,17 @@ bool Parser::parse_formal_params(NodeList& out) {
       }
       auto* rest = make<RestElement>(s);
       rest->argument = arg;
-      scratch_.push_back(rest);
+      params.push_back(arena_, rest);
       if (!at(Tok::RParen)) return rest_must_be_last();
       return true;
     }
     p = parse_binding_element();
     if (!p) return false;
-    scratch_.push_back(p);
+    params.push_back(arena_, p);
     return true;
   });
   if (!ok) return false;
-  out = take_list(mark);
+  out = params;
   return true;
 }
 

@@ -159,7 +159,7 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children, bool after_lt)
       if (!type_args) return nullptr;
       lex_.next_jsx_tag();
     }
-    size_t mark = scratch_.size();
+    NodeList attributes;
     while (!at(Tok::Gt) && !at(Tok::Slash)) {
       if (failed_ || lex_.failed()) {
         return failed_ ? nullptr : fail(lex_.error().message, lex_.error().start, lex_.error().end);
@@ -173,7 +173,7 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children, bool after_lt)
         auto* spread = make_node<JSXSpreadAttribute>(arena_, astart, tok().end);
         spread->argument = arg;
         lex_.next_jsx_tag();
-        scratch_.push_back(spread);
+        attributes.push_back(arena_, spread);
         continue;
       }
       if (!at(Tok::Identifier)) return unexpected();
@@ -200,7 +200,7 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children, bool after_lt)
         if (!attr->value) return nullptr;
       }
       attr->end = prev_end();
-      scratch_.push_back(attr);
+      attributes.push_back(arena_, attr);
     }
     if (at(Tok::Slash)) {
       self_closing = true;
@@ -210,14 +210,13 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children, bool after_lt)
     auto* oe = make_node<JSXOpeningElement>(arena_, start, tok().end);
     oe->name = name;
     oe->typeArguments = type_args;
-    oe->attributes = take_list(mark);
+    oe->attributes = attributes;
     oe->selfClosing = self_closing;
     opening = oe;
   }
   NodeList children;
   Node* closing = nullptr;
   if (!self_closing) {
-    size_t mark = scratch_.size();
     for (;;) {
       lex_.next_jsx_child();
       if (lex_.failed()) return fail(lex_.error().message, lex_.error().start, lex_.error().end);
@@ -225,13 +224,13 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children, bool after_lt)
         auto* text = make_node<JSXText>(arena_, tok().start, tok().end);
         text->value = tok().value;
         text->raw = src_.substr(tok().start, tok().end - tok().start);
-        scratch_.push_back(text);
+        children.push_back(arena_, text);
         continue;
       }
       if (at(Tok::LBrace)) {
         Node* c = parse_jsx_expression_container(tok().start, false);
         if (!c) return nullptr;
-        scratch_.push_back(c);
+        children.push_back(arena_, c);
         continue;
       }
       // "<": a child element or the closing tag. A child goes on from the token after its "<",
@@ -266,9 +265,8 @@ Node* Parser::parse_jsx_element(uint32_t start, bool in_children, bool after_lt)
       if (too_deep) lex_.restore(s);
       Node* child = parse_jsx_element(lt, true, !too_deep);
       if (!child) return nullptr;
-      scratch_.push_back(child);
+      children.push_back(arena_, child);
     }
-    children = take_list(mark);
   }
   uint32_t end = tok().end;
   add_mark(start);

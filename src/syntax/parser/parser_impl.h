@@ -180,6 +180,9 @@ class Parser {
   template <class T>
   T* make(uint32_t start, uint32_t end) { return make_node<T>(arena_, start, end); }
   // Moves scratch items [mark, end) into an exactly sized arena list and drops them from scratch.
+  // The lists made most often (arguments, parameters, statements, declarators, the members of
+  // object and array literals, JSX attributes and children) grow in the arena instead, with no
+  // copy at the end.
   NodeList take_list(size_t mark);
 
   // A list of items separated by commas that ends at `close` ("(a, b)", "[a, , b]", "{ a, b, }"),
@@ -362,7 +365,7 @@ class Parser {
   // "static", "public", "package", "private", "arguments", "interface", "protected", "implements".
   static bool may_be_restricted_name(std::string_view name) {
     constexpr auto bit = [](char c) { return 1u << (c - 'a'); };
-    constexpr uint32_t kFirstLetters[11] = {
+    static constexpr uint32_t kFirstLetters[11] = {
         0, 0, 0, bit('l'), bit('e'), bit('y') | bit('a'), bit('s') | bit('p'), bit('p'), 0,
         bit('a') | bit('i') | bit('p'), bit('i')};
     if (name.size() > 10) return false;

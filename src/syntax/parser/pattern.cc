@@ -121,7 +121,7 @@ Node* Parser::parse_object_binding() {
   if (!guard) return nullptr;
   uint32_t start = tok().start;
   next();
-  size_t mark = scratch_.size();
+  NodeList properties;
   bool ok = parse_comma_list(Tok::RBrace, false, [&] {
     uint32_t pstart = tok().start;
     if (at(Tok::Ellipsis)) {
@@ -130,7 +130,7 @@ Node* Parser::parse_object_binding() {
       if (!arg) return false;
       auto* rest = make<RestElement>(pstart);
       rest->argument = arg;
-      scratch_.push_back(rest);
+      properties.push_back(arena_, rest);
       if (at(Tok::Comma)) return fail("Comma is not permitted after the rest element", tok().start, tok().end), false;
       return true;
     }
@@ -162,12 +162,12 @@ Node* Parser::parse_object_binding() {
     }
     if (!prop->value) return false;
     prop->end = prev_end();
-    scratch_.push_back(prop);
+    properties.push_back(arena_, prop);
     return true;
   });
   if (!ok) return nullptr;
   auto* p = make<ObjectPattern>(start);
-  p->properties = take_list(mark);
+  p->properties = properties;
   return p;
 }
 

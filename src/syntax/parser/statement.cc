@@ -5,7 +5,7 @@
 namespace jsxc::syntax {
 
 bool Parser::parse_statement_list(NodeList& out, Tok end, bool directives, bool top_level) {
-  size_t mark = scratch_.size();
+  NodeList statements;
   bool prologue = directives;
   uint32_t octal_pos = kNoPos;  // a legacy octal escape in an earlier directive
   StmtContext ctx = top_level ? StmtContext::TopLevel : StmtContext::Block;
@@ -43,9 +43,9 @@ bool Parser::parse_statement_list(NodeList& out, Tok end, bool directives, bool 
         prologue = false;
       }
     }
-    scratch_.push_back(stmt);
+    statements.push_back(arena_, stmt);
   }
-  out = take_list(mark);
+  out = statements;
   return true;
 }
 
@@ -118,7 +118,7 @@ namespace {
 // "abstract", "interface", "namespace".
 bool may_start_declaration(std::string_view name) {
   constexpr auto bit = [](char c) { return 1u << (c - 'a'); };
-  constexpr uint32_t kFirstLetters[10] = {
+  static constexpr uint32_t kFirstLetters[10] = {
       0, 0, 0, bit('l'), bit('t'), bit('a') | bit('u'), bit('m') | bit('g'), bit('d'), bit('a'), bit('i') | bit('n')};
   if (name.size() > 9) return false;
   uint32_t letters = kFirstLetters[name.size()];
@@ -331,7 +331,7 @@ Node* Parser::parse_var_statement(VarKind kind, uint32_t start) {
 }
 
 Node* Parser::parse_variable_declarations(VarKind vkind, uint32_t start, bool no_in, bool in_for) {
-  size_t mark = scratch_.size();
+  NodeList declarations;
   bool lexical = vkind != VarKind::Var;
   for (;;) {
     uint32_t dstart = tok().start;
@@ -366,12 +366,12 @@ Node* Parser::parse_variable_declarations(VarKind vkind, uint32_t start, bool no
     if (ts() && !check_ts_declarator(d, vkind, in_for)) return nullptr;
     d->end = prev_end();
     if (d->init && d->init->is<ParenthesizedExpression>()) add_mark(d->init->start);
-    scratch_.push_back(d);
+    declarations.push_back(arena_, d);
     if (!eat(Tok::Comma)) break;
   }
   auto* decl = make<VariableDeclaration>(start);
   decl->var_kind = vkind;
-  decl->declarations = take_list(mark);
+  decl->declarations = declarations;
   return decl;
 }
 
