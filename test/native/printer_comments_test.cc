@@ -154,3 +154,18 @@ TEST(PrinterComments, GeneratedNodesDoNotPullCommentsOutOfOrder) {
        [](const Spans& s) { return s.t.program({s.stmt("y"), s.stmt("x")}); }},
   });
 }
+
+TEST(PrinterComments, ReorderedStatementsKeepCommentsWithTheirCode) {
+  expect_cases({
+      // The comment waits for the statement after it, wherever that one is printed.
+      {"a;\nb;\n// c\nd;\n", "b;\na;\n// c\nd;\n",
+       [](const Spans& s) { return s.t.program({s.stmt("b"), s.stmt("a"), s.stmt("d")}); }},
+      // A comment on a statement's line stays on it when that statement moves up ...
+      {"a;\nb; // t\n", "b; // t\na;\n", [](const Spans& s) { return s.t.program({s.stmt("b"), s.stmt("a")}); }},
+      // ... and one after a statement printed later is placed before the first statement past it.
+      {"a; // t\nb;\n", "// t\nb;\na;\n", [](const Spans& s) { return s.t.program({s.stmt("b"), s.stmt("a")}); }},
+      // A pure comment without the flag is left out; the comment after it still ends its line.
+      {"a; /* @__PURE__ */\nb; // t\n", "b; // t\na;\n",
+       [](const Spans& s) { return s.t.program({s.stmt("b"), s.stmt("a")}); }},
+  });
+}

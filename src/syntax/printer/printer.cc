@@ -578,8 +578,8 @@ void Printer::print_expr(const Node* n, int level, uint8_t flags) {
   if (comments) {
     if (pending_flush_at_ <= n->start) return print_compound(n, level, flags);
     // What flush_comments_before does when no comment ends before the node: move the placed
-    // position. Once every comment is placed, nothing reads it.
-    if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_) last_pos_ = n->start;
+    // position, where that can matter.
+    if (n->start >= pending_update_from_ && spans_source(n) && n->start >= last_pos_) last_pos_ = n->start;
   }
   if (map_out_ || text.size() > 16 || out_.room() < text.size()) return print_leaf(n, text, comments);
   out_.append_short_in_room(text);
@@ -598,7 +598,7 @@ void Printer::print_compound(const Node* n, int level, uint8_t flags) {
   if (comments) {
     if (pending_flush_at_ <= n->start)
       flush_comments_before(n);
-    else if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_)
+    else if (n->start >= pending_update_from_ && spans_source(n) && n->start >= last_pos_)
       last_pos_ = n->start;
   }
   flags &= ~kNoComments;
@@ -618,7 +618,7 @@ void Printer::print_compound(const Node* n, int level, uint8_t flags) {
 
 void Printer::begin_line(const Node* n) {
   bool line_started = false;
-  if (pending_end_ != kNoComment && spans_source(n) && n->start >= last_pos_) {
+  if (n->start >= pending_update_from_ && spans_source(n) && n->start >= last_pos_) {
     if (pending_flush_at_ <= n->start)
       line_started = flush_comments_as_lines(n->start, false);
     else
@@ -631,7 +631,7 @@ void Printer::end_line(const Node* n) {
   // The comments to place at the end of its line: one left inside it, or one on its line after it.
   if (pending_flush_at_ <= n->end || (pending_line_from_ <= n->end && n->end <= pending_start_))
     flush_trailing_comments(n);
-  else if (pending_end_ != kNoComment && spans_source(n) && n->end >= last_pos_)
+  else if (n->end >= pending_update_from_ && spans_source(n) && n->end >= last_pos_)
     last_pos_ = n->end;
   newline();
 }

@@ -246,7 +246,7 @@ class Printer {
   void flush_comments_inside(uint32_t end) {
     if (pending_flush_at_ <= end) {
       place_comments_inside(end);
-    } else if (pending_end_ != kNoComment && end >= last_pos_ && end <= source_.size()) {
+    } else if (end >= pending_update_from_ && end >= last_pos_ && end <= source_.size()) {
       last_pos_ = end;  // none ends before it
     }
   }
@@ -400,6 +400,12 @@ class Printer {
   // A node starting at or after this offset has comments to place (or a pure one to skip) before
   // it: the comment's end, or 0 for a pure comment.
   uint32_t pending_flush_at_ = kNoComment;
+  // The moves of last_pos_ to a position before this one can be left out: while a comment that is
+  // not pure is next, a comment routine compares last_pos_ with a position before the comment's
+  // line start (pending_line_from_) only where it places nothing either way, and the routine that
+  // places the comment first sets last_pos_ to where it stands, past every such position. 0 for a
+  // pure comment (a routine running anywhere skips it), kNoComment once every comment is placed.
+  uint32_t pending_update_from_ = kNoComment;
   void sync_pending_comment() {
     if (next_comment_ < comments_.size()) {
       const Comment& c = comments_[next_comment_];
@@ -423,8 +429,10 @@ class Printer {
         }
         pending_line_from_ = from;
       }
+      pending_update_from_ = c.pure ? 0 : pending_line_from_;
     } else {
-      pending_start_ = pending_end_ = pending_after_from_ = pending_line_from_ = pending_flush_at_ = kNoComment;
+      pending_start_ = pending_end_ = pending_after_from_ = pending_line_from_ = pending_flush_at_ =
+          pending_update_from_ = kNoComment;
       pending_pure_ = false;
     }
   }
