@@ -58,7 +58,7 @@ Result<napi_value> call_transform(napi_env env, napi_callback_info info) {
   Result<config::TransformResult> result = jsxc::transform(code, options);
   trim_thread_utf8();
   if (!result) return std::move(result.error());
-  return make_result(env, *result);
+  return make_result(env, std::move(*result));
 }
 
 napi_value transform_callback(napi_env env, napi_callback_info info) {

@@ -1,5 +1,7 @@
 #include "addon/results.h"
 
+#include <dlfcn.h>
+
 #include <memory>
 #include <string_view>
 
@@ -19,6 +21,85 @@ std::optional<ErrorRecord> make_string(napi_env env, std::string_view text, napi
   size_t size = utf8_to_utf16(text, units.get());
   if (size == kNotUtf8) return check(env, napi_create_string_utf8(env, text.data(), text.size(), &value));
   return check(env, napi_create_string_utf16(env, units.get(), size, &value));
+}
+
+// A result of a few kilobytes or more is handed to the engine as it is, where the running Node
+// has external strings (looked up when first needed, so that the add-on loads on a Node without
+// them): no copy into the engine's heap, where each young collection would copy it again while
+// the caller holds it. The engine frees it through free_external once it collects the string;
+// the memory (the buffer's capacity) is reported to it meanwhile, so that it counts towards the
+// next collection.
+using ExternalLatin1 = napi_status (*)(napi_env, char*, size_t, napi_finalize, void*, napi_value*, bool*);
+using ExternalUtf16 = napi_status (*)(napi_env, char16_t*, size_t, napi_finalize, void*, napi_value*, bool*);
+
+struct ExternalApi {
+  ExternalLatin1 latin1 = nullptr;
+  ExternalUtf16 utf16 = nullptr;
+};
+
+const ExternalApi& external_api() {
+  static const ExternalApi api = [] {
+    ExternalApi found;
+#if defined(__unix__) || defined(__APPLE__)
+    found.latin1 = reinterpret_cast<ExternalLatin1>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_latin1"));
+    found.utf16 = reinterpret_cast<ExternalUtf16>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_utf16"));
+#endif
+    return found;
+  }();
+  return api;
+}
+
+constexpr size_t kExternalBytes = 4 * 1024;
+
+// What an external string keeps alive: the text, or its UTF-16 form.
+struct ExternalText {
+  std::string bytes;
+  std::unique_ptr<char16_t[]> units;
+  int64_t size = 0;  // reported to the engine
+};
+
+void free_external(napi_env env, void*, void* hint) {
+  auto* text = static_cast<ExternalText*>(hint);
+  int64_t ignored;
+  if (env) napi_adjust_external_memory(env, -text->size, &ignored);
+  delete text;
+}
+
+// True when `value` was made from `text`, which the engine then owns (it may have copied it and
+// freed it at once); false, with `text` still the caller's, when it could not take it.
+bool make_external(napi_env env, std::unique_ptr<ExternalText>& text, size_t units, napi_value& value) {
+  ExternalText* hint = text.get();
+  int64_t ignored;
+  napi_adjust_external_memory(env, hint->size, &ignored);
+  bool copied = false;
+  napi_status made = hint->units ? external_api().utf16(env, hint->units.get(), units, free_external, hint, &value, &copied)
+                                 : external_api().latin1(env, hint->bytes.data(), hint->bytes.size(), free_external, hint, &value, &copied);
+  if (made != napi_ok) {
+    napi_adjust_external_memory(env, -hint->size, &ignored);
+    return false;
+  }
+  text.release();
+  return true;
+}
+
+// `text` as a string; a large one is given to the engine when it can take it.
+std::optional<ErrorRecord> make_owned_string(napi_env env, std::string&& text, napi_value& value) {
+  const ExternalApi& api = external_api();
+  if (text.size() < kExternalBytes || !api.latin1 || !api.utf16) return make_string(env, text, value);
+  auto owned = std::make_unique<ExternalText>();
+  if (ascii_prefix(text) == text.size()) {
+    owned->bytes = std::move(text);
+    owned->size = static_cast<int64_t>(owned->bytes.capacity());
+    if (make_external(env, owned, 0, value)) return std::nullopt;
+    return make_string(env, owned->bytes, value);
+  }
+  owned->units.reset(new char16_t[text.size()]);
+  size_t units = utf8_to_utf16(text, owned->units.get());
+  if (units == kNotUtf8) return check(env, napi_create_string_utf8(env, text.data(), text.size(), &value));
+  owned->size = static_cast<int64_t>(units * sizeof(char16_t));
+  text = std::string();
+  if (make_external(env, owned, units, value)) return std::nullopt;
+  return check(env, napi_create_string_utf16(env, owned->units.get(), units, &value));
 }
 
 std::optional<ErrorRecord> set_string(napi_env env, napi_value object, const char* key, std::string_view text) {
@@ -73,12 +154,12 @@ void throw_failure(napi_env env, const ErrorRecord& failure) {
   napi_throw(env, error);
 }
 
-Result<napi_value> make_result(napi_env env, const config::TransformResult& result) {
+Result<napi_value> make_result(napi_env env, config::TransformResult&& result) {
   napi_value code;
-  if (auto failure = make_string(env, result.code, code)) return std::move(*failure);
+  if (auto failure = make_owned_string(env, std::move(result.code), code)) return std::move(*failure);
   if (!result.map) return code;
   napi_value map, pair;
-  if (auto failure = make_string(env, *result.map, map)) return std::move(*failure);
+  if (auto failure = make_owned_string(env, std::move(*result.map), map)) return std::move(*failure);
   if (auto failure = check(env, napi_create_array_with_length(env, 2, &pair))) return std::move(*failure);
   if (auto failure = check(env, napi_set_element(env, pair, 0, code))) return std::move(*failure);
   if (auto failure = check(env, napi_set_element(env, pair, 1, map))) return std::move(*failure);

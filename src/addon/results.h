@@ -13,7 +13,7 @@ namespace jsxc::addon {
 // The code as a string, or [code, map] when a map was made: lib/api.js makes the result object,
 // `{ code }` or `{ code, map }`, which the engine builds with one fixed shape far faster than
 // properties set one by one through Node-API.
-Result<napi_value> make_result(napi_env env, const config::TransformResult& result);
+Result<napi_value> make_result(napi_env env, config::TransformResult&& result);
 
 // The Error for `failure`: `code` is the status and `message` the text; an error about a place in
 // the source carries, beside them, `loc: { line, column }` (1-based, UTF-16 columns), `filename`

@@ -85,7 +85,7 @@ void FilesCall::deliver(napi_env env) {
       napi_value value = nullptr;
       std::optional<ErrorRecord> failure;
       if (*job.outcome) {
-        Result<napi_value> made = make_result(env, **job.outcome);
+        Result<napi_value> made = make_result(env, std::move(**job.outcome));
         if (made) value = *made;
         else failure = std::move(made.error());
       } else {

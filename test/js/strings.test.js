@@ -76,3 +76,26 @@ test('a source read after a larger one is read whole, not mixed with the one bef
   assert.equal(transform(longer, { moduleName: 'r' }).code, `${longer}\n`);
   assert.equal(transform(source('x'), { moduleName: 'r' }).code, `${source('x')}\n`);
 });
+
+test('large results stay whole while held, through collections, in single calls and batches', async () => {
+  // Results of a few kilobytes and more reach the engine without a copy where it can take them:
+  // their text must outlive the call and every collection while it is referenced.
+  const v8 = require('node:v8');
+  const vm = require('node:vm');
+  v8.setFlagsFromString('--expose-gc');
+  const gc = vm.runInNewContext('gc');
+  const texts = [4000, 4100, 5000, 70000].flatMap((n) => ['k'.repeat(n), 'k'.repeat(n - 1) + '\u00e9', '\u6f22'.repeat(n / 2)]);
+  const held = texts.map((text) => [text, transform(source(text), { moduleName: 'r', sourceMap: true })]);
+  const batch = await transformFiles(texts.map((text) => ({ code: source(text) })), { moduleName: 'r', sourceMap: true, threads: 2 });
+  for (let round = 0; round < 3; round++) {
+    // Garbage of the same sizes, then full collections.
+    for (let i = 0; i < 20; i++) transform(source(texts[i % texts.length]), { moduleName: 'r' });
+    gc();
+  }
+  held.forEach(([text, { code, map }], i) => {
+    assert.equal(code, `${source(text)}\n`);
+    assert.deepEqual(JSON.parse(map).sourcesContent, [source(text)]);
+    assert.equal(batch[i].code, code);
+    assert.equal(batch[i].map, map);
+  });
+});
