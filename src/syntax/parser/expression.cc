@@ -127,7 +127,7 @@ bool ends_assignment(Tok t) {
 }
 }  // namespace
 
-Node* Parser::parse_plain_operand() {
+inline Node* Parser::parse_plain_operand() {
   const Token& t = tok();
   switch (t.kind) {
     case Tok::Identifier: {
@@ -184,6 +184,13 @@ Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
       return nullptr;
     }
   }
+  return parse_assign_rest(no_in, ce, start, pure, operand, chained);
+}
+
+// The rest of parse_assign (under its guards): the operator layers from the operand on, the cover
+// errors and the assignment operators. `operand` (or null) is what the fast path parsed.
+Node* Parser::parse_assign_rest(bool no_in, CoverErrors* ce, uint32_t start, uint32_t pure, Node* operand,
+                                bool chained) {
   if (!operand && (ctx_ & kCtxGenerator) && at_contextual("yield")) return parse_yield(no_in);
   bool own = ce == nullptr;
   CoverErrors local;

@@ -233,6 +233,8 @@ class Parser {
   // ---- expressions (expression.cc) ---------------------------------------------------------
   Node* parse_expression(bool no_in = false, CoverErrors* ce = nullptr);
   Node* parse_assign(bool no_in = false, CoverErrors* ce = nullptr);
+  [[gnu::noinline]] Node* parse_assign_rest(bool no_in, CoverErrors* ce, uint32_t start, uint32_t pure, Node* operand,
+                                            bool chained);
   Node* parse_conditional(bool no_in, CoverErrors* ce);
   // The layers of an assignment expression split where a parsed operand goes on (`start` is where
   // it began): after a conditional's first operand, after a left-hand side (postfix operators and
@@ -246,7 +248,7 @@ class Parser {
                                   bool chained);
   // A name that no rule restricts (so neither "async", "await" nor "yield") or a literal, or null
   // with nothing consumed (or after a failure).
-  Node* parse_plain_operand();
+  [[gnu::always_inline]] inline Node* parse_plain_operand();
   Node* parse_binary(Node* left, uint32_t left_start, int min_prec, bool no_in);
   std::nullptr_t fail_private_without_in(Node* name);
   // `mode`: kUnaryOperand for the operand of a prefix operator or await (a "**" after it is an

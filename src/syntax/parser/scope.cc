@@ -13,18 +13,32 @@
 namespace jsxc::syntax {
 
 namespace {
-// Names are short: mix eight bytes at a time.
+// Names are short: mix eight bytes at a time. The last one to seven bytes are read as two
+// overlapping four-byte words, or as their first, middle and last bytes: fixed-size loads that
+// stay inside the name, no call of memcpy.
 uint32_t hash_name(std::string_view s) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+  const char* p = s.data();
+  const size_t n = s.size();
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
   size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
+  for (; i + 8 <= n; i += 8) {
     uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
+    std::memcpy(&w, p + i, 8);
     h = (h ^ w) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
   }
+  const size_t r = n - i;
   uint64_t tail = 0;
-  if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
+  if (r >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, p + i, 4);
+    std::memcpy(&b, p + i + r - 4, 4);
+    tail = a | static_cast<uint64_t>(b) << 32;
+  } else if (r > 0) {
+    tail = static_cast<uint64_t>(static_cast<unsigned char>(p[i])) |
+           static_cast<uint64_t>(static_cast<unsigned char>(p[i + r / 2])) << 8 |
+           static_cast<uint64_t>(static_cast<unsigned char>(p[i + r - 1])) << 16;
+  }
   h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
   h ^= h >> 29;
   return static_cast<uint32_t>(h);
