@@ -1381,23 +1381,42 @@ void append_jsx_decoded(std::string& out, std::string_view text, bool normalize_
 
 void Lexer::next_jsx_child() {
   if (failed_) return;
-  prev_end_ = tok_.end;
-  pos_ = tok_.end;
-  uint32_t start = pos_;
+  const uint32_t start = tok_.end;
+  prev_end_ = start;
   tok_.flags = 0;
   tok_.pure_comment = UINT32_MAX;
   tok_.value = {};
-  tok_.extra = {};
+  tok_.start = start;
+  // "<", "{" and plain text far from the end here, with tail calls only; text that needs decoding,
+  // errors and the end of the input in jsx_text_slow.
+  auto* s = reinterpret_cast<const unsigned char*>(p_);
+  if (start < size_ && (s[start] == '<' || s[start] == '{')) {
+    pos_ = start + 1;
+    tok_.kind = s[start] == '<' ? Tok::Lt : Tok::LBrace;
+    tok_.end = start + 1;
+    return;
+  }
+  uint32_t pos = start;
+  while (size_ - pos >= 16) {
+    uint32_t stops = any_of_four_mask16(s + pos, '<', '{', '>', '}') | any_of_four_mask16(s + pos, '&', '\r', '&', '\r');
+    if (stops) {
+      pos += static_cast<uint32_t>(__builtin_ctz(stops));
+      if (s[pos] != '<' && s[pos] != '{') break;
+      pos_ = pos;
+      tok_.kind = Tok::JSXText;
+      tok_.end = pos;
+      tok_.value = std::string_view(p_ + start, pos - start);
+      return;
+    }
+    pos += 16;
+  }
+  jsx_text_slow(start);
+}
+
+void Lexer::jsx_text_slow(uint32_t start) {
+  pos_ = start;
   if (pos_ >= size_) return fail("Unterminated JSX contents", start, start);
-  char c = p_[pos_];
-  if (c == '<') {
-    ++pos_;
-    return finish(Tok::Lt, start);
-  }
-  if (c == '{') {
-    ++pos_;
-    return finish(Tok::LBrace, start);
-  }
+  char c;
   bool plain = true;
   auto* s = reinterpret_cast<const unsigned char*>(p_);
   uint32_t pos = pos_;

@@ -97,6 +97,7 @@ class Lexer {
   void token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure);
   void scan_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure);  // token_at, out of line
   static const uint8_t* trivia_table_for(bool html_comments);
+  [[gnu::noinline]] void jsx_text_slow(uint32_t start);  // JSX text that needs decoding, errors, the end
   [[gnu::noinline]] void jsx_tag_after_other_trivia(uint32_t pos, uint8_t flags);
   void jsx_tag_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure);
   [[gnu::noinline]] void jsx_tag_beyond_ascii(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure);

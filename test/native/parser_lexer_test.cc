@@ -156,6 +156,14 @@ TEST(ParserLexer, TokensOfEveryLength) {
     EXPECT_EQ(expression("<p " + dashed + "='v' />", SourceType::jsx_module()),
               "(JSXElement (JSXOpeningElement (JSXIdentifier name=\"p\") [(JSXAttribute (JSXIdentifier name=\"" + dashed +
                   "\") \"v\")] :selfClosing) [] _)");
+    auto element = [](const std::string& value, const std::string& raw) {
+      return "(JSXElement (JSXOpeningElement (JSXIdentifier name=\"p\") []) [(JSXText value=\"" + value + "\" raw=\"" + raw +
+             "\")] (JSXClosingElement (JSXIdentifier name=\"p\")))";
+    };
+    EXPECT_EQ(expression("<p>" + text + "</p>", SourceType::jsx_module()), element(text, text));
+    EXPECT_EQ(expression("<p>" + text + "&amp;</p>", SourceType::jsx_module()), element(text + "&", text + "&amp;"));
+    EXPECT_EQ(error("<p>" + text + "}</p>", SourceType::jsx_module()),
+              "Unexpected token `}`. Did you mean `&rbrace;` or `{\"}\"}`? @" + std::to_string(n + 3) + "-" + std::to_string(n + 4));
     EXPECT_EQ(expression("<p " + dashed + "\xCF\x80>a</p>", SourceType::jsx_module()),
               "(JSXElement (JSXOpeningElement (JSXIdentifier name=\"p\") [(JSXAttribute (JSXIdentifier name=\"" + dashed +
                   "\xCF\x80\") _)]) [(JSXText value=\"a\" raw=\"a\")] (JSXClosingElement (JSXIdentifier name=\"p\")))");
