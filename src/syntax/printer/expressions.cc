@@ -473,15 +473,23 @@ void Printer::print_pure_annotation(const Node* n) {
 
 // `a.b(c).d!.e` is a left-deep chain: it is printed with a loop over its links, innermost first,
 // so that a chain of any length costs one level of recursion. The links are gathered outside in,
-// the first few in this frame and any further ones in chain_.
+// the first few in this frame and any further ones in chain_; a chain of one link (most of them:
+// `f(x)`, `a.b`) needs neither.
 void Printer::print_call_chain(const Node* n, uint8_t flags) {
+  const Node* base = chain_inner(n);
+  if (!is_chain_link(base)) {
+    print_pure_annotation(n);
+    print_chain_base(n, base, flags);
+    print_chain_link(n);
+    return;
+  }
   constexpr size_t kInFrame = 8;
   const Node* in_frame[kInFrame];
   const size_t mark = chain_.size();
   size_t count = 0;
   const Node* pure = nullptr;  // the outermost link that carries the pure flag
   const Node* innermost;
-  const Node* base = n;
+  base = n;
   do {
     if (count < kInFrame)
       in_frame[count] = base;
@@ -493,34 +501,40 @@ void Printer::print_call_chain(const Node* n, uint8_t flags) {
     base = chain_inner(base);
   } while (is_chain_link(base));
   if (pure) print_pure_annotation(pure);  // one per position: the others would write nothing
-  if (base) {
-    // `(a?.b).c`: an optional chain that is not to be extended keeps its parentheses, and so does
-    // an instantiation: `(f<T>).x`, `(f<T>)()` (without them `f<T>()` would be a generic call).
-    int level = base->is<ChainExpression>() || base->is<TSInstantiationExpression>() ? kPrecForce : kPrecCall;
-    auto* member = innermost->as<MemberExpression>();
-    auto* id = base->as<Identifier>();
-    // `let[x]` cannot start a statement or a for-statement head: `(let)[x]`.
-    if (member && member->computed && !member->optional && id && id->name == "let" &&
-        (at_offset(stmt_start_) || at_offset(for_start_)))
-      level = kPrecForce;
-    print_expr(base, level, flags);
-  }
-  for (size_t i = count; i-- > 0;) {
-    // An inner link starts where its base starts: its comments and mapping are already placed.
-    const Node* link = i < kInFrame ? in_frame[i] : chain_[mark + (i - kInFrame)];
-    switch (link->kind) {
-      case NodeKind::MemberExpression:
-        print_member_suffix(static_cast<const MemberExpression*>(link));
-        break;
-      case NodeKind::CallExpression:
-        print_call_suffix(link);
-        break;
-      default:
-        emit('!');
-        break;
-    }
-  }
+  print_chain_base(innermost, base, flags);
+  for (size_t i = count; i-- > 0;) print_chain_link(i < kInFrame ? in_frame[i] : chain_[mark + (i - kInFrame)]);
   if (count > kInFrame) chain_.resize(mark);
+}
+
+// The object or callee of a chain's innermost link.
+inline void Printer::print_chain_base(const Node* innermost, const Node* base, uint8_t flags) {
+  if (!base) return;
+  // `(a?.b).c`: an optional chain that is not to be extended keeps its parentheses, and so does
+  // an instantiation: `(f<T>).x`, `(f<T>)()` (without them `f<T>()` would be a generic call).
+  int level = base->is<ChainExpression>() || base->is<TSInstantiationExpression>() ? kPrecForce : kPrecCall;
+  auto* member = innermost->as<MemberExpression>();
+  auto* id = base->as<Identifier>();
+  // `let[x]` cannot start a statement or a for-statement head: `(let)[x]`.
+  if (member && member->computed && !member->optional && id && id->name == "let" &&
+      (at_offset(stmt_start_) || at_offset(for_start_)))
+    level = kPrecForce;
+  print_expr(base, level, flags);
+}
+
+// A link after its base: an inner link starts where its base starts, so its comments and
+// mapping are already placed.
+inline void Printer::print_chain_link(const Node* link) {
+  switch (link->kind) {
+    case NodeKind::MemberExpression:
+      print_member_suffix(static_cast<const MemberExpression*>(link));
+      break;
+    case NodeKind::CallExpression:
+      print_call_suffix(link);
+      break;
+    default:
+      emit('!');
+      break;
+  }
 }
 
 void Printer::print_member_suffix(const MemberExpression* n) {

@@ -284,6 +284,8 @@ class Printer {
   void print_template_element(const TemplateElement* n);
   void print_binary_chain(const Node* n, uint8_t flags);
   void print_call_chain(const Node* n, uint8_t flags);
+  inline void print_chain_base(const Node* innermost, const Node* base, uint8_t flags);  // expressions.cc
+  inline void print_chain_link(const Node* link);
   void print_member_suffix(const MemberExpression* n);
   void print_call_suffix(const Node* n);
   void print_arguments(const NodeList& args, const Node* owner);
