@@ -108,7 +108,7 @@ void Printer::place_comments_inside(uint32_t end) {
   }
 }
 
-bool Printer::flush_comments_as_lines(uint32_t pos, bool before_closing) {
+bool Printer::place_comments_as_lines(uint32_t pos, bool before_closing) {
   if (pos < last_pos_) return false;
   last_pos_ = pos;
   bool line_started = false;

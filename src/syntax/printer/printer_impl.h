@@ -253,7 +253,12 @@ class Printer {
   void place_comments_inside(uint32_t end);
   // Comments before `pos` at the start of a line (statement lists, class and object members):
   // each keeps a line of its own when the source put one after it.
-  bool flush_comments_as_lines(uint32_t pos, bool before_closing);  // true: a comment started the line
+  bool flush_comments_as_lines(uint32_t pos, bool before_closing) {  // true: a comment started the line
+    if (pending_flush_at_ <= pos) return place_comments_as_lines(pos, before_closing);
+    if (pos >= pending_update_from_ && pos >= last_pos_) last_pos_ = pos;  // none ends before it
+    return false;
+  }
+  bool place_comments_as_lines(uint32_t pos, bool before_closing);
   // Comments after a statement on its own source line (`x; // note`), and any comment left inside
   // the statement's span, written before its line ends.
   void flush_trailing_comments(const Node* statement);
