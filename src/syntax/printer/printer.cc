@@ -616,26 +616,6 @@ void Printer::print_compound(const Node* n, int level, uint8_t flags) {
   leave();
 }
 
-void Printer::begin_line(const Node* n) {
-  bool line_started = false;
-  if (n->start >= pending_update_from_ && spans_source(n) && n->start >= last_pos_) {
-    if (pending_flush_at_ <= n->start)
-      line_started = flush_comments_as_lines(n->start, false);
-    else
-      last_pos_ = n->start;  // no comment to place before it
-  }
-  if (!line_started) emit_indent();
-}
-
-void Printer::end_line(const Node* n) {
-  // The comments to place at the end of its line: one left inside it, or one on its line after it.
-  if (pending_flush_at_ <= n->end || (pending_line_from_ <= n->end && n->end <= pending_start_))
-    flush_trailing_comments(n);
-  else if (n->end >= pending_update_from_ && spans_source(n) && n->end >= last_pos_)
-    last_pos_ = n->end;
-  newline();
-}
-
 void Printer::print_statement(const Node* n) {
   if (!n || !enter()) return;
   begin_line(n);

@@ -208,8 +208,23 @@ class Printer {
   void print_statement(const Node* n);
   // A line of its own for `n` (a statement, class member or object member): the comments before
   // it, then the indentation unless a comment already started the line.
-  void begin_line(const Node* n);
-  void end_line(const Node* n);  // trailing comments, then the line break
+  void begin_line(const Node* n) {
+    if (n->start >= pending_update_from_ && spans_source(n) && n->start >= last_pos_) {
+      if (pending_flush_at_ > n->start)
+        last_pos_ = n->start;  // no comment to place before it
+      else if (place_comments_as_lines(n->start, false))
+        return;
+    }
+    emit_indent();
+  }
+  void end_line(const Node* n) {  // trailing comments, then the line break
+    // The comments to place at the end of its line: one left inside it, or one on its line after it.
+    if (pending_flush_at_ <= n->end || (pending_line_from_ <= n->end && n->end <= pending_start_))
+      flush_trailing_comments(n);
+    else if (n->end >= pending_update_from_ && spans_source(n) && n->end >= last_pos_)
+      last_pos_ = n->end;
+    newline();
+  }
   bool enter();  // depth guard: false (and nothing printed) past kMaxWalkDepth
   void leave() { --depth_; }
   void add_mapping(const Node* n) {
