@@ -157,4 +157,29 @@ inline uint32_t find_flagged16(const unsigned char* s, uint32_t pos, uint32_t en
   return m ? pos + static_cast<uint32_t>(__builtin_ctz(m)) : end;
 }
 
+// Bit i set when byte i of the sixteen at `p` is '\n'.
+inline uint32_t line_feed_mask16(const unsigned char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+#else
+  uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(p[i] == '\n') << i;
+  return m;
+#endif
+}
+
+// Bit i set when byte i of the sixteen at `p` is '\r' or >= 0x80: with the line feeds, every byte
+// where a line may end or that is not ASCII.
+inline uint32_t carriage_return_or_non_ascii_mask16(const unsigned char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+#else
+  uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(p[i] >= 0x80 || p[i] == '\r') << i;
+  return m;
+#endif
+}
+
 }  // namespace jsxc::syntax

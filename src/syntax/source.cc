@@ -35,60 +35,93 @@ uint32_t utf16_length(const char* begin, const char* end) {
   return units;
 }
 
+void LineTable::grow() {
+  capacity_ = capacity_ * 2 + 16;
+  std::unique_ptr<uint32_t[]> bigger(new uint32_t[capacity_]);  // not zeroed: only written entries are read
+  if (count_) std::memcpy(bigger.get(), starts_.get(), count_ * sizeof(uint32_t));
+  starts_ = std::move(bigger);
+}
+
 LineTable::LineTable(std::string_view text) : text_(text) {
-  line_starts_.reserve(text.size() / 24 + 2);
-  ascii_.reserve(text.size() / 24 + 2);
-  auto start_line = [&](uint32_t at) {
-    line_starts_.push_back(at);
-    ascii_.push_back(1);
-  };
-  start_line(0);
+  // Most lines are longer than 24 bytes: one allocation mostly holds them all.
+  capacity_ = static_cast<uint32_t>(text.size() / 24 + 80);
+  starts_.reset(new uint32_t[capacity_]);
+  starts_[0] = 0;
+  count_ = 1;
   auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  uint32_t n = static_cast<uint32_t>(text.size());
+  const uint32_t n = static_cast<uint32_t>(text.size());
   uint32_t i = 0;
+  // The starts after the line feeds flagged in `feeds` (bit k for byte `at + k`), with room for
+  // all of them made first.
+  auto add_feeds = [&](uint32_t at, uint64_t feeds) {
+    if (capacity_ - count_ < 64) grow();
+    uint32_t* out = starts_.get() + count_;
+    for (; feeds; feeds &= feeds - 1) *out++ = at + static_cast<uint32_t>(__builtin_ctzll(feeds)) + 1;
+    count_ = static_cast<uint32_t>(out - starts_.get());
+  };
   while (i < n) {
-    // Sixteen ASCII bytes without '\n' or '\r' at a time, then straight to the byte that ends them.
-    if (n - i >= 16) {
-      uint32_t stops = line_or_non_ascii_mask16(s + i);
-      // Line feeds start their lines without leaving the block.
-      while (stops && s[i + __builtin_ctz(stops)] == '\n') {
-        start_line(i + static_cast<uint32_t>(__builtin_ctz(stops)) + 1);
-        stops &= stops - 1;
-      }
-      if (!stops) {
-        i += 16;
+    // Sixty-four bytes, then sixteen at a time: line feeds start their lines without leaving the
+    // block, and a block with nothing else in it (a carriage return or a byte >= 0x80) is done.
+    uint64_t feeds, others;
+    uint32_t block;
+    if (n - i >= 64) {
+      feeds = line_feed_mask16(s + i) | static_cast<uint64_t>(line_feed_mask16(s + i + 16)) << 16 |
+              static_cast<uint64_t>(line_feed_mask16(s + i + 32)) << 32 | static_cast<uint64_t>(line_feed_mask16(s + i + 48)) << 48;
+      others = carriage_return_or_non_ascii_mask16(s + i) | static_cast<uint64_t>(carriage_return_or_non_ascii_mask16(s + i + 16)) << 16 |
+               static_cast<uint64_t>(carriage_return_or_non_ascii_mask16(s + i + 32)) << 32 |
+               static_cast<uint64_t>(carriage_return_or_non_ascii_mask16(s + i + 48)) << 48;
+      block = 64;
+    } else if (n - i >= 16) {
+      feeds = line_feed_mask16(s + i);
+      others = carriage_return_or_non_ascii_mask16(s + i);
+      block = 16;
+    } else {
+      feeds = others = 0;
+      block = 0;
+    }
+    if (block) {
+      if (!others) {
+        if (feeds) add_feeds(i, feeds);
+        i += block;
         continue;
       }
-      i += static_cast<uint32_t>(__builtin_ctz(stops));
+      // The line feeds before the first other byte, then that byte on its own.
+      uint32_t first = static_cast<uint32_t>(__builtin_ctzll(others));
+      feeds &= (uint64_t{1} << first) - 1;
+      if (feeds) add_feeds(i, feeds);
+      i += first;
     }
     unsigned char c = s[i++];
     if (c == '\n') {
-      start_line(i);
+      add_line(i);
     } else if (c == '\r') {
       if (i < n && s[i] == '\n') ++i;
-      start_line(i);
+      add_line(i);
     } else if (c >= 0x80) {
+      // The separators below end a line that is ASCII otherwise: it counts too.
+      if (non_ascii_.empty() || non_ascii_.back() != count_ - 1) non_ascii_.push_back(count_ - 1);
       if (c == 0xE2 && i + 1 < n && s[i] == 0x80 && (s[i + 1] == 0xA8 || s[i + 1] == 0xA9)) {
         i += 2;
-        ascii_.back() = 0;  // the separator itself ends a line that may be ASCII otherwise
-        start_line(i);
-      } else {
-        ascii_.back() = 0;
+        add_line(i);
       }
     }
   }
 }
 
+bool LineTable::listed_ascii(uint32_t line) const {
+  return !std::binary_search(non_ascii_.begin(), non_ascii_.end(), line);
+}
+
 uint32_t LineTable::line_of(uint32_t offset) const {
   if (offset > text_.size()) offset = static_cast<uint32_t>(text_.size());
-  auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
-  return static_cast<uint32_t>(it - line_starts_.begin()) - 1;
+  const uint32_t* it = std::upper_bound(starts_.get(), starts_.get() + count_, offset);
+  return static_cast<uint32_t>(it - starts_.get()) - 1;
 }
 
 LineColumn LineTable::locate(uint32_t offset) const {
   if (offset > text_.size()) offset = static_cast<uint32_t>(text_.size());
   uint32_t line = line_of(offset);
-  uint32_t start = line_starts_[line];
+  uint32_t start = starts_[line];
   // Step back to the start of the character that `offset` falls into.
   while (offset > start && (static_cast<unsigned char>(text_[offset]) & 0xC0) == 0x80 && offset < text_.size()) --offset;
   return {line, utf16_length(text_.data() + start, text_.data() + offset)};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -30,20 +31,31 @@ uint32_t utf16_length(const char* begin, const char* end);
 class LineTable {
  public:
   explicit LineTable(std::string_view text);
+  LineTable(const LineTable&) = delete;
+  LineTable& operator=(const LineTable&) = delete;
   // `offset` may be anywhere in [0, text.size()]; an offset inside a multi-byte character counts the
   // units before that character.
   LineColumn locate(uint32_t offset) const;
   // 0-based line that byte `offset` (clamped to the text's size) falls on.
   uint32_t line_of(uint32_t offset) const;
-  uint32_t line_count() const { return static_cast<uint32_t>(line_starts_.size()); }
-  uint32_t line_start(uint32_t line) const { return line_starts_[line]; }
+  uint32_t line_count() const { return count_; }
+  uint32_t line_start(uint32_t line) const { return starts_[line]; }
   // True when the line holds ASCII bytes only: its UTF-16 columns are byte offsets from its start.
-  bool line_is_ascii(uint32_t line) const { return ascii_[line] != 0; }
+  bool line_is_ascii(uint32_t line) const { return non_ascii_.empty() || listed_ascii(line); }
 
  private:
+  void add_line(uint32_t start) {
+    if (count_ == capacity_) grow();
+    starts_[count_++] = start;
+  }
+  void grow();
+  bool listed_ascii(uint32_t line) const;
+
   std::string_view text_;
-  std::vector<uint32_t> line_starts_;
-  std::vector<uint8_t> ascii_;  // per line
+  std::unique_ptr<uint32_t[]> starts_;  // `count_` of `capacity_` written
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
+  std::vector<uint32_t> non_ascii_;  // the lines with a byte >= 0x80, in order: most texts have none
 };
 
 }  // namespace jsxc::syntax

@@ -69,43 +69,57 @@ char* SourceMapBuilder::grow(size_t bytes) {
   return buf_.get() + size_;
 }
 
-// Inlined into the loop of `write_source_map`, which calls it once per pair.
-[[gnu::always_inline]] inline void SourceMapBuilder::add(uint32_t generated_line, uint32_t generated_column, uint32_t source_line,
-                                                          uint32_t source_column) {
-  if (generated_line < line_) return;  // out of order: mappings only move forward
-  if (generated_line == line_ && line_has_segment_) {
-    if (generated_column <= prev_column_) return;
-    if (source_line == prev_source_line_ && source_column == prev_source_column_) return;
-  }
-  uint32_t gap = generated_line - line_;
-  // Three deltas of 32-bit values take at most 7 digits each.
-  char* p = room(gap + 24);
-  if (gap) {
+namespace {
+
+// The digits that a segment adds at `p` after `state` (none when it adds nothing: see
+// `add_mapping`), with room for `generated_line - state.line + kSegmentRoom` bytes there; returns
+// the end. Three deltas of 32-bit values take at most 7 digits each.
+constexpr size_t kSegmentRoom = 24;
+
+[[gnu::always_inline]] inline char* put_segment(char* p, SegmentState& state, uint32_t generated_line, uint32_t generated_column,
+                                                 uint32_t source_line, uint32_t source_column) {
+  if (generated_line == state.line) {
+    if (state.line_has_segment) {
+      if (generated_column <= state.column) return p;
+      if (source_line == state.source_line && source_column == state.source_column) return p;
+      *p++ = ',';
+    }
+  } else if (generated_line > state.line) {
+    uint32_t gap = generated_line - state.line;
     std::memset(p, ';', gap);
     p += gap;
-    line_ = generated_line;
-    prev_column_ = 0;
-    line_has_segment_ = false;
+    state.line = generated_line;
+    state.column = 0;
+  } else {
+    return p;  // out of order: mappings only move forward
   }
-  if (line_has_segment_) *p++ = ',';
-  p = write_vlq(p, static_cast<int64_t>(generated_column) - prev_column_);
+  p = write_vlq(p, static_cast<int64_t>(generated_column) - state.column);
   *p++ = 'A';  // source index delta: always source 0
-  p = write_vlq(p, static_cast<int64_t>(source_line) - prev_source_line_);
-  p = write_vlq(p, static_cast<int64_t>(source_column) - prev_source_column_);
-  size_ = p - buf_.get();
-  prev_column_ = generated_column;
-  prev_source_line_ = source_line;
-  prev_source_column_ = source_column;
-  line_has_segment_ = true;
+  p = write_vlq(p, static_cast<int64_t>(source_line) - state.source_line);
+  p = write_vlq(p, static_cast<int64_t>(source_column) - state.source_column);
+  state.column = generated_column;
+  state.source_line = source_line;
+  state.source_column = source_column;
+  state.line_has_segment = true;
+  return p;
 }
+
+// Room for the segment `put_segment` writes on `generated_line`.
+inline size_t segment_room(const SegmentState& state, uint32_t generated_line) {
+  return (generated_line > state.line ? generated_line - state.line : 0) + kSegmentRoom;
+}
+
+}  // namespace
 
 void SourceMapBuilder::add_mapping(uint32_t generated_line, uint32_t generated_column, uint32_t source_line,
                                    uint32_t source_column) {
-  add(generated_line, generated_column, source_line, source_column);
+  size_t room = segment_room(state_, generated_line);
+  char* p = size_ + room <= capacity_ ? buf_.get() + size_ : grow(room);
+  size_ = put_segment(p, state_, generated_line, generated_column, source_line, source_column) - buf_.get();
 }
 
 void SourceMapBuilder::write_json(std::string& out, std::string_view source_name, std::string_view source_content) const {
-  // Room for the escaped strings as `append_json_string` grows the text for them, so that it stays in place.
+  // Room for the escaped strings as `append_json_string_ascii` grows the text for them, so that it stays in place.
   out.reserve(out.size() + size_ + source_content.size() + source_content.size() / 16 + 2 * source_name.size() + 256);
   out += "{\"version\":3,\"sources\":[";
   // ASCII throughout: the host makes a string of it without decoding UTF-8.
@@ -119,87 +133,159 @@ void SourceMapBuilder::write_json(std::string& out, std::string_view source_name
 
 void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string_view generated, std::string_view source,
                       std::string_view source_name) {
-  LineTable source_lines(source), output_lines(generated);
-  PositionCursor source_cursor(&source_lines), output_cursor(&output_lines);
+  LineTable source_lines(source);
+  PositionCursor source_cursor(source_lines);
+  ForwardCursor output_cursor;
   SourceMapBuilder map;
   // Most segments take 5 to 8 digits and a comma; lines without one take a ';' each.
-  map.reserve(pairs.size() * 8 + output_lines.line_count() + 64);
+  map.reserve(pairs.size() * 8 + generated.size() / 32 + 64);
+  // The state and the write position in locals for the loop, in the builder around it.
+  SegmentState state = map.state_;
+  char* p = map.buf_.get() + map.size_;
+  char* end = map.buf_.get() + map.capacity_;
   for (const MappedOffset& pair : pairs) {
     LineColumn g = output_cursor.locate(generated, pair.generated);
     LineColumn o = source_cursor.locate(source, pair.source);
-    map.add(g.line, g.column, o.line, o.column);
+    size_t room = segment_room(state, g.line);
+    if (static_cast<size_t>(end - p) < room) {
+      map.size_ = p - map.buf_.get();
+      p = map.grow(room);
+      end = map.buf_.get() + map.capacity_;
+    }
+    p = put_segment(p, state, g.line, g.column, o.line, o.column);
   }
+  map.size_ = p - map.buf_.get();
+  map.state_ = state;
   map.write_json(out, source_name, source);
 }
 
-void PositionCursor::seek_line(uint32_t offset) {
-  uint32_t count = lines_->line_count();
-  uint32_t line = at_.line;
-  // Mostly the next line or one a little further: a few steps before a binary search.
-  if (offset >= line_end_ && line_end_ != 0) {
-    for (int k = 0; k < 4 && line + 1 < count && lines_->line_start(line + 1) <= offset; ++k) ++line;
-    if (line + 1 < count && lines_->line_start(line + 1) <= offset) line = lines_->line_of(offset);
-  } else {
-    line = lines_->line_of(offset);
-  }
-  offset_ = line_start_ = lines_->line_start(line);
-  at_ = {line, 0};
-  line_end_ = line + 1 < count ? lines_->line_start(line + 1) : UINT32_MAX;
-  line_ascii_ = lines_->line_is_ascii(line);
-}
-
-LineColumn PositionCursor::locate_slow(std::string_view text, uint32_t offset) {
-  if (offset > text.size()) offset = static_cast<uint32_t>(text.size());
-  if (lines_) {
-    if (offset < line_start_ || offset >= line_end_) seek_line(offset);
-    if (line_ascii_) return LineColumn{at_.line, offset - line_start_};
-    if (offset < offset_) {
-      offset_ = line_start_;
-      at_.column = 0;
-    }
-  } else if (offset < offset_) {
-    offset_ = 0;
-    at_ = {};
-  }
+void scan_to(std::string_view text, ScanPoint& at, uint32_t to) {
   auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  // An offset inside a multi-byte character counts the units before that character.
-  for (int k = 0; k < 3 && offset > offset_ && offset < text.size() && (s[offset] & 0xC0) == 0x80; ++k) --offset;
-  uint32_t i = offset_;
-  uint32_t line = at_.line;
-  uint32_t column = at_.column;
-  while (i < offset) {
-    // Eight ASCII bytes without '\n' or '\r' at a time: each is one unit of the same line.
-    if (offset - i >= 8) {
-      uint32_t plain = plain_line_bytes(s + i);
-      i += plain;
-      column += plain;
-      if (plain == 8) continue;
+  const uint32_t n = static_cast<uint32_t>(text.size());
+  uint32_t i = at.pos;
+  uint32_t line = at.line;
+  uint32_t column = at.column;
+  uint32_t start = at.line_start;
+  while (i < to) {
+    // Sixteen bytes at a time: the ASCII bytes and line feeds before the first other byte (a
+    // carriage return, or one >= 0x80) in bulk.
+    if (n - i >= 16) {
+      uint32_t len = to - i < 16 ? to - i : 16;
+      uint32_t range = (1u << len) - 1;
+      uint32_t others = carriage_return_or_non_ascii_mask16(s + i) & range;
+      uint32_t bulk = others ? static_cast<uint32_t>(__builtin_ctz(others)) : len;
+      uint32_t feeds = line_feed_mask16(s + i) & ((1u << bulk) - 1);
+      if (feeds) {
+        line += static_cast<uint32_t>(__builtin_popcount(feeds));
+        start = i + 32 - static_cast<uint32_t>(__builtin_clz(feeds));
+        column = i + bulk - start;
+      } else {
+        column += bulk;
+      }
+      i += bulk;
+      if (!others) continue;
     }
     unsigned char c = s[i];
     if (c < 0x80) {
       ++i;
-      if (c == '\n' || (c == '\r' && !(i < text.size() && s[i] == '\n'))) {
+      if (c == '\n' || (c == '\r' && !(i < n && s[i] == '\n'))) {
         ++line;
         column = 0;
-      } else if (c != '\r') {
-        ++column;
+        start = i;
+      } else {
+        ++column;  // a '\r' before a '\n' too: an offset at the '\n' is past it
       }
       continue;
     }
-    if (c == 0xE2 && i + 2 < text.size() && s[i + 1] == 0x80 && (s[i + 2] == 0xA8 || s[i + 2] == 0xA9)) {
+    if (c == 0xE2 && i + 2 < n && s[i + 1] == 0x80 && (s[i + 2] == 0xA8 || s[i + 2] == 0xA9)) {
       i += 3;  // U+2028 / U+2029 end a line, as in the line table
       ++line;
       column = 0;
+      start = i;
       continue;
     }
     // A lead byte starts one UTF-16 unit (two for a 4-byte sequence); continuation bytes add none.
     if ((c & 0xC0) != 0x80) column += c >= 0xF0 ? 2 : 1;
     ++i;
   }
-  offset_ = offset;
-  at_.line = line;
-  at_.column = column;
-  return LineColumn{line, column};  // from registers: reading `at_` back would stall on the stores
+  at = ScanPoint{i, line, start, column};
+}
+
+namespace {
+
+// `offset` (at most the text's size) moved back to the start of the character it falls inside,
+// when that starts at or after `floor`.
+uint32_t character_start(std::string_view text, uint32_t offset, uint32_t floor) {
+  auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  for (int k = 0; k < 3 && offset > floor && offset < text.size() && (s[offset] & 0xC0) == 0x80; ++k) --offset;
+  return offset;
+}
+
+}  // namespace
+
+LineColumn ForwardCursor::locate_slow(std::string_view text, uint32_t offset) {
+  if (offset > text.size()) offset = static_cast<uint32_t>(text.size());
+  if (offset < at_.pos) at_ = ScanPoint{};  // back: from the start
+  // An offset inside a multi-byte character counts the units before that character.
+  scan_to(text, at_, character_start(text, offset, at_.pos));
+  return LineColumn{at_.line, at_.column};
+}
+
+void PositionCursor::seek_line(uint32_t offset, uint32_t text_size) {
+  const uint32_t count = lines_.line_count();
+  // The line is the last one that starts at or before `offset`: found in [lo, hi), where line `lo`
+  // starts at or before it and line `hi` (if any) after it, by steps that double away from the
+  // cursor's line (most lines sought are near it), then by halves.
+  uint64_t lo = 0, hi = count;
+  if (line_next_ != 0 && offset >= line_next_) {
+    lo = at_.line + 1;
+    for (uint64_t step = 1;; step *= 2) {
+      hi = lo + step;
+      if (hi >= count) {
+        hi = count;
+        break;
+      }
+      if (lines_.line_start(static_cast<uint32_t>(hi)) > offset) break;
+      lo = hi;
+    }
+  } else if (line_next_ != 0) {
+    hi = at_.line;
+    for (uint64_t step = 1;; step *= 2) {
+      if (hi <= step) {
+        lo = 0;
+        break;
+      }
+      lo = hi - step;
+      if (lines_.line_start(static_cast<uint32_t>(lo)) <= offset) break;
+      hi = lo;
+    }
+  }
+  while (hi - lo > 1) {
+    uint64_t mid = lo + (hi - lo) / 2;
+    if (lines_.line_start(static_cast<uint32_t>(mid)) <= offset)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  uint32_t line = static_cast<uint32_t>(lo);
+  uint32_t start = lines_.line_start(line);
+  at_ = ScanPoint{start, line, start, 0};
+  line_next_ = line + 1 < count ? lines_.line_start(line + 1) : text_size + 1;
+  ascii_end_ = lines_.line_is_ascii(line) ? line_next_ : start;
+}
+
+LineColumn PositionCursor::locate_slow(std::string_view text, uint32_t offset) {
+  const uint32_t n = static_cast<uint32_t>(text.size());
+  if (offset > n) offset = n;
+  if (offset < at_.line_start || offset >= line_next_) {
+    seek_line(offset, n);
+    if (offset - at_.line_start < ascii_end_ - at_.line_start) return LineColumn{at_.line, offset - at_.line_start};
+  } else if (offset < at_.pos) {
+    at_ = ScanPoint{at_.line_start, at_.line, at_.line_start, 0};  // back on a line that is not ASCII: from its start
+  }
+  // An offset inside a multi-byte character counts the units before that character.
+  scan_to(text, at_, character_start(text, offset, at_.pos));
+  return LineColumn{at_.line, at_.column};
 }
 
 }  // namespace jsxc::syntax

@@ -2,19 +2,20 @@
 //
 // The printer records one (generated offset, source offset) pair per mapped node while it prints
 // (`SourceMapPairs`) and converts them all in one pass at the end (`write_source_map`): the
-// generated positions by one forward walk over the output, the source positions through the
-// source's line table (a column is a subtraction on an ASCII line), the VLQ digits into one raw
-// buffer, and the escaped source beside them in the JSON. Every mapping refers to source 0 and
-// carries no name. Lines and columns are 0-based; columns count UTF-16 code units, as source-map
-// consumers do.
+// generated positions by one forward walk over the output (no table of its lines), the source
+// positions through the source's line table (a column is a subtraction on an ASCII line), the VLQ
+// digits into one raw buffer, and the escaped source beside them in the JSON. Every mapping
+// refers to source 0 and carries no name. Lines and columns are 0-based; columns count UTF-16 code
+// units, as source-map consumers do.
 //
 // `PositionCursor` turns byte offsets into (line, UTF-16 column) for a text that is visited mostly
-// front to back. Without a line table, moving forward costs the bytes passed over and moving back
-// rescans from the start. With one, the cursor stays on one line: an offset on that line costs a
-// subtraction when the line is ASCII and the bytes passed over otherwise, any other offset a line
-// lookup first. The source is visited in a transformed order (a template hoisted to the top maps
-// to the end of its component, the next statement back near the start), so the source side must
-// not rescan whole stretches of lines.
+// front to back, through its line table: the cursor stays on one line, where a column costs a
+// subtraction when the line is ASCII and the bytes passed over otherwise; another line is looked
+// up from the cursor's (a few steps for a near one). The source is visited in a transformed order
+// (a template hoisted to the top maps to the end of its component, the next statement back near
+// the start), so the source side must not rescan whole stretches of lines. `ForwardCursor` does the
+// same for the printed text, whose offsets never decrease, with no table: the bytes between two
+// offsets are looked at once, sixteen at a time.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/byte_scan.h"
 #include "syntax/source.h"
 
 namespace jsxc::syntax {
@@ -36,6 +38,15 @@ using SourceMapPairs = std::vector<MappedOffset>;
 
 // Appends the base64 VLQ of `value` (sign in the lowest bit, 5 bits per digit, low digits first).
 void append_vlq(std::string& out, int64_t value);
+
+// Where the mappings stand after their last segment.
+struct SegmentState {
+  uint32_t line = 0;           // generated line that the mappings have reached
+  uint32_t column = 0;         // generated column of the previous segment on this line
+  uint32_t source_line = 0;
+  uint32_t source_column = 0;
+  bool line_has_segment = false;
+};
 
 class SourceMapBuilder {
  public:
@@ -56,47 +67,81 @@ class SourceMapBuilder {
  private:
   friend void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string_view generated, std::string_view source,
                                std::string_view source_name);
-  void add(uint32_t generated_line, uint32_t generated_column, uint32_t source_line, uint32_t source_column);
-  char* room(size_t bytes) { return size_ + bytes <= capacity_ ? buf_.get() + size_ : grow(bytes); }
   char* grow(size_t bytes);
   void set_capacity(size_t bytes);
 
   std::unique_ptr<char[]> buf_;  // the digits are written in place, `size_` of `capacity_`
   size_t capacity_ = 0;
   size_t size_ = 0;
-  uint32_t line_ = 0;             // generated line that the mappings have reached
-  uint32_t prev_column_ = 0;      // generated column of the previous segment on this line
-  uint32_t prev_source_line_ = 0;
-  uint32_t prev_source_column_ = 0;
-  bool line_has_segment_ = false;
+  SegmentState state_;
 };
+
+// A scan's place in a text: byte `pos`, at UTF-16 column `column` of line `line`, which starts at
+// byte `line_start`.
+struct ScanPoint {
+  uint32_t pos = 0;
+  uint32_t line = 0;
+  uint32_t line_start = 0;
+  uint32_t column = 0;
+};
+
+// Moves `at` forward to byte `to` of `text` (the start of a character, or the end), through line
+// breaks, counting UTF-16 units.
+void scan_to(std::string_view text, ScanPoint& at, uint32_t to);
 
 class PositionCursor {
  public:
-  // `lines`, when given, must be the line table of every text passed to `locate`.
-  explicit PositionCursor(const LineTable* lines = nullptr) : lines_(lines) {}
+  // `lines` must be the line table of every text passed to `locate`.
+  explicit PositionCursor(const LineTable& lines) : lines_(lines) {}
 
-  // Line and UTF-16 column of byte `offset` of `text` (clamped to its size). `text` may have grown
-  // since the last call, but its bytes before the cursor must be unchanged.
+  // Line and UTF-16 column of byte `offset` of `text` (clamped to its size).
   LineColumn locate(std::string_view text, uint32_t offset) {
-    if (line_ascii_ && offset >= line_start_ && offset < line_end_ && offset <= text.size()) return LineColumn{at_.line, offset - line_start_};
+    if (offset - at_.line_start < ascii_end_ - at_.line_start) return LineColumn{at_.line, offset - at_.line_start};
+    return locate_slow(text, offset);
+  }
+
+ private:
+  LineColumn locate_slow(std::string_view text, uint32_t offset);
+  // Moves the cursor to the start of the line that `offset` falls on.
+  void seek_line(uint32_t offset, uint32_t text_size);
+
+  const LineTable& lines_;
+  ScanPoint at_;
+  uint32_t ascii_end_ = 0;  // offsets in [at_.line_start, ascii_end_) are at column `offset - line_start`
+  uint32_t line_next_ = 0;  // start of the next line (the text's size + 1 on the last; 0 before the first call)
+};
+
+// The same for offsets that mostly move forward, without a line table: a step costs the bytes
+// passed over, sixteen at a time, and a step back rescans from the start.
+class ForwardCursor {
+ public:
+  LineColumn locate(std::string_view text, uint32_t offset) {
+    // Up to sixteen bytes ahead with nothing in them but ASCII and line feeds, inline.
+    uint32_t len = offset - at_.pos;
+    if (len <= 16 && text.size() - at_.pos >= 16) {
+      auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at_.pos;
+      uint32_t range = (1u << len) - 1;
+      if (!(carriage_return_or_non_ascii_mask16(p) & range)) {
+        uint32_t feeds = line_feed_mask16(p) & range;
+        if (feeds) {
+          at_.line += static_cast<uint32_t>(__builtin_popcount(feeds));
+          at_.line_start = at_.pos + 32 - static_cast<uint32_t>(__builtin_clz(feeds));
+          at_.column = offset - at_.line_start;
+        } else {
+          at_.column += len;
+        }
+        at_.pos = offset;
+        return LineColumn{at_.line, at_.column};
+      }
+    }
     return locate_slow(text, offset);
   }
 
  private:
   LineColumn locate_slow(std::string_view text, uint32_t offset);
 
-  // Moves the cursor to the start of the line that `offset` falls on (`lines_` is set).
-  void seek_line(uint32_t offset);
-
-  const LineTable* lines_;
-  uint32_t offset_ = 0;
-  LineColumn at_{};
-  uint32_t line_start_ = 0;
-  uint32_t line_end_ = 0;  // with `lines_`: start of the line after the cursor's (0 before the first call)
-  bool line_ascii_ = false;  // with `lines_`: the cursor's line is ASCII
+  ScanPoint at_;
 };
-
 
 // Appends the source map of `generated`, printed from `source`, to `out`.
 void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string_view generated, std::string_view source,

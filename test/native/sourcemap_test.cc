@@ -185,41 +185,117 @@ TEST(SourceMap, PrintedProgramMapsTokensByUtf16Columns) {
 TEST(SourceMap, PositionCursorMovesBothWays) {
   std::string_view text = "ab\n\xF0\x9F\x98\x80" "c\r\nd\xE2\x80\xA8" "e";
   LineTable lines(text);
-  PositionCursor cursor(&lines);
+  PositionCursor cursor(lines);
+  ForwardCursor forward;  // moving back, it starts over
   struct {
     uint32_t offset, line, column;
-  } probes[] = {{8, 1, 3}, {1, 0, 1}, {11, 2, 1}, {14, 3, 0}, {15, 3, 1}, {0, 0, 0}, {12, 2, 1}};
+  } probes[] = {{8, 1, 3}, {1, 0, 1}, {11, 2, 1}, {14, 3, 0}, {15, 3, 1}, {0, 0, 0}, {12, 2, 1}, {9, 1, 4}, {99, 3, 1}};
   for (const auto& p : probes) {
     LineColumn lc = cursor.locate(text, p.offset);
     EXPECT_EQ(lc.line, p.line) << p.offset;
     EXPECT_EQ(lc.column, p.column) << p.offset;
+    lc = forward.locate(text, p.offset);
+    EXPECT_EQ(lc.line, p.line) << "forward at " << p.offset;
+    EXPECT_EQ(lc.column, p.column) << "forward at " << p.offset;
   }
 }
 
-// Lines of every length from 0 to 40 bytes, so that each kind of line end falls at every place of
-// a sixteen-byte block and across blocks ("\r\n" split between two); every third line holds an
-// "é". The expected line starts are where the text was cut when it was built.
-TEST(SourceMap, LineTableFindsEveryLineEndInLongText) {
-  const std::string_view ends[] = {"\n", "\r\n", "\r", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+namespace {
+
+// Lines of every length from 0 to `longest` bytes, ending in turn with each of `ends`, so that each
+// kind of line end falls at every place of a sixteen-byte block and across blocks ("\r\n" split
+// between two); with `accents`, every third line holds an "é" (two bytes, one unit) after its
+// "x"s. The expected values are where the text was cut when it was built.
+struct LinesText {
   std::string text;
   std::vector<uint32_t> starts = {0};
+  std::vector<uint32_t> content_bytes;  // before the line end
+  std::vector<uint32_t> content_units;
   std::vector<bool> ascii;
-  for (uint32_t len = 0; len <= 40; ++len) {
-    bool accented = len % 3 == 1;
-    text.append(len, 'x');
-    if (accented) text += "\xC3\xA9";
-    std::string_view end = ends[len % 5];
-    text += end;
-    ascii.push_back(!accented && end.size() < 3);
-    starts.push_back(static_cast<uint32_t>(text.size()));
+};
+
+LinesText lines_text(std::vector<std::string_view> ends, uint32_t longest, bool accents) {
+  LinesText t;
+  for (uint32_t len = 0; len <= longest; ++len) {
+    bool accented = accents && len % 3 == 1;
+    t.text.append(len, 'x');
+    if (accented) t.text += "\xC3\xA9";
+    std::string_view end = ends[len % ends.size()];
+    t.text += end;
+    t.content_bytes.push_back(len + (accented ? 2 : 0));
+    t.content_units.push_back(len + (accented ? 1 : 0));
+    t.ascii.push_back(!accented && end.size() < 3);
+    t.starts.push_back(static_cast<uint32_t>(t.text.size()));
   }
-  text += "tail";
-  ascii.push_back(true);
-  LineTable lines(text);
-  ASSERT_EQ(lines.line_count(), starts.size());
-  for (uint32_t i = 0; i < starts.size(); ++i) {
-    EXPECT_EQ(lines.line_start(i), starts[i]) << "line " << i;
-    EXPECT_EQ(lines.line_is_ascii(i), ascii[i]) << "line " << i;
+  t.text += "tail";
+  t.content_bytes.push_back(4);
+  t.content_units.push_back(4);
+  t.ascii.push_back(true);
+  return t;
+}
+
+std::vector<LinesText> long_texts() {
+  return {lines_text({"\n", "\r\n", "\r", "\xE2\x80\xA8", "\xE2\x80\xA9"}, 40, true), lines_text({"\n"}, 90, false),
+          lines_text({"\n", "\r\n"}, 90, false), lines_text({"\n"}, 70, true)};
+}
+
+// Where each line's offsets fall: its start, its last "x", the end of its content and, on a line
+// with an "é", the middle of it (which counts the units before it), in text order.
+struct Probe {
+  uint32_t offset, line, column;
+};
+
+std::vector<Probe> line_probes(const LinesText& t) {
+  std::vector<Probe> probes;
+  for (uint32_t i = 0; i < t.content_bytes.size(); ++i) {
+    uint32_t start = t.starts[i], bytes = t.content_bytes[i], units = t.content_units[i];
+    probes.push_back({start, i, 0});
+    bool accented = bytes != units;
+    uint32_t xs = accented ? bytes - 2 : bytes;
+    if (xs > 0) probes.push_back({start + xs - 1, i, xs - 1});
+    if (accented) probes.push_back({start + xs + 1, i, xs});
+    probes.push_back({start + bytes, i, units});
+  }
+  return probes;
+}
+
+}  // namespace
+
+TEST(SourceMap, LineTableFindsEveryLineEndInLongText) {
+  for (const LinesText& t : long_texts()) {
+    LineTable lines(t.text);
+    ASSERT_EQ(lines.line_count(), t.starts.size());
+    for (uint32_t i = 0; i < t.starts.size(); ++i) {
+      EXPECT_EQ(lines.line_start(i), t.starts[i]) << "line " << i;
+      EXPECT_EQ(lines.line_is_ascii(i), t.ascii[i]) << "line " << i;
+    }
+  }
+}
+
+// Both cursors over every line of the long texts: front to back (steps within a line, to the next
+// line, and over a line), back to front, and a cursor moving back once.
+TEST(SourceMap, CursorsLocateEveryLineOfLongText) {
+  for (const LinesText& t : long_texts()) {
+    LineTable lines(t.text);
+    std::vector<Probe> probes = line_probes(t);
+    auto check = [&](auto& cursor, const Probe& p, const char* what) {
+      LineColumn lc = cursor.locate(t.text, p.offset);
+      EXPECT_EQ(lc.line, p.line) << what << " at " << p.offset;
+      EXPECT_EQ(lc.column, p.column) << what << " at " << p.offset;
+    };
+    PositionCursor table_cursor(lines);
+    ForwardCursor forward;
+    for (const Probe& p : probes) {
+      check(table_cursor, p, "with the table");
+      check(forward, p, "forward");
+    }
+    PositionCursor backwards(lines);
+    for (size_t i = probes.size(); i-- > 0;) check(backwards, probes[i], "with the table, back to front");
+    ForwardCursor every_other, back_once;
+    for (size_t i = 0; i < probes.size(); i += 2) check(every_other, probes[i], "forward, every other");
+    check(back_once, probes.back(), "forward, the last first");
+    check(back_once, probes[probes.size() / 2], "forward, then back");
+    check(back_once, probes[probes.size() / 2 + 1], "forward, then on");
   }
 }
 
@@ -229,7 +305,7 @@ TEST(SourceMap, PositionCursorJumpsAcrossLines) {
   // Line starts: 0, 3, 9, 12, 15, 18, 21, 30; "é" is two bytes, one unit; the emoji four bytes, two units.
   std::string_view text = "l0\nl1 \xC3\xA9\nl2\nl3\nl4\nl5\nl6 \xF0\x9F\x98\x80x\nl7";
   LineTable lines(text);
-  PositionCursor cursor(&lines);
+  PositionCursor cursor(lines);
   struct {
     uint32_t offset, line, column;
   } probes[] = {{28, 6, 5}, {30, 7, 0}, {3, 1, 0}, {6, 1, 3}, {21, 6, 0}, {22, 6, 1},
