@@ -125,6 +125,17 @@ bool ends_assignment(Tok t) {
       return false;
   }
 }
+
+// Tokens after a primary expression that parse_subscripts may take.
+bool may_continue_chain(Tok t) {
+  switch (t) {
+    case Tok::Dot: case Tok::QuestionDot: case Tok::LBracket: case Tok::LParen: case Tok::NoSubstitutionTemplate:
+    case Tok::TemplateHead: case Tok::Bang: case Tok::Lt: case Tok::Shl:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 inline Node* Parser::parse_plain_operand() {
@@ -453,10 +464,24 @@ Node* Parser::parse_unary(CoverErrors* ce, int mode) {
       goto lhs;
     default:
     lhs:
-      if (at_contextual("await") && (ctx_ & (kCtxAsync | kCtxTopAwait))) {
+      if ((ctx_ & (kCtxAsync | kCtxTopAwait)) && at_contextual("await")) {
         expr = parse_await(start);
         saw_unary = true;
         break;
+      }
+      if (potential_arrow_at_ != start) {
+        // A plain name or literal (no arrow can start here): what parse_lhs would make of it,
+        // without its layers when no member access, call or template follows.
+        uint32_t pure = tok().pure_comment;
+        expr = parse_plain_operand();
+        if (expr) {
+          if (may_continue_chain(kind())) {
+            expr = parse_lhs_rest(expr, start, pure, ce);
+            if (!expr) return nullptr;
+          }
+          return parse_postfix_rest(expr, start, mode, ce);
+        }
+        if (failed_) return nullptr;
       }
       expr = parse_lhs(ce);
       if (!expr) return nullptr;

@@ -222,7 +222,8 @@ class Parser {
   Node* parse_with();
   Node* parse_labeled(Node* label, uint32_t start, StmtContext ctx);
   Node* parse_expression_statement(Node* expr, uint32_t start);
-  bool is_let_declaration(StmtContext ctx);
+  // At "let": whether it starts a declaration; if so, the current token is the one after it.
+  bool at_let_declaration(StmtContext ctx);
   bool import_is_expression();
   // "catch (e) { for (var e of x); }" is an error (a plain "var e" there is allowed).
   bool check_for_of_var_against_catch(Node* target);

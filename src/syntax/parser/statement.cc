@@ -65,18 +65,28 @@ Node* Parser::parse_block(bool new_scope) {
 
 // "let" starts a declaration when followed by an identifier, "[" or "{" ("let [a] = b"), except
 // in single-statement positions, where only "let [" is ruled out and "let" is an identifier.
-bool Parser::is_let_declaration(StmtContext ctx) {
+// The token after "let" is scanned once: when "let" starts a declaration, the parse goes on
+// from that token; otherwise the lexer is back at "let".
+bool Parser::at_let_declaration(StmtContext ctx) {
   if (!at_contextual("let")) return false;
-  Token after = peek();
-  if (after.kind == Tok::LBracket) return true;
-  if (ctx == StmtContext::Single || ctx == StmtContext::If || ctx == StmtContext::Label) return false;
-  if (after.kind == Tok::LBrace) return true;
-  if (after.kind == Tok::Identifier) {
+  Lexer::State s = lex_.save();
+  lex_.next();
+  const Token& after = lex_.tok();
+  bool decl = false;
+  if (lex_.failed()) {
+    decl = false;  // the error is reported when the token is scanned again
+  } else if (after.kind == Tok::LBracket) {
+    decl = true;
+  } else if (ctx == StmtContext::Single || ctx == StmtContext::If || ctx == StmtContext::Label) {
+    decl = false;
+  } else if (after.kind == Tok::LBrace) {
+    decl = true;
+  } else if (after.kind == Tok::Identifier) {
     // "let \n await 0" in an async function: "let" is an expression statement.
-    if (after.newline_before() && !after.escaped() && (after.value == "await" || after.value == "yield")) return false;
-    return true;
+    decl = !(after.newline_before() && !after.escaped() && (after.value == "await" || after.value == "yield"));
   }
-  return false;
+  if (!decl) lex_.restore(s);
+  return decl;
 }
 
 bool Parser::is_using_declaration(bool in_for) {
@@ -161,12 +171,15 @@ Node* Parser::parse_statement(StmtContext ctx) {
       next();
       return parse_var_statement(VarKind::Var, start);
     case Tok::Const:
-      if (ts() && peek().kind == Tok::Enum) {
-        next();
-        return parse_ts_enum(start, true, false);
+      if (single) {
+        if (ts() && peek().kind == Tok::Enum) {
+          next();
+          return parse_ts_enum(start, true, false);
+        }
+        return fail("Lexical declaration cannot appear in a single-statement context", tok().start, tok().end);
       }
-      if (single) return fail("Lexical declaration cannot appear in a single-statement context", tok().start, tok().end);
       next();
+      if (ts() && at(Tok::Enum)) return parse_ts_enum(start, true, false);  // "const enum E {}"
       return parse_var_statement(VarKind::Const, start);
     case Tok::Enum:
       if (ts()) return parse_ts_enum(start, false, false);
@@ -249,9 +262,8 @@ Node* Parser::parse_statement(StmtContext ctx) {
         Node* d = try_parse_ts_declaration_statement(start, ctx);
         if (d || failed_) return d;
       }
-      if (is_let_declaration(ctx)) {
-        if (single) return fail("Lexical declaration cannot appear in a single-statement context", tok().start, tok().end);
-        next();
+      if (Token let = tok(); at_let_declaration(ctx)) {
+        if (single) return fail("Lexical declaration cannot appear in a single-statement context", let.start, let.end);
         return parse_var_statement(VarKind::Let, start);
       }
       if (at_contextual("async")) {
