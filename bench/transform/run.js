@@ -107,8 +107,9 @@ function timeCorpus(files, run, map) {
 
 // transformFiles over the whole corpus on 1, 2, 4 and 8 threads (--threads 1,2,4,8), beside
 // single calls over the same files: median of interleaved rounds. Beside the wall time: the
-// process's CPU time, the throughput per CPU-second and the page faults per file, which a busy
-// machine disturbs far less than the wall time. When the MB per CPU-second stays flat from one
+// process's CPU time, the throughput per CPU-second, the time the JavaScript thread was busy (the
+// batch's serial part: reading the sources, making the results; the event loop's active time)
+// and the page faults per file, which a busy machine disturbs far less than the wall time. When the MB per CPU-second stays flat from one
 // thread to eight, the threads do not slow each other down (no shared counter, lock, allocator or
 // memory bandwidth limit) and the wall time would shrink with the thread count on idle cores;
 // when the wall time stops shrinking while they stay flat, the threads wait for cores.
@@ -117,7 +118,7 @@ async function batchScaling(files, bytes) {
   const options = { moduleName: 'r-dom', sourceMap: BATCH_MAPS };
   const counts = THREADS;
   const keys = ['single', ...counts];
-  const samples = Object.fromEntries(keys.map((k) => [k, { ms: [], cpu: [], faults: [] }]));
+  const samples = Object.fromEntries(keys.map((k) => [k, { ms: [], cpu: [], faults: [], js: [] }]));
   const once = async (key) => {
     if (key === 'single') {
       for (const f of inputs) transform(f.code, { ...options, filename: f.filename });
@@ -132,9 +133,11 @@ async function batchScaling(files, bytes) {
       const key = keys[(round + k) % keys.length];
       const start = performance.now();
       const used = process.resourceUsage();
+      const loop = performance.eventLoopUtilization();
       await once(key);
       const ms = performance.now() - start;
       const after = process.resourceUsage();
+      samples[key].js.push(performance.eventLoopUtilization(loop).active);
       samples[key].ms.push(ms);
       samples[key].cpu.push((after.userCPUTime + after.systemCPUTime - used.userCPUTime - used.systemCPUTime) / 1e3);
       samples[key].faults.push(after.minorPageFault - used.minorPageFault);
@@ -146,7 +149,7 @@ async function batchScaling(files, bytes) {
     `\ntransformFiles, ${BATCH_MAPS ? 'with' : 'no'} maps (median of ${ROUNDS} rounds; ${os.availableParallelism()} cores here, load ${os.loadavg()[0].toFixed(1)})`,
   );
   for (const key of keys) {
-    const { ms: times, cpu, faults } = samples[key];
+    const { ms: times, cpu, faults, js } = samples[key];
     const ms = median(times);
     const cpuMs = median(cpu);
     const label = key === 'single' ? 'single calls' : `${String(key).padStart(2)} threads  `;
@@ -154,7 +157,7 @@ async function batchScaling(files, bytes) {
     console.log(
       `  ${label}${ms.toFixed(1).padStart(8)} ms ${(bytes / 1e6 / (ms / 1e3)).toFixed(1).padStart(7)} MB/s  ${speedup}  ` +
         `CPU ${cpuMs.toFixed(1).padStart(6)} ms ${(bytes / 1e6 / (cpuMs / 1e3)).toFixed(1).padStart(6)} MB/CPU-s  ` +
-        `${(median(faults) / files.length).toFixed(2)} faults/file`,
+        `JS thread ${median(js).toFixed(1).padStart(5)} ms  ${(median(faults) / files.length).toFixed(2)} faults/file`,
     );
   }
 }
