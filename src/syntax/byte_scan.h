@@ -63,6 +63,16 @@ inline uint32_t non_ascii_mask16(const unsigned char* p) {
 #endif
 }
 
+// Whether one of the sixty-four bytes at `p` is >= 0x80 (not ASCII).
+inline bool any_non_ascii64(const unsigned char* p) {
+#if defined(__SSE2__)
+  auto at = [p](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
+  return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(0), at(16)), _mm_or_si128(at(32), at(48)))) != 0;
+#else
+  return non_ascii_mask16(p) | non_ascii_mask16(p + 16) | non_ascii_mask16(p + 32) | non_ascii_mask16(p + 48);
+#endif
+}
+
 // Bit i set when byte i of the sixteen at `p` is '\n', '\r' or >= 0x80: every byte where a line
 // may end (a line or paragraph separator starts with 0xE2) or that is not ASCII.
 inline uint32_t line_or_non_ascii_mask16(const unsigned char* p) {

@@ -225,11 +225,7 @@ void Lexer::validate_utf8() {
   uint32_t i = 0;
   while (i < size_) {
     // Sixty-four, then sixteen bytes at a time up to the next byte that is not ASCII.
-    if (size_ - i >= 64 && !(non_ascii_mask16(s + i) | non_ascii_mask16(s + i + 16) | non_ascii_mask16(s + i + 32) |
-                             non_ascii_mask16(s + i + 48))) {
-      i += 64;
-      continue;
-    }
+    while (size_ - i >= 64 && !any_non_ascii64(s + i)) i += 64;
     i = find_flagged16(s, i, size_, [](const unsigned char* b) { return non_ascii_mask16(b); });
     if (i >= size_) break;
     unsigned char c = s[i];
