@@ -54,8 +54,7 @@ void Printer::print_class(const Node* n) {
 }
 
 void Printer::print_class_body(const ClassBody* body) {
-  bool in_source = spans_source(body);
-  if (body->body.empty() && !(in_source && has_comment_before(body->end))) {
+  if (body->body.empty() && !(spans_source(body) && has_comment_before(body->end))) {
     emit("{}");
     return;
   }
@@ -69,7 +68,7 @@ void Printer::print_class_body(const ClassBody* body) {
     end_line(m);
     leave();
   }
-  if (in_source) flush_comments_as_lines(body->end, true);
+  flush_comments_before_closing(body);
   --indent_;
   emit_indent();
   emit('}');

@@ -332,15 +332,14 @@ void Printer::print_array(const NodeList& elements, const Node* owner) {
   }
   // `[a, ,]`: a hole at the end needs a comma of its own.
   if (!elements.empty() && !elements.back()) emit(',');
-  if (spans_source(owner)) flush_comments_inside(owner->end);
+  flush_comments_inside(owner);
   emit(']');
 }
 
 void Printer::print_object(const NodeList& properties, const Node* owner, bool pattern) {
-  bool in_source = spans_source(owner);
   if (properties.empty()) {
     emit('{');
-    if (in_source) flush_comments_inside(owner->end);
+    flush_comments_inside(owner);
     emit('}');
     return;
   }
@@ -363,7 +362,7 @@ void Printer::print_object(const NodeList& properties, const Node* owner, bool p
       if (i) emit(", ");
       print_expr(properties[i], kPrecLowest);
     }
-    if (in_source) flush_comments_inside(owner->end);
+    flush_comments_inside(owner);
     emit(" }");
     return;
   }
@@ -377,7 +376,7 @@ void Printer::print_object(const NodeList& properties, const Node* owner, bool p
     if (i + 1 < properties.size()) emit(',');
     end_line(p);
   }
-  if (in_source) flush_comments_as_lines(owner->end, true);
+  flush_comments_before_closing(owner);
   --indent_;
   emit_indent();
   emit('}');
@@ -570,7 +569,7 @@ void Printer::print_arguments(const NodeList& args, const Node* owner) {
     if (i) emit(", ");
     print_expr(args[i], kPrecAssign);
   }
-  if (spans_source(owner)) flush_comments_inside(owner->end);
+  flush_comments_inside(owner);
   emit(')');
 }
 

@@ -34,22 +34,22 @@ void Printer::print_jsx_part(const Node* node) {
     case NodeKind::JSXSpreadAttribute:
       emit("{...");
       print_expr(static_cast<const JSXSpreadAttribute*>(node)->argument, kPrecAssign);
-      if (spans_source(node)) flush_comments_inside(node->end);
+      flush_comments_inside(node);
       emit('}');
       break;
     case NodeKind::JSXExpressionContainer:
       emit('{');
       print_expr(static_cast<const JSXExpressionContainer*>(node)->expression, kPrecLowest);
-      if (spans_source(node)) flush_comments_inside(node->end);
+      flush_comments_inside(node);
       emit('}');
       break;
     case NodeKind::JSXEmptyExpression:
-      if (spans_source(node)) flush_comments_inside(node->end);
+      flush_comments_inside(node);
       break;
     case NodeKind::JSXSpreadChild:
       emit("{...");
       print_expr(static_cast<const JSXSpreadChild*>(node)->expression, kPrecAssign);
-      if (spans_source(node)) flush_comments_inside(node->end);
+      flush_comments_inside(node);
       emit('}');
       break;
     case NodeKind::JSXText:
@@ -107,7 +107,7 @@ void Printer::print_jsx_opening(const JSXOpeningElement* n) {
     emit(' ');
     print_expr(a, kPrecLowest);
   }
-  if (spans_source(n)) flush_comments_inside(n->end);
+  flush_comments_inside(n);
   emit(n->selfClosing ? " />" : ">");
 }
 

@@ -185,7 +185,7 @@ inline void Printer::dispatch(const Node* node, int level, uint8_t flags) {
         emit(", ");
         print_expr(n->options, kPrecAssign);
       }
-      if (spans_source(node)) flush_comments_inside(node->end);
+      flush_comments_inside(node);
       emit(')');
       break;
     }
@@ -231,7 +231,7 @@ inline void Printer::dispatch(const Node* node, int level, uint8_t flags) {
     case NodeKind::ParenthesizedExpression:
       emit('(');
       print_expr(static_cast<const ParenthesizedExpression*>(node)->expression, kPrecLowest);
-      if (spans_source(node)) flush_comments_inside(node->end);
+      flush_comments_inside(node);
       emit(')');
       break;
     case NodeKind::SpreadElement:

@@ -265,6 +265,11 @@ class Printer {
       last_pos_ = end;  // none ends before it
     }
   }
+  // The same before the end of `owner`, for a node that spans the source; the span is checked
+  // only where a comment routine could need that end.
+  void flush_comments_inside(const Node* owner) {
+    if (owner->end >= pending_update_from_ && spans_source(owner)) flush_comments_inside(owner->end);
+  }
   void place_comments_inside(uint32_t end);
   // Comments before `pos` at the start of a line (statement lists, class and object members):
   // each keeps a line of its own when the source put one after it.
@@ -274,6 +279,10 @@ class Printer {
     return false;
   }
   bool place_comments_as_lines(uint32_t pos, bool before_closing);
+  // The comments before the closing bracket of `owner` (a node that spans the source) as lines.
+  void flush_comments_before_closing(const Node* owner) {
+    if (owner->end >= pending_update_from_ && spans_source(owner)) flush_comments_as_lines(owner->end, true);
+  }
   // Comments after a statement on its own source line (`x; // note`), and any comment left inside
   // the statement's span, written before its line ends.
   void flush_trailing_comments(const Node* statement);

@@ -63,15 +63,14 @@ void Printer::print_statement_list(const NodeList& body, bool directives_allowed
 void Printer::print_block(const Node* block, const NodeList& body) {
   bool directives = function_body_;
   function_body_ = false;
-  bool in_source = spans_source(block);
-  if (body.empty() && !(in_source && has_comment_before(block->end))) {
+  if (body.empty() && !(spans_source(block) && has_comment_before(block->end))) {
     emit("{}");
     return;
   }
   emit("{\n");
   ++indent_;
   print_statement_list(body, directives);
-  if (in_source) flush_comments_as_lines(block->end, true);
+  flush_comments_before_closing(block);
   --indent_;
   emit_indent();
   emit('}');
@@ -212,15 +211,14 @@ void Printer::print_switch(const SwitchStatement* n) {
   emit("switch (");
   print_expr(n->discriminant, kPrecLowest);
   emit(") ");
-  bool in_source = spans_source(n);
-  if (n->cases.empty() && !(in_source && has_comment_before(n->end))) {
+  if (n->cases.empty() && !(spans_source(n) && has_comment_before(n->end))) {
     emit("{}");
     return;
   }
   emit("{\n");
   ++indent_;
   for (const Node* c : n->cases) print_statement(c);
-  if (in_source) flush_comments_as_lines(n->end, true);
+  flush_comments_before_closing(n);
   --indent_;
   emit_indent();
   emit('}');

@@ -425,8 +425,7 @@ void Printer::print_heritage(std::string_view keyword, const NodeList& list) {
 
 // Interface bodies have a member per line; object types stay on one line: `{ a: string; b(): void }`.
 void Printer::print_type_members(const NodeList& members, const Node* owner, bool multiline) {
-  bool in_source = spans_source(owner);
-  if (members.empty() && !(in_source && has_comment_before(owner->end))) {
+  if (members.empty() && !(spans_source(owner) && has_comment_before(owner->end))) {
     emit("{}");
     return;
   }
@@ -441,7 +440,7 @@ void Printer::print_type_members(const NodeList& members, const Node* owner, boo
       print_type_member(m);
       leave();
     }
-    if (in_source) flush_comments_inside(owner->end);
+    flush_comments_inside(owner);
     emit(" }");
     return;
   }
@@ -456,7 +455,7 @@ void Printer::print_type_members(const NodeList& members, const Node* owner, boo
     end_line(m);
     leave();
   }
-  if (in_source) flush_comments_as_lines(owner->end, true);
+  flush_comments_before_closing(owner);
   --indent_;
   emit_indent();
   emit('}');
@@ -516,8 +515,7 @@ void Printer::print_type_member(const Node* m) {
     }
     case NodeKind::TSEnumBody: {
       auto* n = static_cast<const TSEnumBody*>(m);
-      bool in_source = spans_source(n);
-      if (n->members.empty() && !(in_source && has_comment_before(n->end))) {
+      if (n->members.empty() && !(spans_source(n) && has_comment_before(n->end))) {
         emit("{}");
         break;
       }
@@ -531,7 +529,7 @@ void Printer::print_type_member(const Node* m) {
         if (i + 1 < n->members.size()) emit(',');
         end_line(member);
       }
-      if (in_source) flush_comments_as_lines(n->end, true);
+      flush_comments_before_closing(n);
       --indent_;
       emit_indent();
       emit('}');
@@ -611,7 +609,7 @@ void Printer::print_mapped_type(const TSMappedType* n) {
     emit(": ");
     print_type(n->typeAnnotation, kTypeLowest);
   }
-  if (spans_source(n)) flush_comments_inside(n->end);
+  flush_comments_inside(n);
   emit(" }");
 }
 
