@@ -98,10 +98,7 @@ bool Parser::check_cover(CoverErrors& ce, bool pattern_errors) {
   return true;
 }
 
-Node* Parser::parse_expression(bool no_in, CoverErrors* ce) {
-  uint32_t start = tok().start;
-  Node* first = parse_assign(no_in, ce);
-  if (!first || !at(Tok::Comma)) return first;
+Node* Parser::parse_sequence(Node* first, uint32_t start, bool no_in, CoverErrors* ce) {
   size_t mark = scratch_.size();
   scratch_.push_back(first);
   while (eat(Tok::Comma)) {
@@ -694,8 +691,16 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
     switch (kind()) {
       case Tok::Dot: {
         next();
-        Node* prop = at(Tok::PrivateName) ? parse_private_name() : parse_identifier_name();
-        if (!prop) return nullptr;
+        Node* prop;
+        if (at(Tok::Identifier)) {  // the common case of parse_identifier_name
+          auto* id = make_node<Identifier>(arena_, tok().start, tok().end);
+          id->name = tok().value;
+          next();
+          prop = id;
+        } else {
+          prop = at(Tok::PrivateName) ? parse_private_name() : parse_identifier_name();
+          if (!prop) return nullptr;
+        }
         if (expr->kind == NodeKind::Super && prop->kind == NodeKind::PrivateIdentifier) return fail("Unexpected private field", prop->start, prop->end);
         auto* m = make<MemberExpression>(start);
         m->object = expr;

@@ -85,8 +85,7 @@ bool Parser::can_insert_semicolon() {
   return k == Tok::EndOfFile || k == Tok::RBrace || tok().newline_before();
 }
 
-bool Parser::semicolon() {
-  if (eat(Tok::Semicolon)) return true;
+bool Parser::semicolon_missing() {
   if (can_insert_semicolon() && !failed_) return true;
   if (!failed_) unexpected();
   return false;

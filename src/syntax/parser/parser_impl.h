@@ -156,7 +156,13 @@ class Parser {
   // The token after the current one (the lexer is rewound afterwards).
   Token peek();
   bool can_insert_semicolon();
-  bool semicolon();  // consumes ";" or applies ASI, failing otherwise
+  // Consumes ";" or applies ASI, failing otherwise.
+  bool semicolon() {
+    if (!at(Tok::Semicolon)) return semicolon_missing();
+    next();
+    return true;
+  }
+  [[gnu::noinline]] bool semicolon_missing();
   uint32_t prev_end() const { return lex_.prev_end(); }
 
   // ---- errors -------------------------------------------------------------------------------
@@ -232,7 +238,14 @@ class Parser {
   Node* parse_loop_body();
 
   // ---- expressions (expression.cc) ---------------------------------------------------------
-  Node* parse_expression(bool no_in = false, CoverErrors* ce = nullptr);
+  Node* parse_expression(bool no_in = false, CoverErrors* ce = nullptr) {
+    uint32_t start = tok().start;
+    Node* first = parse_assign(no_in, ce);
+    if (!first || !at(Tok::Comma)) return first;
+    return parse_sequence(first, start, no_in, ce);
+  }
+  // After the first expression of a sequence ("a, b, c"), at the first comma.
+  [[gnu::noinline]] Node* parse_sequence(Node* first, uint32_t start, bool no_in, CoverErrors* ce);
   Node* parse_assign(bool no_in = false, CoverErrors* ce = nullptr);
   [[gnu::noinline]] Node* parse_assign_rest(bool no_in, CoverErrors* ce, uint32_t start, uint32_t pure, Node* operand,
                                             bool chained);
