@@ -57,6 +57,13 @@ void append_vlq(std::string& out, int64_t value) {
   out.append(digits, write_vlq(digits, value) - digits);
 }
 
+void SourceMapPairs::set_capacity(size_t count) {
+  std::unique_ptr<MappedOffset[]> bigger(new MappedOffset[count]);
+  if (size_) std::memcpy(bigger.get(), data_.get(), size_ * sizeof(MappedOffset));
+  data_ = std::move(bigger);
+  capacity_ = count;
+}
+
 void SourceMapBuilder::set_capacity(size_t bytes) {
   std::unique_ptr<char[]> bigger(new char[bytes]);  // not zeroed: only written bytes are read
   if (size_) std::memcpy(bigger.get(), buf_.get(), size_);

@@ -34,7 +34,30 @@ struct MappedOffset {
   uint32_t generated;
   uint32_t source;
 };
-using SourceMapPairs = std::vector<MappedOffset>;
+
+// A growing array of pairs whose growth is out of line: an add is a compare and a store where the
+// printer records it.
+class SourceMapPairs {
+ public:
+  void reserve(size_t count) {
+    if (count > capacity_) set_capacity(count);
+  }
+  void push_back(MappedOffset pair) {
+    if (size_ == capacity_) [[unlikely]] grow();
+    data_[size_++] = pair;
+  }
+  size_t size() const { return size_; }
+  const MappedOffset* begin() const { return data_.get(); }
+  const MappedOffset* end() const { return data_.get() + size_; }
+
+ private:
+  [[gnu::noinline]] void grow() { set_capacity(capacity_ * 2 + 64); }
+  void set_capacity(size_t count);
+
+  std::unique_ptr<MappedOffset[]> data_;  // not zeroed: `size_` of `capacity_` written
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
 
 // Appends the base64 VLQ of `value` (sign in the lowest bit, 5 bits per digit, low digits first).
 void append_vlq(std::string& out, int64_t value);

@@ -66,9 +66,9 @@ void Printer::emit_sign_operator(std::string_view op) {
 }
 
 void Printer::record_mapping(const Node* n) {
-  if (n->start > n->end || n->end > source_.size()) return;
   size_t at = out_.size();
-  if (at == last_mapped_output_) return;  // an enclosing node already mapped this position
+  // An enclosing node already mapped this position, or the node has no span in the source.
+  if (at == last_mapped_output_ || n->start > n->end || n->end > source_.size()) return;
   last_mapped_output_ = at;
   map_pairs_.push_back({static_cast<uint32_t>(at), n->start});
 }
