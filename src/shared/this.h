@@ -66,6 +66,11 @@ concept ThisCaptureContext = requires(C& c, Span span) {
 // functions and JSX too): once moved into a getter, it would no longer mean the enclosing
 // method's. A nested function or class body has a `this` of its own and is left as written; a
 // class's heritage is evaluated outside its body and is replaced.
+//
+// The JSX elements and fragments it passes are flagged (syntax::kFlagThisReplaced): nothing below
+// them is left to replace, so a later replacement over one of them (a child of a component is
+// replaced again when its own children are lowered, a clone keeps the flag) stops there instead of
+// walking the subtree once per enclosing component.
 template <ThisCaptureContext C>
 class ThisReplacer : public syntax::MutableVisitor<ThisReplacer<C>> {
  public:
@@ -73,12 +78,25 @@ class ThisReplacer : public syntax::MutableVisitor<ThisReplacer<C>> {
 
   void visit_expression(Node*& slot) {
     using namespace syntax;
-    if (slot->is<ThisExpression>())
-      slot = context_.capture_this(slot->span());
-    else if (auto* klass = slot->as<ClassExpression>())
-      this->visit(klass->superClass);
-    else if (!slot->is<FunctionExpression>())
-      this->walk_children(slot);
+    switch (slot->kind) {
+      case NodeKind::ThisExpression:
+        slot = context_.capture_this(slot->span());
+        break;
+      case NodeKind::ClassExpression:
+        this->visit(slot->as<ClassExpression>()->superClass);
+        break;
+      case NodeKind::FunctionExpression:
+        break;
+      case NodeKind::JSXElement:
+      case NodeKind::JSXFragment:
+        if (slot->flags & kFlagThisReplaced) break;
+        this->walk_children(slot);
+        slot->flags |= kFlagThisReplaced;
+        break;
+      default:
+        this->walk_children(slot);
+        break;
+    }
   }
   void visit_other(Node*& slot) {
     using namespace syntax;

@@ -130,6 +130,16 @@ TEST(DomTransform, ThisCapturePlacement) {
       {"class A { h = () => f(<C x={this}/>); j = () => 1; }",
        "CC; class A { h = () => { const _self$ = this; return f(_$createComponent(C, { x: _self$ })); }; j = () => 1; }"},
       {"class A { v = <>{this.a}</>; }", "import { memo as _$memo } from \"r-dom\"; class A { v = (() => { const _self$ = this; return _$memo(() => { return _self$.a; }); })(); }"},
+      // Children of nested components: one capture per function whose `this` it is, at any depth.
+      {"class A { m() { return <C><D><E x={this.v}/></D></C>; } }",
+       "CC; class A { m() { const _self$ = this; return _$createComponent(C, { get children() { return _$createComponent(D, { get children() { "
+       "return _$createComponent(E, { get x() { return _self$.v; } }); } }); } }); } }"},
+      {"class A { m() { return <C><D>{function () { return <E x={this.v}/>; }}</D></C>; } }",
+       "CC; class A { m() { return _$createComponent(C, { get children() { return _$createComponent(D, { children: function () { "
+       "const _self$ = this; return _$createComponent(E, { get x() { return _self$.v; } }); } }); } }); } }"},
+      {"class A { m() { return <C><D>{() => <E x={this.v}/>}</D></C>; } }",
+       "CC; class A { m() { const _self$ = this; return _$createComponent(C, { get children() { return _$createComponent(D, { children: () => "
+       "_$createComponent(E, { get x() { return _self$.v; } }) }); } }); } }"},
       {"f(<C x={this}/>, class { g = <C y={this}/>; });",
        "CC; const _self$ = this; f(_$createComponent(C, { x: _self$ }), class { g = (() => { const _self$2 = this; "
        "return _$createComponent(C, { y: _self$2 }); })(); });"},

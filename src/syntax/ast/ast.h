@@ -74,6 +74,7 @@ using NodeList = ArenaVec<struct Node*>;
 
 // Node flags (bits of Node::flags).
 inline constexpr uint8_t kFlagGenerated = 1;  // created by the compiler, not by the parser
+inline constexpr uint8_t kFlagThisReplaced = 2;  // lowering: no `this` of the enclosing code left below (outside functions)
 
 struct Node {
   NodeKind kind;
