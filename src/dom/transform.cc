@@ -19,6 +19,7 @@ bool is_jsx(const Node* node) { return node && (node->is<JSXElement>() || node->
 AstDomTransform::AstDomTransform(const config::RendererConfig& config, std::string_view source, Arena& arena)
     : JsxTraversal(arena, source, config.module_name, helper_table(), local_table(), config.built_ins), config_(config) {
   unwalked_.reserve(16);  // a small file's skipped subtrees, without growing from empty
+  bindings_.static_values.set_pending(this);
 }
 
 // The slot of a candidate for statement-level lowering: the initializer of a one-declarator
@@ -67,13 +68,10 @@ void AstDomTransform::process_statements(NodeList& statements) {
     NodeList setup;
     if (!lower_statement(statement, setup)) visit(statements[i]);
     statement = statements[i];
-    if (!unwalked_.empty() && unwalked_.back().node == statement) {
-      unwalked_.back().statement = true;
-    } else {
-      // A declaration's value may read what the statements before it declared.
-      if (statement->is<VariableDeclaration>()) bindings();
-      shared::collect_static_bindings(statement, bindings_);
-    }
+    if (!unwalked_.empty() && unwalked_.back().node == statement)
+      unwalked_.back().what |= kStatement;
+    else
+      unwalked_.push_back({statement, kStatement});
     // A capture made in the statement is declared right before it (and before its setup, which
     // may already use the name), in this list: the nearest one, so in the function whose `this`
     // it is. A nested list declares only what its own statements captured.
@@ -90,11 +88,16 @@ void AstDomTransform::process_statements(NodeList& statements) {
 }
 
 const shared::StaticBindings& AstDomTransform::bindings() {
+  // A declaration's value may read what the ones before it declared: those are recorded by then,
+  // and the lookup it makes does not come back here.
+  if (recording_ || unwalked_.empty()) return bindings_;
+  recording_ = true;
   for (const Unwalked& u : unwalked_) {
-    shared::collect_static_bindings_below(u.node, bindings_);
-    if (u.statement) shared::collect_static_bindings(u.node, bindings_);
+    if (u.what & kBelow) shared::collect_static_bindings_below(u.node, bindings_);
+    if (u.what & kStatement) shared::collect_static_bindings(u.node, bindings_);
   }
   unwalked_.clear();
+  recording_ = false;
   return bindings_;
 }
 

@@ -36,7 +36,7 @@ struct ElementLowering {
   NodeList setup;
 };
 
-class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
+class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private shared::StaticValueTable::Pending {
  public:
   // `config` and `source` are views that outlive the transform (config/renderer_config.h).
   AstDomTransform(const config::RendererConfig& config, std::string_view source, Arena& arena);
@@ -55,15 +55,17 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   const config::DomFlags& flags() const { return config_.flags; }
   DomTemplateState& templates() { return templates_; }
   const DomTemplateState& templates() const { return templates_; }
-  const shared::StaticValueTable& static_values() { return bindings().static_values; }
+  // The values of the statements already processed; what they declare is recorded at the first
+  // lookup after them (the table asks), so the declarations after the file's last lookup are never read.
+  const shared::StaticValueTable& static_values() { return bindings_.static_values; }
   // Names bound by `const` and imports, and names of function declarations, in statements already
   // processed (a declaration later in the file does not count yet).
   const shared::NameList& constant_names() { return bindings().constant_names; }
   const shared::NameList& function_names() { return bindings().function_names; }
 
   // A subtree the traversal leaves alone: what its statements declare is recorded when the
-  // bindings are next read (or written in an order that matters), in the traversal's order.
-  void skip_unmarked(Node* node) { unwalked_.push_back({node, false}); }
+  // bindings are next read, in the traversal's order.
+  void skip_unmarked(Node* node) { unwalked_.push_back({node, kBelow}); }
   std::span<const std::string> extra_delegated_events() const { return config_.delegated_events; }
   std::string_view static_marker() const { return config_.static_marker; }
   shared::ThisCapture& this_capture() { return this_capture_; }
@@ -105,17 +107,23 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   // Statement-level lowering of one candidate statement; false when `statement` is no candidate.
   bool lower_statement(Node* statement, NodeList& setup);
   Node* lower_class_field_element(Span span, Node* value);
+  // The bindings with every declaration put off so far recorded.
   const shared::StaticBindings& bindings();
+  void record_pending() override { bindings(); }
 
+  // What is still to be recorded of a node: the statements below it (a subtree the traversal left
+  // alone), what it declares itself (a statement of a list), or both.
+  enum : uint8_t { kBelow = 1, kStatement = 2 };
   struct Unwalked {
     Node* node;
-    bool statement;  // a statement of a list: what it declares itself is recorded too
+    uint8_t what;
   };
 
   config::RendererConfig config_;
   DomTemplateState templates_;
   shared::StaticBindings bindings_;
-  std::vector<Unwalked> unwalked_;  // subtrees whose bindings are not recorded yet, in order
+  std::vector<Unwalked> unwalked_;  // declarations put off, in the order they were processed
+  bool recording_ = false;          // bindings() is running (a declaration's value reads the table)
   shared::ThisCapture this_capture_;
   std::unordered_set<const syntax::JSXElement*> dynamic_elements_;
 };

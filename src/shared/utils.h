@@ -80,7 +80,19 @@ std::string static_value_text(const StaticValue& value);
 // `collect_static_bindings` (shared/bindings.h); the names are views into the source.
 class StaticValueTable {
  public:
+  // What records values the table does not hold yet (declarations the lowering put off reading):
+  // asked to record them before every lookup.
+  class Pending {
+   public:
+    virtual void record_pending() = 0;
+
+   protected:
+    ~Pending() = default;
+  };
+  void set_pending(Pending* pending) { pending_ = pending; }
+
   const StaticValue* find(std::string_view name) const {
+    if (pending_) pending_->record_pending();
     auto it = values_.find(name);
     return it == values_.end() ? nullptr : &it->second;
   }
@@ -96,6 +108,7 @@ class StaticValueTable {
 
  private:
   std::unordered_map<std::string_view, StaticValue> values_;
+  Pending* pending_ = nullptr;
 };
 
 std::optional<StaticValue> static_expression(const syntax::Node* expression, const StaticValueTable& bindings);

@@ -107,6 +107,12 @@ TEST(UnmarkedCode, StaticBindingsOfUnwalkedCodeKeepTheirOrder) {
                                    "dom");
     EXPECT_NE(replaced.find("`<div>ho`"), std::string::npos) << replaced;
   }
+  // A value read from earlier ones sees them, however far back and however deep they were declared.
+  std::string chained = compile(
+      "function setup() {\n\tconst a = \"x\";\n}\nconst b = a + \"y\";\nfunction more() {\n\tconst c = b + \"z\";\n}\n"
+      "const el = <div>{c}</div>;\n",
+      "dom");
+  EXPECT_NE(chained.find("`<div>xyz`"), std::string::npos) << chained;
 }
 
 }  // namespace
