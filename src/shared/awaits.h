@@ -17,12 +17,16 @@
 //   ->  function* g() { var _yield$; return (_yield$ = yield 1, <p title={_yield$}>{x()}</p>); }
 #pragma once
 
+#include <string_view>
+
 #include "syntax/ast/ast.h"
 
 namespace jsxc::shared {
 
 // Rewrites the program in place (JSX that awaits, and JSX that yields). Nodes it creates live in
-// `arena`. With the parser's marks, the subtrees they show to hold no JSX are not entered.
-void hoist_jsx_awaits(syntax::Arena& arena, syntax::Program& program, const syntax::ArenaVec<uint32_t>* marks = nullptr);
+// `arena`. `source` is the program's text: the subtrees whose text spells neither `await` nor `yield`
+// are not entered, nor, with the parser's marks, those they show to hold no JSX.
+void hoist_jsx_awaits(syntax::Arena& arena, syntax::Program& program, std::string_view source,
+                      const syntax::ArenaVec<uint32_t>* marks = nullptr);
 
 }  // namespace jsxc::shared
