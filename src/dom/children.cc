@@ -71,11 +71,14 @@ class ChildrenPass {
 
   // Nothing of this element's content is in the markup yet.
   bool at_start() const { return position_ == 0 && !text_open_; }
-  void append_text(std::string_view text) {
-    if (text.empty()) return;
-    markup_ += text;
+  // Static text (what it says, entities decoded) as the next content of the markup.
+  Status append_text(std::string_view text, Span span) {
+    const size_t before = markup_.size();
+    if (Status appended = append_template_text(t_, &self_, text, span, at_start(), markup_); !appended) return appended;
+    if (markup_.size() == before) return shared::success();
     if (!text_open_) ++position_;
     text_open_ = true;
+    return shared::success();
   }
   void append_node(std::string_view node_markup) {
     markup_ += node_markup;
@@ -198,10 +201,8 @@ Status ChildrenPass::run() {
     Node* child = children_[i];
     switch (child->kind) {
       case NodeKind::JSXText: {
-        auto text = template_text(t_, &self_, shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw)), child->span(),
-                                  at_start());
-        if (!text) return text.error();
-        append_text(*text);
+        if (Status appended = append_text(shared::jsx_text_value(child->as<JSXText>()->raw, t_.text_scratch()), child->span()); !appended)
+          return appended;
         ++i;
         break;
       }
@@ -212,9 +213,7 @@ Status ChildrenPass::run() {
           break;
         }
         if (auto known = shared::static_jsx_expression(expression, t_.static_values())) {
-          auto text = template_text(t_, &self_, shared::static_value_text(*known), child->span(), at_start());
-          if (!text) return text.error();
-          append_text(*text);
+          if (Status appended = append_text(shared::static_value_text(*known), child->span()); !appended) return appended;
           ++i;
           break;
         }

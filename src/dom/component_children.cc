@@ -57,8 +57,8 @@ Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
   Arena& arena = t.arena();
   switch (child->kind) {
     case NodeKind::JSXText: {
-      std::string text = decode_html_entities(trim_jsx_text(child->as<JSXText>()->raw));
-      if (!text.empty()) state.items.push_back({make_string_literal(arena, child->span(), TreeText(arena, text)), false});
+      TreeText text = jsx_text_value(arena, *child->as<JSXText>(), t.text_scratch());
+      if (!text.empty()) state.items.push_back({make_string_literal(arena, child->span(), text), false});
       return success();
     }
     case NodeKind::JSXElement:

@@ -19,8 +19,8 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
   for (Node* child : fragment->children) {
     switch (child->kind) {
       case NodeKind::JSXText: {
-        std::string text = decode_html_entities(trim_jsx_text(child->as<JSXText>()->raw));
-        if (!text.empty()) items.push_back(arena, make_string_literal(arena, child->span(), TreeText(arena, text)));
+        TreeText text = jsx_text_value(arena, *child->as<JSXText>(), t.text_scratch());
+        if (!text.empty()) items.push_back(arena, make_string_literal(arena, child->span(), text));
         break;
       }
       case NodeKind::JSXElement: {

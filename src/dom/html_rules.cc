@@ -270,24 +270,27 @@ Expected<MarkupNamespace> check_template_element(const AstDomTransform& t, const
   return ns;
 }
 
-Expected<std::string> template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string text, Span span, bool first) {
+Status append_template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string_view text, Span span, bool first,
+                            std::string& out) {
   if (parent && parent->ns == MarkupNamespace::Html) {
-    if (first && one_of(parent->tag, {"pre", "textarea", "listing"}) && !text.empty() && text[0] == '\n')
-      text.insert(text.begin(), '\n');
     if (one_of(parent->tag, {"colgroup", "table", "tbody", "tfoot", "thead", "tr"})) {
       for (char c : text)
         if (!(c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'))
           return refuse(t, span,
                         "text cannot be a child of " + tag_text(parent->tag) + " in HTML: the parser moves it out of the table; put it in a <td>");
     }
-    if (shared::raw_text_element(parent->tag)) {
-      // Raw text: no reference is decoded, and only "</tag" (any case) ends it.
-      if (shared::ends_raw_text(parent->tag, text))
-        return refuse(t, span, "the text of " + tag_text(parent->tag) + " cannot contain \"</" + std::string(parent->tag) + "\": the HTML parser ends the element there");
-      return text;
+    const bool raw = shared::raw_text_element(parent->tag);
+    // Raw text: no reference is decoded, and only "</tag" (any case) ends it.
+    if (raw && shared::ends_raw_text(parent->tag, text))
+      return refuse(t, span, "the text of " + tag_text(parent->tag) + " cannot contain \"</" + std::string(parent->tag) + "\": the HTML parser ends the element there");
+    if (first && !text.empty() && text[0] == '\n' && one_of(parent->tag, {"pre", "textarea", "listing"})) out += '\n';
+    if (raw) {
+      out += text;
+      return shared::success();
     }
   }
-  return escape_markup_value(std::move(text));
+  append_escaped_markup_text(out, text);
+  return shared::success();
 }
 
 std::string_view namespace_wrapper(std::string_view tag, MarkupNamespace ns) {

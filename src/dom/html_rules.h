@@ -38,8 +38,10 @@ Expected<MarkupNamespace> check_template_element(const AstDomTransform& t, const
 // content the parser reads as raw text. Fails where the parser would not keep it: non-blank text
 // in tables and their parts, or raw text that holds the element's own end tag. `first`: the text
 // is the parent's first content, where the parser drops one line break after <pre>, <textarea>
-// and <listing> (so a text that begins with one gets one more in front).
-Expected<std::string> template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string text, Span span, bool first);
+// and <listing> (so a text that begins with one gets one more in front). The markup is appended
+// to `out`; nothing is when it fails.
+Status append_template_text(const AstDomTransform& t, const TemplateAncestor* parent, std::string_view text, Span span, bool first,
+                            std::string& out);
 
 // The start tag that a template whose root is `tag` in namespace `ns` must begin with ("<svg>",
 // "<math>"), or "" when the root parses as written.

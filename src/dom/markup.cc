@@ -102,12 +102,27 @@ bool renders_nothing(const Node* expression) {
   return expression->is<JSXEmptyExpression>() || expression->is<BooleanLiteral>() || expression->is<NullLiteral>();
 }
 
-std::string escape_markup_value(std::string text) {
-  shared::replace_all(text, "&", "&amp;");
-  shared::replace_all(text, "<", "&lt;");
-  // The parser reads a carriage return as a line feed; a reference keeps it.
-  shared::replace_all(text, "\r", "&#13;");
-  return text;
+void append_escaped_markup_text(std::string& out, std::string_view text) {
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    std::string_view reference;
+    switch (text[i]) {
+      case '&':
+        reference = "&amp;";
+        break;
+      case '<':
+        reference = "&lt;";
+        break;
+      case '\r':  // the parser reads a carriage return as a line feed; a reference keeps it
+        reference = "&#13;";
+        break;
+      default:
+        continue;
+    }
+    out.append(text, from, i - from).append(reference);
+    from = i + 1;
+  }
+  out.append(text, from, std::string_view::npos);
 }
 
 std::string attribute_markup(std::string_view value, bool omit_quotes) {

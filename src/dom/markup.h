@@ -67,9 +67,9 @@ bool should_close_tag(const AstDomTransform& t, std::string_view tag, const Clos
 const CloseList* child_close_context(const AstDomTransform& t, std::string_view tag, const CloseTagContext& context,
                                      CloseList& link);
 
-// Text (JSX text with its entities decoded, or a compile-time value) as template markup holds it:
-// "&" and "<" escaped. "a & b<" -> "a &amp; b&lt;".
-std::string escape_markup_value(std::string text);
+// Text (JSX text with its entities decoded, or a compile-time value) as template markup holds it,
+// appended to `out`: "&" and "<" escaped. "a & b<" -> "a &amp; b&lt;".
+void append_escaped_markup_text(std::string& out, std::string_view text);
 
 // A child expression that renders nothing: `{}`, `{/* comment */}`, `{true}`, `{false}`, `{null}`.
 bool renders_nothing(const syntax::Node* expression);

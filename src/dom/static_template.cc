@@ -58,16 +58,17 @@ Expected<bool> append_static_subtree(AstDomTransform& t, JSXElement* element, co
     for (uint32_t k = 0; k < children.size(); ++k) {
       Node* child = children[k];
       if (auto* text = child->as<JSXText>()) {
-        auto value = template_text(t, &self, shared::decode_html_entities(shared::trim_jsx_text(text->raw)), child->span(), out.size() == content);
-        if (!value) return value.error();
-        out += *value;
+        if (Status appended = append_template_text(t, &self, shared::jsx_text_value(text->raw, t.text_scratch()), child->span(),
+                                                   out.size() == content, out);
+            !appended)
+          return appended.error();
       } else if (auto* container = child->as<JSXExpressionContainer>()) {
         if (renders_nothing(container->expression)) continue;
         auto known = shared::static_jsx_expression(container->expression, t.static_values());
         if (!known) return false;
-        auto value = template_text(t, &self, shared::static_value_text(*known), child->span(), out.size() == content);
-        if (!value) return value.error();
-        out += *value;
+        if (Status appended = append_template_text(t, &self, shared::static_value_text(*known), child->span(), out.size() == content, out);
+            !appended)
+          return appended.error();
       } else if (auto* nested = child->as<JSXElement>()) {
         if (is_component_name(nested->openingElement->as<JSXOpeningElement>()->name)) return false;
         auto nested_tag = shared::element_name(t.arena(), nested->openingElement->as<JSXOpeningElement>()->name);

@@ -69,6 +69,8 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private sh
   std::span<const std::string> extra_delegated_events() const { return config_.delegated_events; }
   std::string_view static_marker() const { return config_.static_marker; }
   shared::ThisCapture& this_capture() { return this_capture_; }
+  // Where JSX text is trimmed and decoded when it has to be (shared::jsx_text_value).
+  shared::JsxTextScratch& text_scratch() { return text_scratch_; }
   void use(Helper helper) { services().use(helper); }
   bool used(Helper helper) const { return services().used(helper); }
 
@@ -125,6 +127,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private sh
   std::vector<Unwalked> unwalked_;  // declarations put off, in the order they were processed
   bool recording_ = false;          // bindings() is running (a declaration's value reads the table)
   shared::ThisCapture this_capture_;
+  shared::JsxTextScratch text_scratch_;
   std::unordered_set<const syntax::JSXElement*> dynamic_elements_;
 };
 

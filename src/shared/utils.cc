@@ -1,5 +1,6 @@
 #include "shared/utils.h"
 
+#include "syntax/byte_scan.h"
 #include "syntax/lexer.h"
 
 #include <charconv>
@@ -71,6 +72,19 @@ uint32_t line_edge_space_length(std::string_view text, size_t i) {
   return 0;
 }
 
+// Byte length of the whitespace of `line_edge_space_length` that ends `text`, or 0. Read from the
+// end: in UTF-8 a lead byte is never a continuation byte, so the last character is found there.
+uint32_t trailing_space_length(std::string_view text) {
+  const size_t n = text.size();
+  if (n == 0) return 0;
+  const auto last = static_cast<unsigned char>(text[n - 1]);
+  if (last == ' ' || last == '\t' || last == '\v' || last == '\f') return 1;
+  if (last < 0x80) return 0;
+  if (n >= 2 && static_cast<unsigned char>(text[n - 2]) == 0xC2 && (last == 0x85 || last == 0xA0)) return 2;
+  if (n >= 3 && line_edge_space_length(text, n - 3) == 3) return 3;
+  return 0;
+}
+
 // Byte length of the line terminator at `text[i]` ("\n", "\r", U+2028, U+2029), or 0. "\r\n" is
 // two terminators around an empty line, which is dropped anyway.
 uint32_t line_break_length(std::string_view text, size_t i) {
@@ -85,10 +99,22 @@ uint32_t line_break_length(std::string_view text, size_t i) {
 std::string trim_jsx_text(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());
+  append_trimmed_jsx_text(out, raw);
+  return out;
+}
+
+void append_trimmed_jsx_text(std::string& out, std::string_view raw) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
   bool first_line = true;
   bool any_line = false;
   size_t line_start = 0;
   for (size_t i = 0;;) {
+    // Eight bytes at a time over ASCII without "\n" and "\r", which hold no line break.
+    while (i + 8 <= raw.size()) {
+      const uint32_t plain = syntax::plain_line_bytes(bytes + i);
+      i += plain;
+      if (plain < 8) break;
+    }
     const bool at_end = i >= raw.size();
     const uint32_t brk = at_end ? 0 : line_break_length(raw, i);
     if (!at_end && !brk) {
@@ -96,21 +122,20 @@ std::string trim_jsx_text(std::string_view raw) {
       continue;
     }
     std::string_view line = raw.substr(line_start, i - line_start);
-    if (!first_line)
-      while (uint32_t n = line_edge_space_length(line, 0)) line.remove_prefix(n);
-    if (!at_end) {
-      // Trailing whitespace: scan forwards, remembering where the last run began.
-      size_t keep = 0;
-      for (size_t k = 0; k < line.size();) {
-        if (uint32_t n = line_edge_space_length(line, k)) {
-          k += n;
-          continue;
-        }
-        ++k;
-        keep = k;
+    if (!first_line) {
+      size_t blanks = 0;  // blanks and tabs first, eight at a time: the indentation of a line
+      const auto* at = reinterpret_cast<const unsigned char*>(line.data());
+      while (blanks + 8 <= line.size()) {
+        const uint64_t w = syntax::load_eight_bytes(at + blanks);
+        if (w != syntax::kEachByteOne * ' ' && w != syntax::kEachByteOne * '\t') break;
+        blanks += 8;
       }
-      line = line.substr(0, keep);
+      while (blanks < line.size() && (line[blanks] == ' ' || line[blanks] == '\t')) ++blanks;
+      line.remove_prefix(blanks);
+      while (uint32_t n = line_edge_space_length(line, 0)) line.remove_prefix(n);
     }
+    if (!at_end)
+      while (uint32_t n = trailing_space_length(line)) line.remove_suffix(n);
     if (!line.empty()) {
       if (any_line) out += ' ';
       out.append(line);
@@ -121,14 +146,64 @@ std::string trim_jsx_text(std::string_view raw) {
     i += brk;
     line_start = i;
   }
-  return out;
+}
+
+namespace {
+
+// Whether `raw` may hold a line break or a character reference: a "\n", "\r", "&", or the first
+// byte of U+2028 and U+2029.
+bool may_change(std::string_view raw) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
+  size_t i = 0;
+  for (; i + 8 <= raw.size(); i += 8) {
+    const uint64_t w = syntax::load_eight_bytes(bytes + i);
+    const uint64_t flagged = syntax::bytes_equal_to(w, '\n') | syntax::bytes_equal_to(w, '\r') | syntax::bytes_equal_to(w, '&') |
+                             syntax::bytes_equal_to(w, 0xE2);
+    if (flagged & syntax::kEachByteHigh) return true;
+  }
+  for (; i < raw.size(); ++i) {
+    const unsigned char c = bytes[i];
+    if (c == '\n' || c == '\r' || c == '&' || c == 0xE2) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view jsx_text_value(std::string_view raw, JsxTextScratch& scratch) {
+  if (!may_change(raw)) return raw;
+  std::string_view text = raw;
+  if (text.find_first_of("\n\r\xE2") != std::string_view::npos) {
+    scratch.trimmed.clear();
+    append_trimmed_jsx_text(scratch.trimmed, text);
+    text = scratch.trimmed;
+  }
+  if (text.find('&') == std::string_view::npos) return text;
+  scratch.decoded.clear();
+  syntax::append_jsx_decoded(scratch.decoded, text, false);
+  return scratch.decoded;
+}
+
+TreeText jsx_text_value(Arena& arena, const JSXText& text, JsxTextScratch& scratch) {
+  std::string_view value = jsx_text_value(text.raw, scratch);
+  if (value.data() == text.raw.data() && value.size() == text.raw.size()) return TreeText::of(text, &JSXText::raw);
+  return TreeText(arena, value);
 }
 
 bool jsx_text_is_blank(std::string_view raw) {
   // Each line loses its whitespace at the edges that touch a line break, so text of one line
   // keeps all of it; over several lines, text that is only whitespace goes entirely.
   bool several_lines = false;
-  for (size_t i = 0; i < raw.size();) {
+  size_t i = 0;
+  for (; i < raw.size(); ++i) {  // ASCII first
+    const char c = raw[i];
+    if (c == '\n' || c == '\r')
+      several_lines = true;
+    else if (!(c == ' ' || c == '\t' || c == '\v' || c == '\f'))
+      break;
+  }
+  if (i < raw.size() && static_cast<unsigned char>(raw[i]) < 0x80) return false;
+  for (; i < raw.size();) {
     if (uint32_t n = line_break_length(raw, i)) {
       several_lines = true;
       i += n;

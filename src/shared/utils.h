@@ -45,6 +45,8 @@ uint32_t whitespace_length(std::string_view text, size_t i);
 // blank. Whitespace inside a line stays. "  a  b  " -> "  a  b  ", "\n  Hello " -> "Hello ",
 // "a\n\n  b" -> "a b", "   " -> "   ", "\n   " -> "".
 std::string trim_jsx_text(std::string_view raw);
+// `trim_jsx_text(raw)` appended to `out`.
+void append_trimmed_jsx_text(std::string& out, std::string_view raw);
 // Whether `trim_jsx_text(raw)` is empty (nothing but whitespace, across more than one line, or no
 // text at all), without making it.
 bool jsx_text_is_blank(std::string_view raw);
@@ -56,6 +58,17 @@ void replace_all(std::string& text, std::string_view from, std::string_view to);
 // (the lexer's table of named references, "&#N;" and "&#xN;"): "&copy;" -> "©", "&#65;" -> "A",
 // "&amp;lt;" -> "&lt;"; a reference JSX does not know ("&bigstar;") stays as written.
 std::string decode_html_entities(std::string_view text);
+
+// What a JSX text child says: `decode_html_entities(trim_jsx_text(raw))`. Text of one line without
+// a "&" says what it is written as, and the view is `raw` itself; otherwise the text is made in the
+// buffers of `scratch`, and the view lasts until they are used again.
+struct JsxTextScratch {
+  std::string trimmed;
+  std::string decoded;
+};
+std::string_view jsx_text_value(std::string_view raw, JsxTextScratch& scratch);
+// The same as a text of the tree: the node's own text when nothing changes, else a copy in the arena.
+TreeText jsx_text_value(syntax::Arena& arena, const syntax::JSXText& text, JsxTextScratch& scratch);
 
 // A number as markup shows it: integral values as integers ("1" for 1.0, "0" for -0), other values
 // in positional notation with the shortest digits that read back ("0.0000001" for 1e-7). Integral

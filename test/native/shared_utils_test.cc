@@ -15,6 +15,34 @@ using syntax::Node;
 
 namespace {
 
+// What a JSX text child says: trimmed, then its references decoded. Text of one line without a
+// reference is the source text itself; any other is made in the scratch buffers.
+TEST(SharedUtils, JsxTextValue) {
+  struct Case {
+    const char* raw;
+    const char* value;
+    bool as_written;
+  } cases[] = {
+      {"", "", true},
+      {"Hello, world", "Hello, world", true},
+      {"  two  blanks  ", "  two  blanks  ", true},
+      {"caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve", "caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve", false},  // the dash is looked at
+      {"a &amp; b", "a & b", false},
+      {"\n    Hello &lt;b&gt;\n  ", "Hello <b>", false},
+      {"&#10;x\n y", "\nx y", false},  // a line break written as a reference is text
+      {"\n    ", "", false},
+  };
+  JsxTextScratch scratch;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    const std::string_view raw = c.raw;
+    const std::string_view value = jsx_text_value(raw, scratch);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(value.data() == raw.data(), c.as_written);
+    EXPECT_EQ(std::string(value), decode_html_entities(trim_jsx_text(raw)));
+  }
+}
+
 TEST(SharedUtils, GeneratedNamesSkipTheOne) {
   EXPECT_EQ(indexed_local("_el", 1), "_el$");
   EXPECT_EQ(indexed_local("_el", 2), "_el$2");
@@ -68,6 +96,13 @@ TEST(SharedUtils, TrimJsxText) {
       {"\xE1\xA0\x8E\n", "\xE1\xA0\x8E"},
       {"&nbsp;\n", "&nbsp;"},
       {"\xE2\x80\xA8", ""},
+      // Long indentation, and whitespace runs of several kinds at a line's end; a character that
+      // only ends in the bytes of one (U+4E00 ends in 0x80 0x80 like U+2000) is text.
+      {"\n\t\t\t\t\t\t\t\t\t  a\n                  b  \n        ", "a b"},
+      {"\n \t \t \t \t \t a", "a"},
+      {"a\xE3\x80\x80 \xC2\xA0\t\n b", "a b"},
+      {"\xE4\xB8\x80\n\xE4\xB8\x80", "\xE4\xB8\x80 \xE4\xB8\x80"},
+      {"a\xE2\x80\x80\n", "a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
