@@ -34,6 +34,9 @@ bool is_native_element(const Node* child) {
   return element && !is_component_name(element->openingElement->as<JSXOpeningElement>()->name);
 }
 
+// Text that goes into the markup as it is: non-empty text, or a container with a literal value.
+bool is_static_text(const Node* child) { return is_nonempty_text(child) || is_literal_container(child); }
+
 // The state of one children pass: where the next node goes in the parsed template, and the
 // statements it makes, in two lists. `refs_` declares every node of this element that a later
 // statement names (nested elements, placeholders, insert markers); `actions_` holds the inserts and
@@ -82,6 +85,10 @@ class ChildrenPass {
   }
   void append_node(std::string_view node_markup) {
     markup_ += node_markup;
+    node_appended();
+  }
+  // The markup of one node was written at the end of the element's.
+  void node_appended() {
     ++position_;
     text_open_ = false;
   }
@@ -94,7 +101,7 @@ class ChildrenPass {
   Node* walk(Span span, uint32_t position) { return walk_from(span, named_.empty() ? nullptr : &named_.back(), position); }
   void declare(Span span, uint32_t position, TreeText local, Node* reference) {
     refs_.push_back(arena_, shared::variable_statement(arena_, span, VarKind::Var, local, reference));
-    named_.push_back(Named{position, local});
+    named_.push_back(arena_, Named{position, local});
   }
   // Children [start, end) that add nothing to the markup between two pieces of static text get a
   // comment placeholder, so that the texts stay separate nodes and the inserts have a node to go
@@ -115,7 +122,7 @@ class ChildrenPass {
   void insert_before(Span span, Node* value, uint32_t position) {
     t_.use(Helper::Insert);
     ExpressionStatement* stmt = insert_statement(arena_, span, parts_.local, value, shared::make_identifier(arena_, span, "_"));
-    markers_.push_back(PendingMarker{stmt->expression->as<CallExpression>(), position, !inserted_, span});
+    markers_.push_back(arena_, PendingMarker{stmt->expression->as<CallExpression>(), position, !inserted_, span});
     actions_.push_back(arena_, stmt);
     inserted_ = true;
   }
@@ -147,11 +154,11 @@ class ChildrenPass {
   NodeList& statements_;
   NodeList refs_;
   NodeList actions_;
-  std::vector<Named> named_;  // in position order
-  std::vector<PendingMarker> markers_;  // in position order
-  std::vector<bool> following_;      // following_static_content(children_)
-  std::vector<bool> text_before_;    // text_before_[k]: static text among children[0..k)
-  std::vector<bool> text_after_;     // text_after_[k]: static text among children[k..]
+  syntax::ArenaVec<Named> named_;            // in position order
+  syntax::ArenaVec<PendingMarker> markers_;  // in position order
+  syntax::ArenaVec<bool> following_;         // following_static_content(children_)
+  syntax::ArenaVec<bool> text_before_;       // text_before_[k]: static text among children[0..k)
+  syntax::ArenaVec<bool> text_after_;        // text_after_[k]: static text among children[k..]
   int64_t last_element_ = -1;
   uint32_t position_ = 0;
   bool text_open_ = false;
@@ -162,13 +169,14 @@ class ChildrenPass {
 // place (nothing has moved yet) when no other insert shares it; any other gets a local declared with the references, walking from
 // the nearest named node, markers included, so consecutive markers walk only the nodes between them.
 void ChildrenPass::resolve_markers() {
-  std::vector<Named> named;
-  named.reserve(named_.size() + markers_.size());
-  size_t k = 0;
-  for (size_t m = 0; m < markers_.size(); ++m) {
+  if (markers_.empty()) return;
+  syntax::ArenaVec<Named> named;
+  named.reserve(arena_, named_.size() + markers_.size());
+  uint32_t k = 0;
+  for (uint32_t m = 0; m < markers_.size(); ++m) {
     const PendingMarker& marker = markers_[m];
     const bool shared_position = m + 1 < markers_.size() && markers_[m + 1].position == marker.position;
-    while (k < named_.size() && named_[k].position <= marker.position) named.push_back(named_[k++]);
+    while (k < named_.size() && named_[k].position <= marker.position) named.push_back(arena_, named_[k++]);
     const Named* from = named.empty() ? nullptr : &named.back();
     Node* reference;
     if (from && from->position == marker.position) {
@@ -178,7 +186,7 @@ void ChildrenPass::resolve_markers() {
     } else {
       TreeText local = t_.next_element_local();
       refs_.push_back(arena_, shared::variable_statement(arena_, marker.span, VarKind::Var, local, walk_from(marker.span, from, marker.position)));
-      named.push_back(Named{marker.position, local});
+      named.push_back(arena_, Named{marker.position, local});
       reference = shared::make_identifier(arena_, marker.span, local);
     }
     marker.call->arguments[2] = reference;
@@ -187,15 +195,20 @@ void ChildrenPass::resolve_markers() {
 
 Status ChildrenPass::run() {
   const uint32_t n = children_.size();
-  following_ = following_static_content(children_);
-  text_before_.assign(n + 1, false);
-  text_after_.assign(n + 1, false);
+  // One look at each child: static text (in text_after_ for now), and where the last element is.
+  for (auto* list : {&following_, &text_before_, &text_after_}) {
+    list->reserve(arena_, n + 1);
+    for (uint32_t k = 0; k <= n; ++k) list->push_back(arena_, false);
+  }
   for (uint32_t k = 0; k < n; ++k) {
-    bool text = is_nonempty_text(children_[k]) || is_literal_container(children_[k]);
-    text_before_[k + 1] = text_before_[k] || text;
+    text_after_[k] = is_static_text(children_[k]);
+    text_before_[k + 1] = text_before_[k] || text_after_[k];
     if (children_[k]->is<JSXElement>()) last_element_ = k;
   }
-  for (uint32_t k = n; k-- > 0;) text_after_[k] = text_after_[k + 1] || is_nonempty_text(children_[k]) || is_literal_container(children_[k]);
+  for (uint32_t k = n; k-- > 0;) {
+    following_[k] = following_[k + 1] || text_after_[k] || is_native_element(children_[k]);
+    text_after_[k] = text_after_[k + 1] || text_after_[k];
+  }
 
   for (uint32_t i = 0; i < n;) {
     Node* child = children_[i];
@@ -330,30 +343,32 @@ Status ChildrenPass::lower_native(JSXElement* child, uint32_t i) {
   auto ns = check_template_element(t_, &self_, *tag, child);
   if (!ns) return ns.error();
   CloseTagContext context{child_close_list_, static_cast<int64_t>(i) == last_element_ && !following_[i + 1], &self_, *ns};
-  auto static_markup = lower_static_native_template(t_, child, context);
-  if (!static_markup) return static_markup.error();
-  if (*static_markup) {
-    append_node(**static_markup);
+  // The child's markup is written into the element's (nothing else writes there meanwhile).
+  auto appended = append_static_native_template(t_, child, context, markup_);
+  if (!appended) return appended.error();
+  if (*appended) {
+    node_appended();
     return shared::success();
   }
   ElementParts parts{*tag, t_.next_element_local(), !child->children.empty()};
-  std::string child_markup;
   NodeList child_statements;
-  if (Status built = lower_native_element_markup(t_, child, parts, context, child_markup, child_statements); !built)
+  if (Status built = lower_native_element_markup(t_, child, parts, context, markup_, child_statements); !built)
     return built.error().locate(child->span());
   declare(child->span(), position_, parts.local, node_reference(child->span(), *tag));
   for (Node* stmt : child_statements) actions_.push_back(arena_, stmt);
-  append_node(child_markup);
+  node_appended();
   return shared::success();
 }
 
 }  // namespace
 
-std::vector<bool> following_static_content(const NodeList& children) {
-  std::vector<bool> following(children.size() + 1, false);
+syntax::ArenaVec<bool> following_static_content(Arena& arena, const NodeList& children) {
+  syntax::ArenaVec<bool> following;
+  following.reserve(arena, children.size() + 1);
+  for (uint32_t k = 0; k <= children.size(); ++k) following.push_back(arena, false);
   for (uint32_t k = children.size(); k-- > 0;) {
     const Node* child = children[k];
-    following[k] = following[k + 1] || is_nonempty_text(child) || is_literal_container(child) || is_native_element(child);
+    following[k] = following[k + 1] || is_static_text(child) || is_native_element(child);
   }
   return following;
 }

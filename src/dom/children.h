@@ -25,7 +25,7 @@ Status lower_native_element_markup(AstDomTransform& t, syntax::JSXElement* eleme
 // `result[k]` says whether children[k..] hold static content: non-empty text, a container with a
 // literal value, or a native element (components, fragments and spread children do not count).
 // One entry more than there are children; the last is false.
-std::vector<bool> following_static_content(const NodeList& children);
+syntax::ArenaVec<bool> following_static_content(Arena& arena, const NodeList& children);
 
 inline constexpr std::string_view kDynamicRunNonExpression = "Dynamic child run included a non-expression child";
 

@@ -35,7 +35,9 @@ Expected<ElementLowering> AstDomTransform::lower_element_with_setup(JSXElement* 
   // An SVG or MathML element other than <svg>/<math> is parsed inside a wrapper, whose first child
   // it is; a hydrating runtime adopts the server's node instead, so hydratable output keeps it bare.
   std::string_view wrapper = config_.flags.hydratable ? std::string_view() : namespace_wrapper(*tag, *ns);
-  std::string markup(wrapper);
+  MarkupBuffer buffer(*this);
+  std::string& markup = buffer.markup;
+  markup.assign(wrapper);
   NodeList setup;
   // The outermost element ends its template: no close list yet, and it is "last".
   if (Status built = lower_native_element_markup(*this, element, parts, CloseTagContext{nullptr, true, nullptr, *ns}, markup, setup); !built)

@@ -106,7 +106,9 @@ Node* native_event_statement(AstDomTransform& t, Span span, TreeText local, Tree
 void register_delegated_event(AstDomTransform& t, std::string_view event) {
   t.use(Helper::DelegateEvents);
   auto& list = t.templates().delegated_events;
-  if (std::find(list.begin(), list.end(), event) == list.end()) list.emplace_back(event);
+  for (TreeText known : list)
+    if (known == event) return;
+  list.push_back(t.arena(), TreeText(t.arena(), event));
 }
 
 Node* delegated_event_statement(AstDomTransform& t, Span span, TreeText local, TreeText event, Node* handler, Node* data) {

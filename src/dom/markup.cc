@@ -125,13 +125,11 @@ void append_escaped_markup_text(std::string& out, std::string_view text) {
   out.append(text, from, std::string_view::npos);
 }
 
-std::string attribute_markup(std::string_view value, bool omit_quotes) {
+void append_attribute_markup(std::string& out, std::string_view value, bool omit_quotes) {
   // An unquoted value ends at HTML whitespace and breaks at quotes, "=", "<", ">" and "`"; vertical
   // tabs and no-break spaces are quoted too, since some parsers end the value there.
   bool unquoted = omit_quotes && !value.empty() && value.find_first_of("\t\n\v\f\r \"'=<>`") == std::string_view::npos &&
                   value.find("\xC2\xA0") == std::string_view::npos;
-  std::string out;
-  out.reserve(value.size() + 2);
   if (!unquoted) out += '"';
   for (size_t i = 0; i < value.size(); ++i) {
     char c = value[i];
@@ -147,7 +145,6 @@ std::string attribute_markup(std::string_view value, bool omit_quotes) {
       out += c;
   }
   if (!unquoted) out += '"';
-  return out;
 }
 
 void append_static_attribute_value(std::string& markup, std::string_view name, std::string_view value, bool omit_quotes,
@@ -167,7 +164,8 @@ void append_static_attribute_value(std::string& markup, std::string_view name, s
   // `id="a"title="b"` is valid HTML: with quotes, the blank after a closing quote may go.
   bool joined = !omit_quotes && omit_attribute_spacing && !markup.empty() && markup.back() == '"';
   if (!joined) markup += ' ';
-  markup.append(name).append("=").append(attribute_markup(value, omit_quotes));
+  markup.append(name).append("=");
+  append_attribute_markup(markup, value, omit_quotes);
 }
 
 std::optional<std::string> static_style_object_value(const Node* expression) {

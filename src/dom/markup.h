@@ -43,11 +43,11 @@ struct CloseTagContext {
   MarkupNamespace ns = MarkupNamespace::Html;
 };
 
-// `value` (the attribute's text, entities already decoded) as attribute markup that the HTML parser
-// reads back as `value`: "&" escaped where it could begin a character reference, quoted unless
-// `omit_quotes` and nothing in it ends or breaks an unquoted value, with `"` escaped inside quotes.
-// "a&b=c" -> `"a&amp;b=c"`, "a & b" -> `"a & b"`, "x" -> `x`.
-std::string attribute_markup(std::string_view value, bool omit_quotes);
+// Appends `value` (the attribute's text, entities already decoded) to `out` as attribute markup
+// that the HTML parser reads back as `value`: "&" escaped where it could begin a character
+// reference, quoted unless `omit_quotes` and nothing in it ends or breaks an unquoted value, with
+// `"` escaped inside quotes. "a&b=c" -> `"a&amp;b=c"`, "a & b" -> `"a & b"`, "x" -> `x`.
+void append_attribute_markup(std::string& out, std::string_view value, bool omit_quotes);
 
 // Appends ` name=value`, the value (decoded text) written by `attribute_markup`. "class" and
 // "style" values have their whitespace runs collapsed; "style" also loses the blanks after ";"

@@ -11,8 +11,6 @@ using namespace syntax;
 
 namespace {
 
-using Markup = std::optional<std::string>;
-
 bool is_property_attribute(const Node* item) {
   auto* attribute = item->as<JSXAttribute>();
   auto* id = attribute ? attribute->name->as<JSXIdentifier>() : nullptr;
@@ -50,7 +48,7 @@ Expected<bool> append_static_subtree(AstDomTransform& t, JSXElement* element, co
     const NodeList& children = element->children;
     CloseList link;
     const CloseList* close_list = child_close_context(t, *tag, context, link);
-    std::vector<bool> following = following_static_content(children);
+    const syntax::ArenaVec<bool> following = following_static_content(t.arena(), children);
     int64_t last_element = -1;
     for (uint32_t k = 0; k < children.size(); ++k)
       if (children[k]->is<JSXElement>()) last_element = k;
@@ -89,12 +87,11 @@ Expected<bool> append_static_subtree(AstDomTransform& t, JSXElement* element, co
 
 }  // namespace
 
-Expected<Markup> lower_static_native_template(AstDomTransform& t, JSXElement* element, const CloseTagContext& context) {
-  std::string markup;
-  auto appended = append_static_element(t, element, context, markup);
-  if (!appended) return appended.error();
-  if (!*appended) return Markup();
-  return Markup(std::move(markup));
+Expected<bool> append_static_native_template(AstDomTransform& t, JSXElement* element, const CloseTagContext& context, std::string& out) {
+  const size_t before = out.size();
+  auto appended = append_static_element(t, element, context, out);
+  if (!appended || !*appended) out.resize(before);
+  return appended;
 }
 
 }  // namespace jsxc::dom

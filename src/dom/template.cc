@@ -172,8 +172,7 @@ void prepend_helpers(const shared::LoweringServices& services, const DomTemplate
   for (Node* stmt : body) out.push_back(arena, stmt);
   if (delegates) {
     auto* names = make_generated<ArrayExpression>(arena, kNoSpan);
-    for (const std::string& event : state.delegated_events)
-      names->elements.push_back(arena, shared::make_string_literal(arena, kNoSpan, TreeText(arena, event)));
+    for (TreeText event : state.delegated_events) names->elements.push_back(arena, shared::make_string_literal(arena, kNoSpan, event));
     Node* call = call_identifier(arena, kNoSpan, helper_local(Helper::DelegateEvents), make_list(arena, {names}));
     out.push_back(arena, shared::make_expression_statement(arena, kNoSpan, call));
   }

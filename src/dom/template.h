@@ -70,7 +70,7 @@ struct TemplateEntry {
 // and counters, in shared/lowering.h).
 struct DomTemplateState {
   syntax::ArenaVec<TemplateEntry> templates;  // index = template number (`template_id`)
-  std::vector<std::string> delegated_events;  // unique, in order of first registration
+  syntax::ArenaVec<TreeText> delegated_events;  // unique, in order of first registration
 
   // The index of the (markup, flag) entry, appended (its markup copied into `arena`) when new.
   uint32_t register_template(Arena& arena, std::string_view markup, bool custom_element);

@@ -18,7 +18,7 @@ bool is_jsx(const Node* node) { return node && (node->is<JSXElement>() || node->
 
 AstDomTransform::AstDomTransform(const config::RendererConfig& config, std::string_view source, Arena& arena)
     : JsxTraversal(arena, source, config.module_name, helper_table(), local_table(), config.built_ins), config_(config) {
-  unwalked_.reserve(16);  // a small file's skipped subtrees, without growing from empty
+  unwalked_.reserve(arena_, 16);  // a small file's skipped subtrees, without growing from empty
   bindings_.static_values.set_pending(this);
 }
 
@@ -71,7 +71,7 @@ void AstDomTransform::process_statements(NodeList& statements) {
     if (!unwalked_.empty() && unwalked_.back().node == statement)
       unwalked_.back().what |= kStatement;
     else
-      unwalked_.push_back({statement, kStatement});
+      unwalked_.push_back(arena_, {statement, kStatement});
     // A capture made in the statement is declared right before it (and before its setup, which
     // may already use the name), in this list: the nearest one, so in the function whose `this`
     // it is. A nested list declares only what its own statements captured.
@@ -164,6 +164,42 @@ Node* AstDomTransform::lower_class_field_element(Span span, Node* value) {
     return immediately_invoked_arrow(arena_, element->span(), setup, lowered->expression);
   }
   return nullptr;
+}
+
+namespace {
+
+size_t pointer_slot(const void* p, uint32_t capacity) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (capacity - 1);
+}
+
+}  // namespace
+
+bool AstDomTransform::known_dynamic(const JSXElement* element) const {
+  if (dynamic_count_ == 0) return false;
+  for (size_t at = pointer_slot(element, dynamic_capacity_);; at = (at + 1) & (dynamic_capacity_ - 1)) {
+    if (dynamic_slots_[at] == element) return true;
+    if (!dynamic_slots_[at]) return false;
+  }
+}
+
+void AstDomTransform::mark_dynamic(const JSXElement* element) {
+  if ((dynamic_count_ + 1) * 2 > dynamic_capacity_) {
+    const uint32_t capacity = dynamic_capacity_ ? dynamic_capacity_ * 2 : 32;
+    auto** slots = arena_.make_array<const JSXElement*>(capacity);  // null
+    for (uint32_t i = 0; i < dynamic_capacity_; ++i) {
+      if (!dynamic_slots_[i]) continue;
+      size_t at = pointer_slot(dynamic_slots_[i], capacity);
+      while (slots[at]) at = (at + 1) & (capacity - 1);
+      slots[at] = dynamic_slots_[i];
+    }
+    dynamic_slots_ = slots;
+    dynamic_capacity_ = capacity;
+  }
+  size_t at = pointer_slot(element, dynamic_capacity_);
+  for (; dynamic_slots_[at]; at = (at + 1) & (dynamic_capacity_ - 1))
+    if (dynamic_slots_[at] == element) return;
+  dynamic_slots_[at] = element;
+  ++dynamic_count_;
 }
 
 Expected<Node*> AstDomTransform::lower_fragment(JSXFragment* fragment) { return dom::lower_fragment(*this, fragment); }

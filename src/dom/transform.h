@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "config/renderer_config.h"
@@ -65,7 +64,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private sh
 
   // A subtree the traversal leaves alone: what its statements declare is recorded when the
   // bindings are next read, in the traversal's order.
-  void skip_unmarked(Node* node) { unwalked_.push_back({node, kBelow}); }
+  void skip_unmarked(Node* node) { unwalked_.push_back(arena_, {node, kBelow}); }
   std::span<const std::string> extra_delegated_events() const { return config_.delegated_events; }
   std::string_view static_marker() const { return config_.static_marker; }
   shared::ThisCapture& this_capture() { return this_capture_; }
@@ -84,8 +83,26 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private sh
   Node* custom_element_context_statement(Span span, TreeText local);
   // Elements whose subtree a static-template attempt found dynamic. Remembering them keeps nested
   // lowering linear: each ancestor of a dynamic node would otherwise walk down to it again.
-  bool known_dynamic(const syntax::JSXElement* element) const { return dynamic_elements_.count(element) != 0; }
-  void mark_dynamic(const syntax::JSXElement* element) { dynamic_elements_.insert(element); }
+  bool known_dynamic(const syntax::JSXElement* element) const;
+  void mark_dynamic(const syntax::JSXElement* element);
+
+  // The markup of one template while it is built: a buffer per template open at once (an element
+  // among a component's children makes its own template while the enclosing one is open), which
+  // keeps its room for the next template at the same depth.
+  struct MarkupBuffer {
+    explicit MarkupBuffer(AstDomTransform& t)
+        : owner(t), markup(t.markup_depth_ < kMarkupBuffers ? t.markup_buffers_[t.markup_depth_] : own) {
+      ++t.markup_depth_;
+      if (markup.capacity() < 256) markup.reserve(256);
+    }
+    ~MarkupBuffer() { --owner.markup_depth_; }
+    MarkupBuffer(const MarkupBuffer&) = delete;
+    MarkupBuffer& operator=(const MarkupBuffer&) = delete;
+
+    AstDomTransform& owner;
+    std::string own;  // past the buffers kept
+    std::string& markup;
+  };
 
   // A copy of the expression inside a container (never an empty one).
   Node* jsx_expression_to_expression(const syntax::JSXExpressionContainer* container);
@@ -124,11 +141,17 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private sh
   config::RendererConfig config_;
   DomTemplateState templates_;
   shared::StaticBindings bindings_;
-  std::vector<Unwalked> unwalked_;  // declarations put off, in the order they were processed
+  syntax::ArenaVec<Unwalked> unwalked_;  // declarations put off, in the order they were processed
   bool recording_ = false;          // bindings() is running (a declaration's value reads the table)
   shared::ThisCapture this_capture_;
   shared::JsxTextScratch text_scratch_;
-  std::unordered_set<const syntax::JSXElement*> dynamic_elements_;
+  static constexpr uint32_t kMarkupBuffers = 8;
+  std::string markup_buffers_[kMarkupBuffers];
+  uint32_t markup_depth_ = 0;
+  // The elements marked dynamic: open addressing in the arena, a power of two of slots at most half full.
+  const syntax::JSXElement** dynamic_slots_ = nullptr;
+  uint32_t dynamic_capacity_ = 0;
+  uint32_t dynamic_count_ = 0;
 };
 
 static_assert(shared::JsxTransform<AstDomTransform>);
