@@ -55,9 +55,8 @@ Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* at
 }  // namespace
 
 Node* transform_component_expression(dom::AstDomTransform& t, const Node* expression) {
-  Node* copy = clone_tree(t.arena(), expression);
   // `this` goes first, so that the `this` of nested JSX attributes and children is replaced too.
-  replace_this(t, copy);
+  Node* copy = copy_replacing_this(t.arena(), t, expression);
   t.visit_expression(copy);
   return dom::condition_component_expression(t, copy);
 }

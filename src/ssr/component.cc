@@ -42,8 +42,7 @@ Node* text_item(Arena& arena, const JSXText* text) {
 }  // namespace
 
 Node* AstSsrTransform::transform_component_expression(const Node* expression) {
-  Node* copy = clone_tree(arena_, expression);
-  shared::replace_this(*this, copy);
+  Node* copy = shared::copy_replacing_this(arena_, *this, expression);
   // A function whose source holds no "<" holds no JSX either: the walk would find nothing.
   if ((copy->is<ArrowFunctionExpression>() || copy->is<FunctionExpression>()) && !contains_jsx_opening(source(), expression->span()))
     return copy;

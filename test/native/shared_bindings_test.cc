@@ -6,6 +6,8 @@
 #include "shared/ast.h"
 #include "shared/bindings.h"
 #include "shared/this.h"
+#include "syntax/parser.h"
+#include "syntax/printer.h"
 
 using namespace jsxc;
 using namespace jsxc::shared;
@@ -34,6 +36,75 @@ TEST(SharedThis, OneNamePerStatementAndANewOneAfterTheDeclaration) {
   capture.clear_this_capture_context();
   EXPECT_EQ(capture.capture_this_expression(arena, {})->name, "_self$2");
   EXPECT_TRUE(capture.pending());
+}
+
+// A capture context that numbers the identifiers it hands out.
+struct NumberedCapture {
+  Arena& arena;
+  int count = 0;
+  Node* capture_this(syntax::Span span) { return make_identifier(arena, span, TreeText(arena, "_t" + std::to_string(++count))); }
+};
+
+// `x = <expression>;` printed after `edit` changed the expression (or gave a new one).
+template <class Edit>
+std::string printed_after(const std::string& expression, Edit edit) {
+  Arena arena;
+  const std::string source = "x = " + expression + ";";
+  syntax::ParseResult parsed = syntax::parse(arena, source, syntax::SourceType::jsx_module());
+  EXPECT_TRUE(parsed.ok) << source;
+  if (!parsed.ok) return "";
+  auto* assignment = parsed.program->body[0]->as<syntax::ExpressionStatement>()->expression->as<syntax::AssignmentExpression>();
+  NumberedCapture capture{arena};
+  assignment->right = edit(arena, capture, assignment->right);
+  syntax::ArenaVec<syntax::Comment> no_comments;
+  return syntax::print_program(*parsed.program, no_comments, source).code;
+}
+
+// Which `this` a getter must not see: all but those of nested functions and class bodies (a class's
+// heritage included, JSX and arrows included). The copy that replaces them while copying gives what
+// replacing them in a copy gives, in the same order, and leaves the original alone.
+TEST(SharedThis, CopyReplacingThisMatchesReplacingInACopy) {
+  struct Case {
+    const char* expression;
+    int replaced;   // `this` that become _t1, _t2, ...
+    int remaining;  // `this` left as written
+  } cases[] = {
+      {"this", 1, 0},
+      {"this.a + (() => this.b)()", 2, 0},
+      {"function () { return this; }", 0, 1},
+      {"class extends this.B { m() { return this; } }", 1, 1},
+      {"{ a: this, b() { return this; }, get c() { return this.c; }, [this.k]: 1 }", 2, 2},
+      {"<div a={this.x}>{() => this.y}{function () { return this; }}<b>{this.z}</b></div>", 3, 1},
+      {"f(typeof this, async () => await this.g(), new this.C())", 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    const std::string original = printed_after(c.expression, [](Arena&, NumberedCapture&, Node* e) { return e; });
+    const std::string in_copy = printed_after(c.expression, [](Arena& arena, NumberedCapture& capture, Node* e) {
+      Node* copy = syntax::clone_tree(arena, e);
+      replace_this(capture, copy);
+      return copy;
+    });
+    const std::string copied = printed_after(c.expression, [&](Arena& arena, NumberedCapture& capture, Node* e) {
+      Node* copy = copy_replacing_this(arena, capture, e);
+      EXPECT_EQ(capture.count, c.replaced);
+      return copy;
+    });
+    EXPECT_EQ(copied, in_copy);
+    const std::string untouched = printed_after(c.expression, [](Arena& arena, NumberedCapture& capture, Node* e) {
+      copy_replacing_this(arena, capture, e);
+      return e;
+    });
+    EXPECT_EQ(untouched, original);
+    auto count = [](const std::string& text, const std::string& word) {
+      int n = 0;
+      for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count(copied, "this"), c.remaining) << copied;
+    EXPECT_EQ(count(copied, "_t" + std::to_string(c.replaced)), c.replaced ? 1 : 0) << copied;
+    EXPECT_EQ(count(original, "this"), c.replaced + c.remaining) << original;
+  }
 }
 
 struct Stmts {
