@@ -3,7 +3,6 @@
 #include "syntax/byte_scan.h"
 #include "syntax/lexer.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -299,23 +298,13 @@ std::string format_attribute_value_with_quotes(std::string_view value, bool omit
   return out;
 }
 
-namespace {
-
-// 1 for the bytes of a bare key: ASCII letters, digits, "_" and "$".
-constexpr auto kKeyBytes = [] {
-  std::array<uint8_t, 256> table{};
-  for (int c = 0; c < 256; ++c)
-    table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-  return table;
-}();
-
-}  // namespace
-
 bool is_identifier_key(std::string_view text) {
   if (text.empty() || (text[0] >= '0' && text[0] <= '9')) return false;
-  unsigned all = 1;
-  for (char c : text) all &= kKeyBytes[static_cast<unsigned char>(c)];
-  return all != 0;
+  for (char c : text) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    if (!ok) return false;
+  }
+  return true;
 }
 
 std::string static_value_text(const StaticValue& value) {
