@@ -70,7 +70,7 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
 
   // Only subtrees with JSX (the marks) and an `await` or a `yield` (the words) are entered.
   void visit(Node*& slot) {
-    if (slot && !marks_.unmarked(slot) && !words_.unmarked(slot)) MutableVisitor::visit(slot);
+    if (slot && !is_walk_leaf(slot) && !marks_.unmarked(slot) && !words_.unmarked(slot)) MutableVisitor::visit(slot);
   }
 
   // JSX inside JSX that was looked at already is not looked at again (that would make nesting

@@ -1,5 +1,6 @@
 #include "shared/bindings.h"
 
+#include "shared/marks.h"
 #include "syntax/ast/visitor.h"
 
 namespace jsxc::shared {
@@ -68,6 +69,10 @@ namespace {
 class BindingWalk : public MutableVisitor<BindingWalk> {
  public:
   explicit BindingWalk(StaticBindings& bindings) : bindings_(bindings) {}
+
+  void visit(Node*& slot) {
+    if (slot && !is_walk_leaf(slot)) MutableVisitor::visit(slot);
+  }
 
   void visit_statement_list(NodeList& list) {
     for (uint32_t i = 0; i < list.size(); ++i) {

@@ -88,7 +88,7 @@ class JsxTraversal : public syntax::MutableVisitor<Renderer> {
   void use_marks(const syntax::ArenaVec<uint32_t>& marks) { marks_ = MarkIndex(marks); }
 
   void visit(syntax::Node*& slot) {
-    if (!slot) return;
+    if (!slot || is_walk_leaf(slot)) return;  // nothing below to lower or to record
     if (marks_.unmarked(slot)) {
       renderer().skip_unmarked(slot);
       return;
