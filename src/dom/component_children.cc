@@ -33,7 +33,7 @@ Status add_element(dom::AstDomTransform& t, JSXElement* element, ChildrenState& 
   // The element's code runs inside the `children` getter, where `this` is the props object: its
   // `this` is captured as a prop's is (in place: the element is lowered once, right here).
   Node* node = element;
-  replace_this(t, node);
+  if (t.may_hold_this(element)) replace_this(t, node);
   auto lowered = t.lower_element_with_setup(element);
   if (!lowered) return lowered.error().locate(element->span());
   // Hydration hands out the server's elements in render order: after a child that may render

@@ -1,6 +1,8 @@
 // The DOM renderer's statement processing, class fields, fragments and prologue.
 #include "dom/transform.h"
 
+#include <cstring>
+
 #include "dom/condition.h"
 #include "dom/fragment.h"
 #include "shared/class_field.h"
@@ -173,6 +175,24 @@ size_t pointer_slot(const void* p, uint32_t capacity) {
 }
 
 }  // namespace
+
+bool AstDomTransform::may_hold_this(const Node* node) {
+  if (node->flags & kFlagGenerated) return true;
+  if (node->start >= this_free_.start && node->end <= this_free_.end) return false;
+  const std::string_view source = this->source();
+  if (node->end > source.size() || node->start >= node->end) return true;
+  // "this" found from its "h", rarer in code than "t".
+  const char* const begin = source.data() + node->start;
+  const char* const end = source.data() + node->end;
+  for (const char* from = begin + 1; from < end - 2;) {
+    const char* h = static_cast<const char*>(std::memchr(from, 'h', static_cast<size_t>(end - 2 - from)));
+    if (!h) break;
+    if (h[-1] == 't' && h[1] == 'i' && h[2] == 's') return true;
+    from = h + 1;
+  }
+  this_free_ = node->span();
+  return false;
+}
 
 bool AstDomTransform::known_dynamic(const JSXElement* element) const {
   if (dynamic_count_ == 0) return false;

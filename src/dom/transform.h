@@ -68,6 +68,9 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private sh
   std::span<const std::string> extra_delegated_events() const { return config_.delegated_events; }
   std::string_view static_marker() const { return config_.static_marker; }
   shared::ThisCapture& this_capture() { return this_capture_; }
+  // False when no `this` can be below `node`: a node of the source whose text does not spell it
+  // (nothing from elsewhere is moved under a node the lowering has not reached yet).
+  bool may_hold_this(const Node* node);
   // Where JSX text is trimmed and decoded when it has to be (shared::jsx_text_value).
   shared::JsxTextScratch& text_scratch() { return text_scratch_; }
   void use(Helper helper) { services().use(helper); }
@@ -145,6 +148,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private sh
   bool recording_ = false;          // bindings() is running (a declaration's value reads the table)
   shared::ThisCapture this_capture_;
   shared::JsxTextScratch text_scratch_;
+  Span this_free_{0, 0};  // the last text found without `this`: nested children are inside it
   static constexpr uint32_t kMarkupBuffers = 8;
   std::string markup_buffers_[kMarkupBuffers];
   uint32_t markup_depth_ = 0;

@@ -140,6 +140,12 @@ TEST(DomTransform, ThisCapturePlacement) {
       {"class A { m() { return <C><D>{() => <E x={this.v}/>}</D></C>; } }",
        "CC; class A { m() { const _self$ = this; return _$createComponent(C, { get children() { return _$createComponent(D, { children: () => "
        "_$createComponent(E, { get x() { return _self$.v; } }) }); } }); } }"},
+      // A child without `this` next to one with it; `this` inside a child's own text only.
+      {"class A { m() { return <C><D/><E x={this.v}/></C>; } }",
+       "CC; class A { m() { const _self$ = this; return _$createComponent(C, { get children() { return [_$createComponent(D, {}), "
+       "_$createComponent(E, { get x() { return _self$.v; } })]; } }); } }"},
+      {"class A { m() { return <C><D>{\"this\"}</D></C>; } }",
+       "CC; class A { m() { return _$createComponent(C, { get children() { return _$createComponent(D, { children: \"this\" }); } }); } }"},
       {"f(<C x={this}/>, class { g = <C y={this}/>; });",
        "CC; const _self$ = this; f(_$createComponent(C, { x: _self$ }), class { g = (() => { const _self$2 = this; "
        "return _$createComponent(C, { y: _self$2 }); })(); });"},
