@@ -5,25 +5,11 @@
 namespace jsxc::dom {
 
 using namespace syntax;
+using shared::make_conditional;
 using shared::make_generated;
+using shared::make_logical;
 
 namespace {
-
-Node* make_logical(Arena& arena, Span span, Op op, Node* left, Node* right) {
-  auto* logical = make_generated<LogicalExpression>(arena, span);
-  logical->left = left;
-  logical->operator_ = op;
-  logical->right = right;
-  return logical;
-}
-
-Node* make_conditional(Arena& arena, Span span, Node* test, Node* consequent, Node* alternate) {
-  auto* conditional = make_generated<ConditionalExpression>(arena, span);
-  conditional->test = test;
-  conditional->consequent = consequent;
-  conditional->alternate = alternate;
-  return conditional;
-}
 
 bool is_logical(const Node* e, Op op) {
   auto* logical = e->as<LogicalExpression>();
@@ -79,14 +65,16 @@ Node* memoized_dynamic_expression(AstDomTransform& t, Node* e) {
 Node* inline_condition_expression(AstDomTransform& t, Node* e) {
   Arena& arena = t.arena();
   if (auto* logical = e->as<LogicalExpression>()) {
-    if (is_guarding_and(logical))
-      return make_logical(arena, e->span(), Op::LogicalAnd, memoised_test(t, logical->left), inline_condition_expression(t, logical->right));
-    return make_logical(arena, e->span(), logical->operator_, inline_condition_expression(t, logical->left),
-                        inline_condition_expression(t, logical->right));
+    // Left to right: the memoised tests are numbered in source order.
+    Node* left = is_guarding_and(logical) ? memoised_test(t, logical->left) : inline_condition_expression(t, logical->left);
+    Node* right = inline_condition_expression(t, logical->right);
+    return make_logical(arena, e->span(), left, is_guarding_and(logical) ? Op::LogicalAnd : logical->operator_, right);
   }
-  if (auto* c = e->as<ConditionalExpression>(); c && is_switching_conditional(c))
-    return make_conditional(arena, e->span(), memoised_test(t, c->test), inline_condition_expression(t, c->consequent),
-                            inline_condition_expression(t, c->alternate));
+  if (auto* c = e->as<ConditionalExpression>(); c && is_switching_conditional(c)) {
+    Node* test = memoised_test(t, c->test);
+    Node* consequent = inline_condition_expression(t, c->consequent);
+    return make_conditional(arena, e->span(), test, consequent, inline_condition_expression(t, c->alternate));
+  }
   return e;
 }
 
@@ -122,17 +110,18 @@ Node* condition_child_expression(AstDomTransform& t, Node* e) {
   switch (shape) {
     case Shape::Conditional: {
       auto* c = e->as<ConditionalExpression>();
-      selector = make_conditional(arena, span, read, inline_condition_expression(t, c->consequent), inline_condition_expression(t, c->alternate));
+      Node* consequent = inline_condition_expression(t, c->consequent);
+      selector = make_conditional(arena, span, read, consequent, inline_condition_expression(t, c->alternate));
       break;
     }
     case Shape::And:
-      selector = make_logical(arena, span, Op::LogicalAnd, read, inline_condition_expression(t, e->as<LogicalExpression>()->right));
+      selector = make_logical(arena, span, read, Op::LogicalAnd, inline_condition_expression(t, e->as<LogicalExpression>()->right));
       break;
     case Shape::AndOr: {
       auto* either = e->as<LogicalExpression>();
       auto* guard = either->left->as<LogicalExpression>();
-      Node* guarded = make_logical(arena, guard->span(), Op::LogicalAnd, read, inline_condition_expression(t, guard->right));
-      selector = make_logical(arena, span, Op::LogicalOr, guarded, inline_condition_expression(t, either->right));
+      Node* guarded = make_logical(arena, guard->span(), read, Op::LogicalAnd, inline_condition_expression(t, guard->right));
+      selector = make_logical(arena, span, guarded, Op::LogicalOr, inline_condition_expression(t, either->right));
       break;
     }
   }

@@ -11,73 +11,27 @@ using namespace syntax;
 
 namespace {
 
-Node* binary(Arena& arena, Span span, Node* left, Op op, Node* right) {
-  auto* node = make_generated<BinaryExpression>(arena, span);
-  node->left = left;
-  node->operator_ = op;
-  node->right = right;
-  return node;
-}
-
-Node* logical(Arena& arena, Span span, Node* left, Op op, Node* right) {
-  auto* node = make_generated<LogicalExpression>(arena, span);
-  node->left = left;
-  node->operator_ = op;
-  node->right = right;
-  return node;
-}
-
-Node* unary(Arena& arena, Span span, Op op, Node* argument) {
-  auto* node = make_generated<UnaryExpression>(arena, span);
-  node->operator_ = op;
-  node->prefix = true;
-  node->argument = argument;
-  return node;
-}
-
-Node* assignment(Arena& arena, Span span, Node* left, Node* right) {
-  auto* node = make_generated<AssignmentExpression>(arena, span);
-  node->left = left;
-  node->operator_ = Op::Assign;
-  node->right = right;
-  return node;
-}
-
-Node* conditional(Arena& arena, Span span, Node* test, Node* consequent, Node* alternate) {
-  auto* node = make_generated<ConditionalExpression>(arena, span);
-  node->test = test;
-  node->consequent = consequent;
-  node->alternate = alternate;
-  return node;
-}
-
 bool is_function(const Node* value) { return value->is<ArrowFunctionExpression>() || value->is<FunctionExpression>(); }
 
 // `test ? call : fallback`, or `test && call` without a fallback; the test in parentheses.
 Node* guarded_call(Arena& arena, Span span, TreeText name, Node* call, Node* fallback) {
-  Node* test = parenthesized(arena, span, ref_callable_test(arena, span, make_identifier(arena, span, name)));
-  if (fallback) return conditional(arena, span, test, call, fallback);
-  return logical(arena, span, test, Op::LogicalAnd, call);
+  Node* test = make_parenthesized(arena, span, ref_callable_test(arena, span, make_identifier(arena, span, name)));
+  if (fallback) return make_conditional(arena, span, test, call, fallback);
+  return make_logical(arena, span, test, Op::LogicalAnd, call);
 }
 
 }  // namespace
 
-Node* parenthesized(Arena& arena, Span span, Node* expression) {
-  auto* node = make_generated<ParenthesizedExpression>(arena, span);
-  node->expression = expression;
-  return node;
-}
-
 Node* ref_callable_test(Arena& arena, Span span, const Node* e) {
   Node* is_function_test =
-      binary(arena, span, unary(arena, span, Op::TypeOf, clone_tree(arena, e)), Op::StrictEq, make_string_literal(arena, span, "function"));
+      make_binary(arena, span, make_unary(arena, span, Op::TypeOf, clone_tree(arena, e)), Op::StrictEq, make_string_literal(arena, span, "function"));
   auto* is_array = make_generated<MemberExpression>(arena, span);
   is_array->object = make_identifier(arena, span, "Array");
   is_array->property = make_identifier(arena, span, "isArray");
   auto* call = make_generated<CallExpression>(arena, span);
   call->callee = is_array;
   call->arguments = make_list(arena, {clone_tree(arena, e)});
-  return logical(arena, span, is_function_test, Op::LogicalOr, call);
+  return make_logical(arena, span, is_function_test, Op::LogicalOr, call);
 }
 
 // `(el)`, `el!`, `el as T`, `<T>el`, `el satisfies T`: the place inside, which TypeScript assigns to.
@@ -94,10 +48,10 @@ static const Node* assignment_place(const Node* target) {
 
 Node* ref_assignment_fallback(Arena& arena, Span span, const Node* target, Node* value) {
   target = assignment_place(target);
-  if (target->is<Identifier>()) return assignment(arena, span, clone_tree(arena, target), value);
+  if (target->is<Identifier>()) return make_assignment(arena, span, clone_tree(arena, target), value);
   if (auto* member = target->as<MemberExpression>()) {
     if (member->optional) return nullptr;
-    return assignment(arena, span, clone_tree(arena, target), value);
+    return make_assignment(arena, span, clone_tree(arena, target), value);
   }
   // `a?.b`: one optional static access on an identifier, and nothing after it.
   auto* chain = target->as<ChainExpression>();
@@ -105,8 +59,8 @@ Node* ref_assignment_fallback(Arena& arena, Span span, const Node* target, Node*
   if (!member || !member->optional || member->computed || !member->object->is<Identifier>()) return nullptr;
   auto* place = static_cast<MemberExpression*>(clone_tree(arena, member));
   place->optional = false;
-  Node* guard = unary(arena, span, Op::Not, unary(arena, span, Op::Not, clone_tree(arena, member->object)));
-  return logical(arena, span, guard, Op::LogicalAnd, parenthesized(arena, span, assignment(arena, span, place, value)));
+  Node* guard = make_unary(arena, span, Op::Not, make_unary(arena, span, Op::Not, clone_tree(arena, member->object)));
+  return make_logical(arena, span, guard, Op::LogicalAnd, make_parenthesized(arena, span, make_assignment(arena, span, place, value)));
 }
 
 Node* dom_ref_statement(dom::AstDomTransform& t, Span span, TreeText local, Node* value) {

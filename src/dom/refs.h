@@ -25,9 +25,6 @@ using shared::PropsAssembly;
 using shared::Span;
 using shared::TreeText;
 
-// `(e)` as a node, where the generated shape needs the parentheses to read right.
-Node* parenthesized(Arena& arena, Span span, Node* expression);
-
 // `typeof e === "function" || Array.isArray(e)`, with two copies of `e`.
 Node* ref_callable_test(Arena& arena, Span span, const Node* e);
 

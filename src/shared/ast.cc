@@ -56,12 +56,52 @@ BooleanLiteral* make_boolean_literal(Arena& arena, Span span, bool value) {
   return literal;
 }
 
-UnaryExpression* make_not(Arena& arena, Span span, Node* argument) {
-  auto* not_ = make_generated<UnaryExpression>(arena, span);
-  not_->operator_ = Op::Not;
-  not_->prefix = true;
-  not_->argument = argument;
-  return not_;
+UnaryExpression* make_not(Arena& arena, Span span, Node* argument) { return make_unary(arena, span, Op::Not, argument); }
+
+BinaryExpression* make_binary(Arena& arena, Span span, Node* left, Op op, Node* right) {
+  auto* node = make_generated<BinaryExpression>(arena, span);
+  node->left = left;
+  node->operator_ = op;
+  node->right = right;
+  return node;
+}
+
+LogicalExpression* make_logical(Arena& arena, Span span, Node* left, Op op, Node* right) {
+  auto* node = make_generated<LogicalExpression>(arena, span);
+  node->left = left;
+  node->operator_ = op;
+  node->right = right;
+  return node;
+}
+
+UnaryExpression* make_unary(Arena& arena, Span span, Op op, Node* argument) {
+  auto* node = make_generated<UnaryExpression>(arena, span);
+  node->operator_ = op;
+  node->prefix = true;
+  node->argument = argument;
+  return node;
+}
+
+AssignmentExpression* make_assignment(Arena& arena, Span span, Node* left, Node* right) {
+  auto* node = make_generated<AssignmentExpression>(arena, span);
+  node->left = left;
+  node->operator_ = Op::Assign;
+  node->right = right;
+  return node;
+}
+
+ConditionalExpression* make_conditional(Arena& arena, Span span, Node* test, Node* consequent, Node* alternate) {
+  auto* node = make_generated<ConditionalExpression>(arena, span);
+  node->test = test;
+  node->consequent = consequent;
+  node->alternate = alternate;
+  return node;
+}
+
+ParenthesizedExpression* make_parenthesized(Arena& arena, Span span, Node* expression) {
+  auto* node = make_generated<ParenthesizedExpression>(arena, span);
+  node->expression = expression;
+  return node;
 }
 
 ReturnStatement* make_return_statement(Arena& arena, Span span, Node* argument) {

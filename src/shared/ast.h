@@ -52,6 +52,15 @@ syntax::NumericLiteral* make_number_literal(Arena& arena, Span span, double valu
 syntax::BooleanLiteral* make_boolean_literal(Arena& arena, Span span, bool value);
 // `!argument`
 syntax::UnaryExpression* make_not(Arena& arena, Span span, Node* argument);
+// `left op right`, `left && right` (and `||`, `??`), `op argument` (prefix), `left = right`,
+// `test ? consequent : alternate`, and `(expression)` where the generated shape needs the
+// parentheses to read right.
+syntax::BinaryExpression* make_binary(Arena& arena, Span span, Node* left, syntax::Op op, Node* right);
+syntax::LogicalExpression* make_logical(Arena& arena, Span span, Node* left, syntax::Op op, Node* right);
+syntax::UnaryExpression* make_unary(Arena& arena, Span span, syntax::Op op, Node* argument);
+syntax::AssignmentExpression* make_assignment(Arena& arena, Span span, Node* left, Node* right);
+syntax::ConditionalExpression* make_conditional(Arena& arena, Span span, Node* test, Node* consequent, Node* alternate);
+syntax::ParenthesizedExpression* make_parenthesized(Arena& arena, Span span, Node* expression);
 syntax::ReturnStatement* make_return_statement(Arena& arena, Span span, Node* argument);
 syntax::ExpressionStatement* make_expression_statement(Arena& arena, Span span, Node* expression);
 syntax::BlockStatement* make_block(Arena& arena, Span span, NodeList body);

@@ -238,7 +238,7 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
     call->callee = arrow;
     auto* awaited = make_generated<AwaitExpression>(arena_, span);
     awaited->argument = call;
-    slot = parenthesized(span, awaited);
+    slot = make_parenthesized(arena_, span, awaited);
     return taken;
   }
 
@@ -260,14 +260,8 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
       generators_.back().locals.push_back(arena_, make_identifier(arena_, at, value.name));
     }
     sequence->expressions.push_back(arena_, slot);
-    slot = parenthesized(span, sequence);
+    slot = make_parenthesized(arena_, span, sequence);
     return taken;
-  }
-
-  Node* parenthesized(Span span, Node* expression) {
-    auto* node = make_generated<ParenthesizedExpression>(arena_, span);
-    node->expression = expression;
-    return node;
   }
 
   Arena& arena_;

@@ -319,20 +319,6 @@ Node* method_call(Arena& arena, Span span, Node* object, shared::TreeText method
   return shared::call_expression(arena, span, member, arguments);
 }
 
-Node* binary(Arena& arena, Span span, Node* left, Op op, Node* right) {
-  auto* node = shared::make_generated<BinaryExpression>(arena, span);
-  node->left = left;
-  node->operator_ = op;
-  node->right = right;
-  return node;
-}
-
-Node* parenthesized(Arena& arena, Span span, Node* expression) {
-  auto* node = shared::make_generated<ParenthesizedExpression>(arena, span);
-  node->expression = expression;
-  return node;
-}
-
 }  // namespace
 
 // `<option>{a} b</option>` -> `("" + ((_text$ = a) == null || typeof _text$ === "boolean" ? "" : _text$) + " b")
@@ -369,21 +355,21 @@ Node* AstSsrTransform::runtime_option_text(const JSXElement* option) {
         type->prefix = true;
         type->argument = shared::make_identifier(arena_, at, local);
         auto* none = shared::make_generated<LogicalExpression>(arena_, at);
-        none->left = binary(arena_, at, parenthesized(arena_, at, hold), Op::Eq, shared::make_generated<NullLiteral>(arena_, at));
+        none->left = shared::make_binary(arena_, at, shared::make_parenthesized(arena_, at, hold), Op::Eq, shared::make_generated<NullLiteral>(arena_, at));
         none->operator_ = Op::LogicalOr;
-        none->right = binary(arena_, at, type, Op::StrictEq, shared::make_string_literal(arena_, at, "boolean"));
+        none->right = shared::make_binary(arena_, at, type, Op::StrictEq, shared::make_string_literal(arena_, at, "boolean"));
         auto* shown = shared::make_generated<ConditionalExpression>(arena_, at);
         shown->test = none;
         shown->consequent = shared::make_string_literal(arena_, at, "");
         shown->alternate = shared::make_identifier(arena_, at, local);
-        part = parenthesized(arena_, at, shown);
+        part = shared::make_parenthesized(arena_, at, shown);
         // The option's own text reads the value held here.
         container->expression = shared::make_identifier(arena_, at, local);
       }
     }
-    text = binary(arena_, span, text, Op::Add, part);
+    text = shared::make_binary(arena_, span, text, Op::Add, part);
   }
-  Node* collapsed = method_call(arena_, span, parenthesized(arena_, span, text), "replace",
+  Node* collapsed = method_call(arena_, span, shared::make_parenthesized(arena_, span, text), "replace",
                                 shared::make_list(arena_, {shared::make_regex_literal(arena_, span, "[\\t\\n\\f\\r ]+", "g"), shared::make_string_literal(arena_, span, " ")}));
   return method_call(arena_, span, collapsed, "replace",
                      shared::make_list(arena_, {shared::make_regex_literal(arena_, span, "^ | $", "g"), shared::make_string_literal(arena_, span, "")}));
@@ -437,7 +423,7 @@ shared::Status AstSsrTransform::append_option_selected(const JSXElement* option,
     return shared::success();
   }
   Node* left = held ? held : shared::make_string_literal(arena_, span, shared::TreeText(arena_, *known));
-  Node* same = binary(arena_, span, left, Op::StrictEq, shared::make_identifier(arena_, span, kSelectValue));
+  Node* same = shared::make_binary(arena_, span, left, Op::StrictEq, shared::make_identifier(arena_, span, kSelectValue));
   auto* clear = shared::make_generated<AssignmentExpression>(arena_, span);
   clear->left = shared::make_identifier(arena_, span, kSelectValue);
   clear->operator_ = Op::Assign;
@@ -445,7 +431,7 @@ shared::Status AstSsrTransform::append_option_selected(const JSXElement* option,
   auto* chosen = shared::make_generated<LogicalExpression>(arena_, span);
   chosen->left = same;
   chosen->operator_ = Op::LogicalAnd;
-  chosen->right = shared::make_not(arena_, span, parenthesized(arena_, span, clear));
+  chosen->right = shared::make_not(arena_, span, shared::make_parenthesized(arena_, span, clear));
   tmpl.push_value(call_helper(span, SsrHelper::SsrAttribute, shared::make_list(arena_, {shared::make_string_literal(arena_, span, "selected"), chosen})));
   select_->runtime = true;  // compared when the page is rendered
   return shared::success();
