@@ -83,10 +83,13 @@ namespace {
 // the end. Three deltas of 32-bit values take at most 7 digits each.
 constexpr size_t kSegmentRoom = 24;
 
+// `kFirstOfLineMaybe` false: the mappings have a segment on their current line (every segment
+// after the first).
+template <bool kFirstOfLineMaybe = true>
 [[gnu::always_inline]] inline char* put_segment(char* p, SegmentState& state, uint32_t generated_line, uint32_t generated_column,
                                                  uint32_t source_line, uint32_t source_column) {
   if (generated_line == state.line) {
-    if (state.line_has_segment) {
+    if (!kFirstOfLineMaybe || state.line_has_segment) {
       if (generated_column <= state.column) return p;
       if (source_line == state.source_line && source_column == state.source_column) return p;
       *p++ = ',';
@@ -142,24 +145,25 @@ void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string
                       std::string_view source_name) {
   LineTable source_lines(source);
   PositionCursor source_cursor(source_lines);
-  ForwardCursor output_cursor;
+  ScanPoint output_at;  // a local: the loop keeps it in registers
   SourceMapBuilder map;
-  // Most segments take 5 to 8 digits and a comma; lines without one take a ';' each.
-  map.reserve(pairs.size() * 8 + generated.size() / 32 + 64);
-  // The state and the write position in locals for the loop, in the builder around it.
+  // Room for every segment at its longest and a ';' for every printed line, made once: the loop
+  // writes without checking.
+  map.reserve(pairs.size() * kSegmentRoom + generated.size() + 64);
   SegmentState state = map.state_;
   char* p = map.buf_.get() + map.size_;
-  char* end = map.buf_.get() + map.capacity_;
-  for (const MappedOffset& pair : pairs) {
-    LineColumn g = output_cursor.locate(generated, pair.generated);
-    LineColumn o = source_cursor.locate(source, pair.source);
-    size_t room = segment_room(state, g.line);
-    if (static_cast<size_t>(end - p) < room) {
-      map.size_ = p - map.buf_.get();
-      p = map.grow(room);
-      end = map.buf_.get() + map.capacity_;
-    }
+  const MappedOffset* pair = pairs.begin();
+  const MappedOffset* const end = pairs.end();
+  if (pair != end) {
+    LineColumn g = ForwardCursor::step(generated, output_at, pair->generated);
+    LineColumn o = source_cursor.locate(source, pair->source);
     p = put_segment(p, state, g.line, g.column, o.line, o.column);
+    ++pair;
+  }
+  for (; pair != end; ++pair) {
+    LineColumn g = ForwardCursor::step(generated, output_at, pair->generated);
+    LineColumn o = source_cursor.locate(source, pair->source);
+    p = put_segment<false>(p, state, g.line, g.column, o.line, o.column);
   }
   map.size_ = p - map.buf_.get();
   map.state_ = state;
@@ -174,8 +178,26 @@ void scan_to(std::string_view text, ScanPoint& at, uint32_t to) {
   uint32_t column = at.column;
   uint32_t start = at.line_start;
   while (i < to) {
-    // Sixteen bytes at a time: the ASCII bytes and line feeds before the first other byte (a
-    // carriage return, or one >= 0x80) in bulk.
+    // Sixty-four, then sixteen bytes at a time: the ASCII bytes and line feeds before the first
+    // other byte (a carriage return, or one >= 0x80) in bulk.
+    if (to - i >= 64) {
+      uint64_t others = carriage_return_or_non_ascii_mask16(s + i) | static_cast<uint64_t>(carriage_return_or_non_ascii_mask16(s + i + 16)) << 16 |
+                        static_cast<uint64_t>(carriage_return_or_non_ascii_mask16(s + i + 32)) << 32 |
+                        static_cast<uint64_t>(carriage_return_or_non_ascii_mask16(s + i + 48)) << 48;
+      if (!others) {
+        uint64_t feeds = line_feed_mask16(s + i) | static_cast<uint64_t>(line_feed_mask16(s + i + 16)) << 16 |
+                         static_cast<uint64_t>(line_feed_mask16(s + i + 32)) << 32 | static_cast<uint64_t>(line_feed_mask16(s + i + 48)) << 48;
+        if (feeds) {
+          line += static_cast<uint32_t>(__builtin_popcountll(feeds));
+          start = i + 64 - static_cast<uint32_t>(__builtin_clzll(feeds));
+          column = i + 64 - start;
+        } else {
+          column += 64;
+        }
+        i += 64;
+        continue;
+      }
+    }
     if (n - i >= 16) {
       uint32_t len = to - i < 16 ? to - i : 16;
       uint32_t range = (1u << len) - 1;
@@ -230,12 +252,12 @@ uint32_t character_start(std::string_view text, uint32_t offset, uint32_t floor)
 
 }  // namespace
 
-LineColumn ForwardCursor::locate_slow(std::string_view text, uint32_t offset) {
+ScanPoint ForwardCursor::step_slow(std::string_view text, ScanPoint at, uint32_t offset) {
   if (offset > text.size()) offset = static_cast<uint32_t>(text.size());
-  if (offset < at_.pos) at_ = ScanPoint{};  // back: from the start
+  if (offset < at.pos) at = ScanPoint{};  // back: from the start
   // An offset inside a multi-byte character counts the units before that character.
-  scan_to(text, at_, character_start(text, offset, at_.pos));
-  return LineColumn{at_.line, at_.column};
+  scan_to(text, at, character_start(text, offset, at.pos));
+  return at;
 }
 
 void PositionCursor::seek_line(uint32_t offset, uint32_t text_size) {

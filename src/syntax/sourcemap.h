@@ -138,30 +138,35 @@ class PositionCursor {
 // passed over, sixteen at a time, and a step back rescans from the start.
 class ForwardCursor {
  public:
-  LineColumn locate(std::string_view text, uint32_t offset) {
+  LineColumn locate(std::string_view text, uint32_t offset) { return step(text, at_, offset); }
+
+  // The same on a scan point that the caller holds (in registers, in a loop).
+  [[gnu::always_inline]] static LineColumn step(std::string_view text, ScanPoint& at, uint32_t offset) {
     // Up to sixteen bytes ahead with nothing in them but ASCII and line feeds, inline.
-    uint32_t len = offset - at_.pos;
-    if (len <= 16 && text.size() - at_.pos >= 16) {
-      auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at_.pos;
+    uint32_t len = offset - at.pos;
+    if (len <= 16 && text.size() - at.pos >= 16) {
+      auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at.pos;
       uint32_t range = (1u << len) - 1;
-      if (!(carriage_return_or_non_ascii_mask16(p) & range)) {
-        uint32_t feeds = line_feed_mask16(p) & range;
-        if (feeds) {
-          at_.line += static_cast<uint32_t>(__builtin_popcount(feeds));
-          at_.line_start = at_.pos + 32 - static_cast<uint32_t>(__builtin_clz(feeds));
-          at_.column = offset - at_.line_start;
-        } else {
-          at_.column += len;
-        }
-        at_.pos = offset;
-        return LineColumn{at_.line, at_.column};
+      uint32_t stops = line_or_non_ascii_mask16(p) & range;
+      if (!stops) {
+        at.column += len;
+        at.pos = offset;
+        return LineColumn{at.line, at.column};
+      }
+      if (!(carriage_return_or_non_ascii_mask16(p) & range)) {  // line feeds only
+        at.line += static_cast<uint32_t>(__builtin_popcount(stops));
+        at.line_start = at.pos + 32 - static_cast<uint32_t>(__builtin_clz(stops));
+        at.column = offset - at.line_start;
+        at.pos = offset;
+        return LineColumn{at.line, at.column};
       }
     }
-    return locate_slow(text, offset);
+    at = step_slow(text, at, offset);
+    return LineColumn{at.line, at.column};
   }
 
  private:
-  LineColumn locate_slow(std::string_view text, uint32_t offset);
+  static ScanPoint step_slow(std::string_view text, ScanPoint at, uint32_t offset);
 
   ScanPoint at_;
 };

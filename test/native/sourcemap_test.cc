@@ -142,6 +142,33 @@ TEST(SourceMap, JsonEscapesEveryCharacterPastAscii) {
   }
 }
 
+// Runs of escapes at every place of a sixteen-byte block, some of them characters that start in
+// one block and end in the next: each one written as its own escape, in order.
+TEST(SourceMap, JsonEscapesRunsAcrossBlocks) {
+  const struct {
+    std::string_view text, escaped;
+  } pieces[] = {{"\n", "\\n"}, {"\"", "\\\""}, {"\\", "\\\\"}, {"\t", "\\t"}, {"\x01", "\\u0001"},
+                {"\xC3\xA9", "\\u00e9"}, {"\xE2\x82\xAC", "\\u20ac"}, {"\xF0\x9F\x98\x80", "\\ud83d\\ude00"}, {"ab", "ab"}};
+  std::string content, expected = "\"";
+  for (uint32_t round = 0; round < 40; ++round) {
+    content.append(round % 17, 'x');
+    expected.append(round % 17, 'x');
+    for (uint32_t k = 0; k < 9; ++k) {
+      const auto& piece = pieces[(round + k * 4) % 9];
+      content += piece.text;
+      expected += piece.escaped;
+    }
+  }
+  expected += "\"";
+  std::string json;
+  SourceMapBuilder().write_json(json, "", content);
+  std::string_view key = "\"sourcesContent\":[";
+  size_t at = json.find(key);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(json.substr(at + key.size(), expected.size()), expected);
+  EXPECT_EQ(json.substr(at + key.size() + expected.size()), "],\"names\":[],\"mappings\":\"\"}");
+}
+
 TEST(SourceMap, PrintedProgramMapsTokensByUtf16Columns) {
   // Line 1 has a 2-byte character before `=`, and a 3-byte and a 4-byte one (one and two UTF-16
   // units) before `b`, both in the source and in the printed code.
