@@ -20,10 +20,11 @@ const tsEmit = (code, fileName = 'case.ts', module = ts.ModuleKind.ESNext) =>
     compilerOptions: { target: ts.ScriptTarget.ESNext, module, jsx: ts.JsxEmit.Preserve, useDefineForClassFields: true },
   }).outputText;
 
-// Runs a script body that leaves its answer in `result` (as JSON, so objects compare by value).
+// Runs a script body that leaves its answer in `result` (as JSON, so objects compare by value). The
+// timeout only stops a program that never ends; a loaded machine must not trip it.
 function run(js) {
   const context = vm.createContext({ console });
-  return vm.runInContext(`${js}\n;JSON.stringify(result)`, context, { timeout: 2000 });
+  return vm.runInContext(`${js}\n;JSON.stringify(result)`, context, { timeout: 30000 });
 }
 
 const parsesAsModule = (js) => acorn.parse(js, { ecmaVersion: 'latest', sourceType: 'module' });
