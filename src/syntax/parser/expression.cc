@@ -1232,7 +1232,11 @@ Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
     }
   }
   bool computed;
-  Token key_tok = tok();
+  // What the shorthand form needs of the key's token.
+  const Tok key_kind = kind();
+  const std::string_view key_value = tok().value;
+  const uint32_t key_start = tok().start, key_end = tok().end;
+  const bool key_escaped = tok().escaped();
   Node* key = parse_property_name(computed, false);
   if (!key) return nullptr;
   auto* prop = make_node<Property>(arena_, start, 0);
@@ -1265,8 +1269,8 @@ Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
     if (!prop->value) return nullptr;
   } else {
     // Shorthand: "{a}", "{a = 1}" (only as a pattern).
-    if (key_tok.kind != Tok::Identifier || computed) return unexpected();
-    if (!check_identifier(key_tok.value, key_tok.start, key_tok.end, key_tok.escaped(), false)) return nullptr;
+    if (key_kind != Tok::Identifier || computed) return unexpected();
+    if (!check_identifier(key_value, key_start, key_end, key_escaped, false)) return nullptr;
     prop->shorthand = true;
     auto* value = make_node<Identifier>(arena_, key->start, key->end);
     value->name = static_cast<Identifier*>(key)->name;

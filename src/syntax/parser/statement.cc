@@ -19,7 +19,8 @@ bool Parser::parse_statement_list(NodeList& out, Tok end, bool directives, bool 
       Tok kind;
       uint8_t flags;
       uint32_t start, end, escape_pos;
-    } first = {tok().kind, tok().flags, tok().start, tok().end, tok().escape_pos};
+    } first;
+    if (prologue) first = {tok().kind, tok().flags, tok().start, tok().end, tok().escape_pos};
     Node* stmt = parse_statement(ctx);
     if (!stmt) return false;
     if (prologue) {

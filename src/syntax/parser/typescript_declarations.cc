@@ -3,6 +3,10 @@
 // with types (tried speculatively, as TypeScript does), interfaces, type aliases, enums,
 // namespaces and modules, "declare", "import x = ..." and the words that are only sometimes
 // keywords ("type", "namespace", "abstract", "declare" are identifiers in "type = 1").
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "syntax/parser/parser_impl.h"
 
 #include <algorithm>
@@ -501,7 +505,50 @@ Node* Parser::parse_ts_type_arguments_in_chain(Node* callee, uint32_t start, boo
 
 // In a ".tsx" file "<T,>", "<T extends U>" and "<const T,>" start generic arrows; "<T>" and
 // "<T extends>" are JSX.
+namespace {
+// The common answers of ts_tsx_generic_arrow_ahead read from the bytes after the "<" at `at`:
+// a tag name followed by what no type parameter is followed by ("<div>", "<a.b", "<Foo x=",
+// "<div\n  id", "<>"), 0; anything else (",", "=", "extends", "const", comments, escapes,
+// characters beyond ASCII), -1 for the token-level check.
+// Bytes of ASCII names: 1 for a letter, "_" or "$", 2 for a digit.
+constexpr auto kNameBytes = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = t[c - 'a' + 'A'] = 1;
+  t['_'] = t['$'] = 1;
+  for (int c = '0'; c <= '9'; ++c) t[c] = 2;
+  return t;
+}();
+
+int tsx_tag_ahead(std::string_view src, size_t at) {
+  const char* p = src.data() + at + 1;
+  const char* end = src.data() + src.size();
+  auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  auto kind = [](char c) { return kNameBytes[static_cast<unsigned char>(c)]; };
+  auto is_word = [](const char* w, const char* e, const char* text, size_t n) {
+    return static_cast<size_t>(e - w) == n && std::memcmp(w, text, n) == 0;
+  };
+  while (p < end && is_space(*p)) ++p;
+  if (p >= end) return -1;
+  if (*p == '>') return 0;
+  if (kind(*p) != 1) return -1;
+  const char* w = p;
+  while (p < end && kind(*p)) ++p;
+  if (is_word(w, p, "const", 5) || is_word(w, p, "extends", 7)) return -1;
+  while (p < end && is_space(*p)) ++p;
+  if (p >= end) return -1;
+  char c = *p;
+  if (kind(c) == 1) {
+    w = p;
+    while (p < end && kind(*p)) ++p;
+    return is_word(w, p, "extends", 7) ? -1 : 0;
+  }
+  if (c == '>' || c == '.' || c == ':' || c == '-' || c == '{') return 0;
+  return -1;
+}
+}  // namespace
+
 bool Parser::ts_tsx_generic_arrow_ahead() {
+  if (tsx_tag_ahead(src_, tok().start) == 0) return false;
   Snapshot s = snapshot();
   next();  // <
   if (at(Tok::Const)) next();
