@@ -18,9 +18,9 @@ using namespace syntax;
 
 namespace {
 
-bool is_prop_getter(const dom::AstDomTransform& t, const JSXExpressionContainer* container) {
+bool is_prop_getter(dom::AstDomTransform& t, const JSXExpressionContainer* container) {
   const Node* written = container->expression;
-  return is_dynamic_expression(written) && !holds_static_marker(t.source(), container, t.static_marker());
+  return is_dynamic_expression(written) && !t.holds_static_marker(container);
 }
 
 // One attribute of a component: a property (or nothing, for some refs) and possibly setup.

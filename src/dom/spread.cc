@@ -84,9 +84,8 @@ Expected<Node*> spread_entry(AstDomTransform& t, const JSXAttribute* attribute) 
 
 }  // namespace
 
-bool spread_attribute_requires_getter(const AstDomTransform& t, std::string_view key, const JSXExpressionContainer* container) {
-  std::string_view text = t.source().substr(container->start, container->end - container->start);
-  if (text.find(t.static_marker()) != std::string_view::npos) return false;
+bool spread_attribute_requires_getter(AstDomTransform& t, std::string_view key, const JSXExpressionContainer* container) {
+  if (t.holds_static_marker(container)) return false;
   const Node* e = container->expression;
   if (e->is<ArrayExpression>() || e->is<ObjectExpression>() || shared::is_dynamic_expression(e)) return true;
   return key == "class" || key == "className" || key == "style";

@@ -15,7 +15,7 @@ namespace jsxc::dom {
 // Whether the entry `key` with this container's value must be a getter: not when the container's
 // source text holds the static marker; otherwise for arrays, calls, objects and member accesses, and
 // for the keys "class", "className" and "style".
-bool spread_attribute_requires_getter(const AstDomTransform& t, std::string_view key, const syntax::JSXExpressionContainer* container);
+bool spread_attribute_requires_getter(AstDomTransform& t, std::string_view key, const syntax::JSXExpressionContainer* container);
 
 // The `_$spread(element, props, hasChildren);` statement for all of an element's attributes.
 Expected<Node*> spread_statement(AstDomTransform& t, const NodeList& attributes, const ElementParts& element);

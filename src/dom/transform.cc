@@ -19,7 +19,9 @@ bool is_jsx(const Node* node) { return node && (node->is<JSXElement>() || node->
 }  // namespace
 
 AstDomTransform::AstDomTransform(const config::RendererConfig& config, std::string_view source, Arena& arena)
-    : JsxTraversal(arena, source, config.module_name, helper_table(), local_table(), config.built_ins), config_(config) {
+    : JsxTraversal(arena, source, config.module_name, helper_table(), local_table(), config.built_ins),
+      config_(config),
+      static_markers_(source, config_.static_marker) {
   unwalked_.reserve(arena_, 16);  // a small file's skipped subtrees, without growing from empty
   bindings_.static_values.set_pending(this);
 }

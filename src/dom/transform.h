@@ -67,6 +67,8 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private sh
   void skip_unmarked(Node* node) { unwalked_.push_back(arena_, {node, kBelow}); }
   std::span<const std::string> extra_delegated_events() const { return config_.delegated_events; }
   std::string_view static_marker() const { return config_.static_marker; }
+  // Whether the marker is written inside a container's braces.
+  bool holds_static_marker(const syntax::JSXExpressionContainer* container) { return static_markers_.holds(container); }
   shared::ThisCapture& this_capture() { return this_capture_; }
   // False when no `this` can be below `node`: a node of the source whose text does not spell it
   // (nothing from elsewhere is moved under a node the lowering has not reached yet).
@@ -147,6 +149,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private sh
   syntax::ArenaVec<Unwalked> unwalked_;  // declarations put off, in the order they were processed
   bool recording_ = false;          // bindings() is running (a declaration's value reads the table)
   shared::ThisCapture this_capture_;
+  shared::StaticMarkerSearch static_markers_;
   shared::JsxTextScratch text_scratch_;
   Span this_free_{0, 0};  // the last text found without `this`: nested children are inside it
   static constexpr uint32_t kMarkupBuffers = 8;

@@ -10,6 +10,7 @@
 
 #include <concepts>
 #include <string_view>
+#include <vector>
 
 #include "shared/ast.h"
 
@@ -54,6 +55,29 @@ Node* component_props_expression(C& c, Span span, const PropsAssembly& props) {
 
 // A container's value is read once, as a plain property, when the marker is written inside its
 // braces: `value={/* @static */ count()}`. An empty marker is found in every text.
-bool holds_static_marker(std::string_view source, const syntax::JSXExpressionContainer* container, std::string_view marker);
+//
+// The marker's places in the source are found once, from the first text asked about onwards (the
+// whole source if a later question starts before it), so nested containers do not search the same
+// text again: all questions of a file cost one pass over it and a binary search each.
+class StaticMarkerSearch {
+ public:
+  // Views that outlive the search.
+  StaticMarkerSearch(std::string_view source, std::string_view marker) : source_(source), marker_(marker) {}
+
+  // Whether the source text from `start` to `end` holds the marker.
+  bool holds(uint32_t start, uint32_t end);
+  bool holds(const syntax::JSXExpressionContainer* container) { return holds(container->start, container->end); }
+
+ private:
+  // Records the places that end at or before `to` and not before those recorded.
+  void scan_to(size_t to);
+
+  std::string_view source_;
+  std::string_view marker_;
+  std::vector<uint32_t> found_;  // the places found, in order
+  bool started_ = false;
+  size_t from_ = 0;  // the places from `from_` that end by `to_` are in `found_`
+  size_t to_ = 0;
+};
 
 }  // namespace jsxc::shared

@@ -170,8 +170,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
       Node* prepared = transform_component_expression(container->expression);
       if (failed()) return Failure::reported();
       // "{/* @static */ a.b}": the marker anywhere between the braces makes the value static.
-      std::string_view written = source().substr(container->start, container->end - container->start);
-      bool getter = name != "ref" && written.find(static_marker_) == std::string_view::npos && shared::is_dynamic_expression(container->expression);
+      bool getter = name != "ref" && !static_markers_.holds(container) && shared::is_dynamic_expression(container->expression);
       property = getter ? shared::object_getter_property_with_setup(arena_, attribute->span(), name, {}, prepared)
                         : shared::object_property(arena_, attribute->span(), name, prepared);
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "config/renderer_config.h"
+#include "shared/component_props.h"
 #include "shared/failure.h"
 #include "shared/this.h"
 #include "shared/transform.h"
@@ -142,6 +143,7 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   SelectScope* select_ = nullptr;
   const syntax::JSXElement* current_option_ = nullptr;
   std::string_view static_marker_;
+  shared::StaticMarkerSearch static_markers_;
   shared::ThisCapture this_capture_;
   bool hydratable_;
 };

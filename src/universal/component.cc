@@ -57,7 +57,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
       value = lowered_copy(container->expression);
       if (!value) return Failure::reported();
       shared::replace_this(*this, value);  // a getter's `this` would be the props object
-      getter = name != "ref" && !shared::holds_static_marker(source(), container, static_marker_) && shared::is_dynamic_expression(container->expression);
+      getter = name != "ref" && !static_markers_.holds(container) && shared::is_dynamic_expression(container->expression);
     }
     props.pending.push_back(arena_, getter ? shared::object_getter_property_with_setup(arena_, at, name, {}, value)
                                            : shared::object_property(arena_, at, name, value));

@@ -21,6 +21,7 @@
 
 #include "config/renderer_config.h"
 #include "dom/transform.h"
+#include "shared/component_props.h"
 #include "shared/failure.h"
 #include "shared/this.h"
 #include "shared/transform.h"
@@ -103,6 +104,7 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
 
   std::span<const std::string> dom_elements_;
   std::string_view static_marker_;
+  shared::StaticMarkerSearch static_markers_;
   std::optional<dom::AstDomTransform> dom_;
   shared::ThisCapture this_capture_;
 };

@@ -3,12 +3,55 @@
 // `this` inside props in class methods, and the failures of component lowering.
 #include <gtest/gtest.h>
 
+#include "shared/component_props.h"
 #include "support/dom_lowering.h"
 
 using namespace jsxc;
 using namespace jsxc::test;
 
 namespace {
+
+// Whether a text of the source holds the marker, asked in any order: the answers of a plain
+// search of that text, nested texts, texts before those asked about first, markers that overlap
+// themselves or straddle a text's edge included.
+TEST(StaticMarkerSearch, AnswersAsASearchOfTheTextWould) {
+  //                       0         1         2         3         4
+  //                       0123456789012345678901234567890123456789012345
+  const std::string source = "a={x} b={/*@static*/ y} c={{d: /*@sta*/z}} @static";
+  struct Question {
+    uint32_t start, end;
+    bool holds;
+  } questions[] = {
+      {8, 23, true},    // b's braces
+      {11, 18, true},   // exactly the marker
+      {11, 17, false},  // one byte short
+      {12, 25, false},  // from inside it
+      {26, 42, false},  // c's braces: a shorter word only
+      {2, 5, false},    // before everything asked so far
+      {24, 47, false},  // not yet the one at the end...
+      {24, 50, true},   // ...which ends there
+      {0, 50, true},
+      {43, 200, true},  // past the end of the source
+      {30, 30, false},
+  };
+  jsxc::shared::StaticMarkerSearch search(source, "@static");
+  for (const Question& q : questions) {
+    SCOPED_TRACE(std::to_string(q.start) + ".." + std::to_string(q.end));
+    const bool plain = source.substr(q.start, q.end - q.start).find("@static") != std::string::npos;
+    EXPECT_EQ(plain, q.holds);
+    EXPECT_EQ(search.holds(q.start, q.end), q.holds);
+  }
+  // A marker that overlaps itself: each place counts.
+  jsxc::shared::StaticMarkerSearch overlapping("xaaay", "aa");
+  EXPECT_FALSE(overlapping.holds(2, 3));
+  EXPECT_TRUE(overlapping.holds(2, 4));
+  EXPECT_TRUE(overlapping.holds(1, 3));
+  EXPECT_FALSE(overlapping.holds(0, 2));
+  // An empty marker is in every text.
+  jsxc::shared::StaticMarkerSearch empty("abc", "");
+  EXPECT_TRUE(empty.holds(1, 1));
+  EXPECT_TRUE(empty.holds(0, 3));
+}
 
 // `const v = <jsx>;` lowered to `const v = _$createComponent(Comp, <props>);`.
 struct PropsCase {
