@@ -61,12 +61,13 @@ bool AstDomTransform::lower_statement(Node* statement, NodeList& setup) {
 void AstDomTransform::process_statements(NodeList& statements) {
   const uint32_t depth = statement_depth_++;
   const shared::ThisCapture::SetAside outer = this_capture_.set_aside();
+  // The list is copied only from the first statement that gets others before it.
   NodeList out;
-  out.reserve(arena_, statements.size());
+  bool copied = false;
   for (uint32_t i = 0; i < statements.size(); ++i) {
     Node* statement = statements[i];
     if (failed()) {
-      out.push_back(arena_, statement);
+      if (copied) out.push_back(arena_, statement);
       continue;
     }
     NodeList setup;
@@ -79,14 +80,21 @@ void AstDomTransform::process_statements(NodeList& statements) {
     // A capture made in the statement is declared right before it (and before its setup, which
     // may already use the name), in this list: the nearest one, so in the function whose `this`
     // it is. A nested list declares only what its own statements captured.
-    if (Node* capture = this_capture_.take_this_capture_statement(arena_, statement->span())) {
+    Node* capture = this_capture_.take_this_capture_statement(arena_, statement->span());
+    if (!copied && (capture || !setup.empty())) {
+      out.reserve(arena_, statements.size() + setup.size() + 1);
+      for (uint32_t k = 0; k < i; ++k) out.push_back(arena_, statements[k]);
+      copied = true;
+    }
+    if (capture) {
       out.push_back(arena_, capture);
       this_capture_.clear_this_capture_context();
     }
+    if (!copied) continue;
     for (Node* stmt : setup) out.push_back(arena_, stmt);
     out.push_back(arena_, statement);
   }
-  statements = out;
+  if (copied) statements = out;
   statement_depth_ = depth;
   this_capture_.restore(outer);
 }
