@@ -15,17 +15,6 @@ function result(value) {
   return typeof value === 'string' ? { code: value } : { code: value[0], map: value[1] };
 }
 
-// A batch's list in place: each file's code (or [code, map]) becomes its result object, and the
-// Errors stay as they are.
-function results(list) {
-  for (let i = 0; i < list.length; i++) {
-    const value = list[i];
-    if (typeof value === 'string') list[i] = { code: value };
-    else if (Array.isArray(value)) list[i] = { code: value[0], map: value[1] };
-  }
-  return list;
-}
-
 function bind(addon) {
   const native = addon.transform;
   const nativeFiles = addon.transformFiles;
@@ -79,8 +68,19 @@ function bind(addon) {
       return Promise.reject(error);
     }
     if (codes.length === 0) return Promise.resolve([]);
-    // Entries that failed here are Errors already: the add-on passes them through in place.
-    return nativeFiles(codes, names, Math.min(threads, codes.length), o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]).then(results);
+    // Entries that failed here are Errors already, in their places; the add-on hands over the
+    // others in runs of (index, code or Error, map or undefined).
+    const out = new Array(codes.length);
+    for (let i = 0; i < codes.length; i++) if (typeof codes[i] !== 'string') out[i] = codes[i];
+    const receive = (...values) => {
+      for (let i = 0; i < values.length; i += 3) {
+        const code = values[i + 1];
+        const map = values[i + 2];
+        out[values[i]] = typeof code !== 'string' ? code : map === undefined ? { code } : { code, map };
+      }
+    };
+    const done = nativeFiles(codes, names, Math.min(threads, codes.length), receive, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]);
+    return done.then(() => out);
   }
 
   return { transform, transformFiles };

@@ -154,12 +154,16 @@ void throw_failure(napi_env env, const ErrorRecord& failure) {
   napi_throw(env, error);
 }
 
+std::optional<ErrorRecord> make_result_strings(napi_env env, config::TransformResult&& result, napi_value& code, napi_value& map) {
+  if (auto failure = make_owned_string(env, std::move(result.code), code)) return failure;
+  if (result.map) return make_owned_string(env, std::move(*result.map), map);
+  return std::nullopt;
+}
+
 Result<napi_value> make_result(napi_env env, config::TransformResult&& result) {
-  napi_value code;
-  if (auto failure = make_owned_string(env, std::move(result.code), code)) return std::move(*failure);
-  if (!result.map) return code;
-  napi_value map, pair;
-  if (auto failure = make_owned_string(env, std::move(*result.map), map)) return std::move(*failure);
+  napi_value code, map = nullptr, pair;
+  if (auto failure = make_result_strings(env, std::move(result), code, map)) return std::move(*failure);
+  if (!map) return code;
   if (auto failure = check(env, napi_create_array_with_length(env, 2, &pair))) return std::move(*failure);
   if (auto failure = check(env, napi_set_element(env, pair, 0, code))) return std::move(*failure);
   if (auto failure = check(env, napi_set_element(env, pair, 1, map))) return std::move(*failure);

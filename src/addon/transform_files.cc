@@ -23,11 +23,11 @@ class FilesCall final : public Batch {
   size_t group = 1;  // finished jobs that wake the JavaScript thread (the last one always does)
 
   // JavaScript thread only.
-  napi_ref results = nullptr;
   napi_deferred deferred = nullptr;  // null once settled
 
-  // Puts the results of the jobs finished so far in their places; settles the promise after the last.
-  void deliver(napi_env env);
+  // Hands the results of the jobs finished so far to `receive`, in one call; settles the promise
+  // after the last.
+  void deliver(napi_env env, napi_value receive);
 
   // The thread-safe function is finalized (after the last delivery, or with the environment):
   // no thread may call it any more, and the jobs not started yet are skipped.
@@ -46,6 +46,7 @@ class FilesCall final : public Batch {
   bool closed_ = false;
 
   std::vector<uint32_t> taken_;  // JavaScript thread: the jobs of the current delivery
+  std::vector<napi_value> values_;  // JavaScript thread: the arguments of the current delivery
   size_t delivered_ = 0;
 };
 
@@ -69,55 +70,50 @@ void FilesCall::settle(napi_env env, bool resolve, napi_value value) {
   else napi_reject_deferred(env, deferred, value);
 }
 
-void FilesCall::deliver(napi_env env) {
+void FilesCall::deliver(napi_env env, napi_value receive) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     taken_.swap(ready_);
     signalled_ = false;
   }
-  napi_value array = nullptr;
-  if (deferred && napi_get_reference_value(env, results, &array) != napi_ok) array = nullptr;
+  napi_handle_scope scope;
+  bool scoped = napi_open_handle_scope(env, &scope) == napi_ok;
+  napi_value undefined = nullptr;
+  napi_get_undefined(env, &undefined);
+  // Rejects the batch with the pending exception, or else with `failure`; the files still
+  // compiling are skipped.
+  auto reject = [&](const ErrorRecord& failure) {
+    napi_value error = nullptr, exception;
+    bool pending = false;
+    napi_is_exception_pending(env, &pending);
+    if (pending && napi_get_and_clear_last_exception(env, &exception) == napi_ok) error = exception;
+    else if (make_error(env, failure, error)) error = undefined;
+    settle(env, false, error);
+    stop();
+  };
+  values_.clear();
   for (uint32_t k : taken_) {
     BatchJob& job = jobs()[k];
-    if (deferred && array && job.outcome) {
-      napi_handle_scope scope;
-      napi_open_handle_scope(env, &scope);
-      napi_value value = nullptr;
-      std::optional<ErrorRecord> failure;
-      if (*job.outcome) {
-        Result<napi_value> made = make_result(env, std::move(**job.outcome));
-        if (made) value = *made;
-        else failure = std::move(made.error());
-      } else {
-        failure = make_error(env, job.outcome->error(), value);
-      }
-      if (!failure) failure = check(env, napi_set_element(env, array, place[k], value));
-      if (failure) {
-        // A result that cannot be made (a string beyond the engine's limit, say) rejects the
-        // batch; the files still compiling are skipped.
-        napi_value error = nullptr, exception;
-        bool pending = false;
-        napi_is_exception_pending(env, &pending);
-        if (pending && napi_get_and_clear_last_exception(env, &exception) == napi_ok) error = exception;
-        else if (make_error(env, *failure, error)) napi_get_undefined(env, &error);
-        settle(env, false, error);
-        stop();
-      }
-      napi_close_handle_scope(env, scope);
+    if (deferred && job.outcome) {
+      // place, code (or the Error), map (or undefined)
+      napi_value at = nullptr, code = nullptr, map = undefined;
+      std::optional<ErrorRecord> failure = check(env, napi_create_uint32(env, place[k], &at));
+      if (!failure) failure = *job.outcome ? make_result_strings(env, std::move(**job.outcome), code, map) : make_error(env, job.outcome->error(), code);
+      // A result that cannot be made (a string beyond the engine's limit, say) rejects the batch.
+      if (failure) reject(*failure);
+      else values_.insert(values_.end(), {at, code, map});
     }
     // The native strings go as the JavaScript ones are made (the sources stay in the batch's block).
     job.outcome.reset();
   }
+  if (deferred && !values_.empty()) {
+    if (auto failure = check(env, napi_call_function(env, undefined, receive, values_.size(), values_.data(), nullptr))) reject(*failure);
+  }
+  values_.clear();
+  if (scoped) napi_close_handle_scope(env, scope);
   delivered_ += taken_.size();
   taken_.clear();
-  if (delivered_ == size() && deferred) {
-    if (array) settle(env, true, array);
-    else {
-      napi_value error;
-      if (make_error(env, ErrorRecord::generic("The batch's results were lost"), error)) napi_get_undefined(env, &error);
-      settle(env, false, error);
-    }
-  }
+  if (delivered_ == size() && deferred) settle(env, true, undefined);
 }
 
 void FilesCall::close(napi_env env) {
@@ -126,12 +122,10 @@ void FilesCall::close(napi_env env) {
     closed_ = true;
   }
   stop();
-  if (env && results) napi_delete_reference(env, results);
-  results = nullptr;
 }
 
-void deliver_callback(napi_env env, napi_value, void* context, void*) {
-  if (env) static_cast<FilesCall*>(context)->deliver(env);
+void deliver_callback(napi_env env, napi_value receive, void* context, void*) {
+  if (env) static_cast<FilesCall*>(context)->deliver(env, receive);
 }
 
 void finalize_callback(napi_env env, void* data, void*) {
@@ -141,18 +135,21 @@ void finalize_callback(napi_env env, void* data, void*) {
 }
 
 Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
-  constexpr size_t kArgs = 3 + kCallOptionCount;
+  constexpr size_t kArgs = 4 + kCallOptionCount;
   size_t argc = kArgs;
   napi_value argv[kArgs];
   if (napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr) != napi_ok) {
     return ErrorRecord::generic("Failed to initialize napi function call.");
   }
   config::TransformOptions options;
-  if (auto failure = read_call_options(env, argv + 3, options)) return std::move(*failure);
+  if (auto failure = read_call_options(env, argv + 4, options)) return std::move(*failure);
   uint32_t threads = 0;
   if (napi_get_value_uint32(env, argv[2], &threads) != napi_ok || threads == 0) {
     return ErrorRecord{"InvalidArg", "Invalid thread count passed to the native add-on", std::nullopt};
   }
+  napi_valuetype receive_type;
+  if (auto failure = check(env, napi_typeof(env, argv[3], &receive_type))) return std::move(*failure);
+  if (receive_type != napi_function) return ErrorRecord{"InvalidArg", "Invalid receiver passed to the native add-on", std::nullopt};
   bool arrays = false, names_array = false;
   if (auto failure = check(env, napi_is_array(env, argv[0], &arrays))) return std::move(*failure);
   if (auto failure = check(env, napi_is_array(env, argv[1], &names_array))) return std::move(*failure);
@@ -164,7 +161,7 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
   const ErrorRecord bad_files{"InvalidArg", "Invalid files passed to the native add-on", std::nullopt};
   if (!arrays || !names_array || name_count != count) return bad_files;
 
-  // The sources and their names; the other entries go to their places at once.
+  // The sources and their names; the other entries are the caller's to place.
   struct Entry {
     uint32_t place;
     size_t units;  // UTF-16 length, known without a pass over the text
@@ -173,17 +170,12 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
   };
   std::vector<Entry> entries;
   entries.reserve(count);
-  napi_value array;
-  if (auto failure = check(env, napi_create_array_with_length(env, count, &array))) return std::move(*failure);
   for (uint32_t i = 0; i < count; ++i) {
     napi_value code, name;
     napi_valuetype type;
     if (auto failure = check(env, napi_get_element(env, argv[0], i, &code))) return std::move(*failure);
     if (auto failure = check(env, napi_typeof(env, code, &type))) return std::move(*failure);
-    if (type != napi_string) {
-      if (auto failure = check(env, napi_set_element(env, array, i, code))) return std::move(*failure);
-      continue;
-    }
+    if (type != napi_string) continue;
     Entry& entry = entries.emplace_back(Entry{i, 0, code, std::nullopt});
     if (auto failure = check(env, napi_get_value_string_utf16(env, code, nullptr, 0, &entry.units))) return std::move(*failure);
     if (auto failure = check(env, napi_get_element(env, argv[1], i, &name))) return std::move(*failure);
@@ -199,7 +191,9 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
   napi_deferred deferred;
   if (auto failure = check(env, napi_create_promise(env, &deferred, &promise))) return std::move(*failure);
   if (entries.empty()) {
-    napi_resolve_deferred(env, deferred, array);
+    napi_value undefined;
+    napi_get_undefined(env, &undefined);
+    napi_resolve_deferred(env, deferred, undefined);
     return promise;
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.units > b.units; });
@@ -221,11 +215,9 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
   }
   napi_value resource_name;
   auto* owner = new std::shared_ptr<FilesCall>(call);
-  if (napi_create_reference(env, array, 1, &call->results) != napi_ok ||
-      napi_create_string_utf8(env, "jsxc:transformFiles", NAPI_AUTO_LENGTH, &resource_name) != napi_ok ||
-      napi_create_threadsafe_function(env, nullptr, nullptr, resource_name, 0, 1, owner, finalize_callback, call.get(), deliver_callback,
+  if (napi_create_string_utf8(env, "jsxc:transformFiles", NAPI_AUTO_LENGTH, &resource_name) != napi_ok ||
+      napi_create_threadsafe_function(env, argv[3], nullptr, resource_name, 0, 1, owner, finalize_callback, call.get(), deliver_callback,
                                       &call->deliveries) != napi_ok) {
-    if (call->results) napi_delete_reference(env, call->results);
     delete owner;
     napi_value error;
     if (!make_error(env, ErrorRecord::generic("Failed to start the batch"), error)) napi_reject_deferred(env, deferred, error);

@@ -34,8 +34,29 @@ test('bad positional options are refused as InvalidArg', () => {
   ];
   for (const [name, args] of rows) {
     assert.throws(() => addon.transform(SOURCE, ...args), INVALID, name);
-    assert.throws(() => addon.transformFiles([SOURCE], [undefined], 2, ...args), INVALID, name);
+    assert.throws(() => addon.transformFiles([SOURCE], [undefined], 2, () => {}, ...args), INVALID, name);
   }
+  const receiver = { code: 'InvalidArg', message: 'Invalid receiver passed to the native add-on' };
+  for (const receive of [undefined, null, {}, 'f']) {
+    assert.throws(() => addon.transformFiles([SOURCE], [undefined], 2, receive, MODULE, undefined, 'r'), receiver);
+  }
+});
+
+test('a batch hands each file to the receiver as index, code and map', async () => {
+  const got = [];
+  // The third entry is one the caller places itself.
+  const files = [SOURCE, 'const x = (;', 42, SOURCE];
+  const settled = await addon.transformFiles(files, [undefined, 'b.jsx', undefined, 'd.jsx'], 2, (...values) => got.push(...values), MODULE, undefined, 'r');
+  assert.equal(settled, undefined);
+  const byIndex = new Map();
+  for (let i = 0; i < got.length; i += 3) byIndex.set(got[i], [got[i + 1], got[i + 2]]);
+  assert.deepEqual([...byIndex.keys()].sort(), [0, 1, 3]);
+  assert.deepEqual(byIndex.get(0), [EXPECTED, undefined]);
+  assert.deepEqual(byIndex.get(3), [EXPECTED, undefined]);
+  const [error, map] = byIndex.get(1);
+  assert.ok(error instanceof Error);
+  assert.equal(error.filename, 'b.jsx');
+  assert.equal(map, undefined);
 });
 
 test('values without their presence bit are not looked at', () => {
