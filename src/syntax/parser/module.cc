@@ -202,6 +202,7 @@ bool Parser::record_exported_bindings(Node* decl) {
 }
 
 bool Parser::check_local_exports() {
+  if (ts() && (!local_exports_.empty() || !nested_exports_.empty())) flush_ts_declarations();
   // The first undefined name in the source is reported.
   const NameRef* first = nullptr;
   for (const NameRef& r : local_exports_) {

@@ -409,6 +409,13 @@ class Parser {
   // or with `hoisted` in the scope a "var" there binds in, for the check of the file's exports.
   void note_ts_declaration(std::string_view name, bool hoisted);
   void note_ts_declaration_in_slot(uint32_t slot, bool hoisted);  // `slot`: find_slot(name)
+  bool ts_declaration_is_file_level(bool hoisted) const;
+  void flush_ts_declarations();  // the noted names into the name table's bits
+  struct TsDeclaration {
+    std::string_view name;
+    bool file_level;
+  };
+  ArenaVec<TsDeclaration> ts_declarations_;  // noted, not yet in the name table
   // TypeScript: a function declaration binds in its block in strict code, else in its function
   // ("function f(a) { { function a() {} } }"), where a parameter of that name is a duplicate.
   bool check_ts_function_name(std::string_view name, uint32_t start, uint32_t end);

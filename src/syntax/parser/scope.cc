@@ -159,8 +159,15 @@ bool Parser::top_scope_declares(uint32_t slot) {
 // ("{ function f(){} function f(){} }" in sloppy mode, Annex B).
 bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint32_t end) {
   if (bind == Bind::None || bind == Bind::Outside) return true;
-  uint32_t slot = find_slot(name);
   uint32_t cur = static_cast<uint32_t>(scopes_.size() - 1);
+  if (ts() && !(bind == Bind::Var && declaring_params_) &&
+      !(bind == Bind::Lexical && entries_.size() > scopes_[cur].first_entry)) {
+    // Neither a parameter nor a lexical name where parameters are: nothing to look up now (the
+    // only entries TypeScript records are parameters, made in their function's scope).
+    note_ts_declaration(name, bind == Bind::Var);
+    return true;
+  }
+  uint32_t slot = find_slot(name);
   if (ts()) {
     // TypeScript merges declarations ("class A {} interface A {}", overloads, namespaces), so
     // only parameters are recorded, for the one redeclaration that nothing merges: a lexical
@@ -222,17 +229,29 @@ bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint
 // A name declared in the file's top-level scope, or in a "declare global" body, is the file's own:
 // "export { X }" may name it. A "var" in a block binds where the block's function, namespace or
 // file does.
+// The names are only read by check_local_exports, for the names of export lists: they are kept
+// in order and go into the name table then, if the file has such a list.
 void Parser::note_ts_declaration(std::string_view name, bool hoisted) {
-  note_ts_declaration_in_slot(find_slot(name), hoisted);
+  ts_declarations_.push_back(arena_, {name, ts_declaration_is_file_level(hoisted)});
 }
 
 void Parser::note_ts_declaration_in_slot(uint32_t slot, bool hoisted) {
+  slot_flags_[slot] |= ts_declaration_is_file_level(hoisted) ? kSlotDeclared | kSlotFileDeclared : kSlotDeclared;
+}
+
+bool Parser::ts_declaration_is_file_level(bool hoisted) const {
   size_t s = scopes_.size() - 1;
   if (hoisted)
     while (s > 0 && !(scopes_[s].flags & (kScopeFunction | kScopeNamespace | kScopeAmbientModule))) --s;
-  uint8_t& flags = slot_flags_[slot];
-  flags |= kSlotDeclared;
-  if (s == 0 || (scopes_[s].flags & kScopeGlobal)) flags |= kSlotFileDeclared;
+  return s == 0 || (scopes_[s].flags & kScopeGlobal);
+}
+
+void Parser::flush_ts_declarations() {
+  for (const TsDeclaration& d : ts_declarations_) {
+    const uint32_t slot = find_slot(d.name);  // first: a growth moves the arrays
+    slot_flags_[slot] |= d.file_level ? kSlotDeclared | kSlotFileDeclared : kSlotDeclared;
+  }
+  ts_declarations_.clear();
 }
 
 bool Parser::check_ts_function_name(std::string_view name, uint32_t start, uint32_t end) {
