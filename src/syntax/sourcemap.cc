@@ -260,6 +260,13 @@ ScanPoint ForwardCursor::step_slow(std::string_view text, ScanPoint at, uint32_t
   return at;
 }
 
+void PositionCursor::enter_line(uint32_t line, uint32_t text_size) {
+  const uint32_t start = lines_.line_start(line);
+  at_ = ScanPoint{start, line, start, 0};
+  line_next_ = line + 1 < lines_.line_count() ? lines_.line_start(line + 1) : text_size + 1;
+  ascii_end_ = lines_.line_is_ascii(line) ? line_next_ : start;
+}
+
 void PositionCursor::seek_line(uint32_t offset, uint32_t text_size) {
   const uint32_t count = lines_.line_count();
   // The line is the last one that starts at or before `offset`: found in [lo, hi), where line `lo`
@@ -296,18 +303,20 @@ void PositionCursor::seek_line(uint32_t offset, uint32_t text_size) {
     else
       hi = mid;
   }
-  uint32_t line = static_cast<uint32_t>(lo);
-  uint32_t start = lines_.line_start(line);
-  at_ = ScanPoint{start, line, start, 0};
-  line_next_ = line + 1 < count ? lines_.line_start(line + 1) : text_size + 1;
-  ascii_end_ = lines_.line_is_ascii(line) ? line_next_ : start;
+  enter_line(static_cast<uint32_t>(lo), text_size);
 }
 
 LineColumn PositionCursor::locate_slow(std::string_view text, uint32_t offset) {
   const uint32_t n = static_cast<uint32_t>(text.size());
   if (offset > n) offset = n;
   if (offset < at_.line_start || offset >= line_next_) {
-    seek_line(offset, n);
+    // Mostly the next line: the one that starts at `line_next_` (which is not the last).
+    const uint32_t next = at_.line + 1;
+    if (line_next_ != 0 && offset >= line_next_ &&
+        (next + 1 >= lines_.line_count() || offset < lines_.line_start(next + 1)))
+      enter_line(next, n);
+    else
+      seek_line(offset, n);
     if (offset - at_.line_start < ascii_end_ - at_.line_start) return LineColumn{at_.line, offset - at_.line_start};
   } else if (offset < at_.pos) {
     at_ = ScanPoint{at_.line_start, at_.line, at_.line_start, 0};  // back on a line that is not ASCII: from its start

@@ -127,6 +127,8 @@ class PositionCursor {
   LineColumn locate_slow(std::string_view text, uint32_t offset);
   // Moves the cursor to the start of the line that `offset` falls on.
   void seek_line(uint32_t offset, uint32_t text_size);
+  // Moves the cursor to the start of line `line`.
+  void enter_line(uint32_t line, uint32_t text_size);
 
   const LineTable& lines_;
   ScanPoint at_;
