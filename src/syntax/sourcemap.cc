@@ -36,9 +36,12 @@ constexpr ShortVlqs kShortVlqs;
 // Writes the VLQ of `value` at `p` (room for 7 digits) and returns the end.
 inline char* write_vlq(char* p, int64_t value) {
   if (value >= -ShortVlqs::kBound && value < ShortVlqs::kBound) {
-    const char* d = kShortVlqs.e[value + ShortVlqs::kBound];
-    std::memcpy(p, d, 2);
-    return p + d[3];
+    // The whole entry in one store: its last two bytes land past the digits, where the next
+    // ones go (room for 7 covers them).
+    uint32_t entry;
+    std::memcpy(&entry, kShortVlqs.e[value + ShortVlqs::kBound], 4);
+    std::memcpy(p, &entry, 4);
+    return p + (entry >> 24);
   }
   uint64_t v = value < 0 ? ((static_cast<uint64_t>(-(value + 1)) + 1) << 1) | 1 : static_cast<uint64_t>(value) << 1;
   do {
