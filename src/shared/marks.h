@@ -26,7 +26,13 @@ class MarkIndex {
 
   // True when nothing at or below `node` needs the pass.
   bool unmarked(const syntax::Node* node) {
-    if (!known_ || (node->flags & syntax::kFlagGenerated) || decorated_binding(node)) return false;
+    if (!known_ || (node->flags & syntax::kFlagGenerated)) return false;
+    return no_mark_in(node) && !decorated_binding(node);
+  }
+
+ private:
+  // No mark in the node's span (the cursor moves to the first mark at or after its start).
+  bool no_mark_in(const syntax::Node* node) {
     const uint32_t start = node->start;
     if (cursor_ > 0 && marks_[cursor_ - 1] >= start) cursor_ = static_cast<uint32_t>(std::lower_bound(marks_, marks_ + cursor_, start) - marks_);
     for (int steps = 0; cursor_ < count_ && marks_[cursor_] < start; ++cursor_) {
@@ -38,7 +44,6 @@ class MarkIndex {
     return cursor_ == count_ || marks_[cursor_] >= node->end;
   }
 
- private:
   static bool decorated_binding(const syntax::Node* node) {
     using namespace syntax;
     switch (node->kind) {
