@@ -35,7 +35,7 @@ struct ElementLowering {
   NodeList setup;
 };
 
-class AstDomTransform : public shared::JsxTraversal<AstDomTransform>, private shared::StaticValueTable::Pending {
+class AstDomTransform final : public shared::JsxTraversal<AstDomTransform>, private shared::StaticValueTable::Pending {
  public:
   // `config` and `source` are views that outlive the transform (config/renderer_config.h).
   AstDomTransform(const config::RendererConfig& config, std::string_view source, Arena& arena);

@@ -10,7 +10,13 @@ using namespace syntax;
 void NameList::grow() {
   slots_.assign(slots_.empty() ? 16 : slots_.size() * 2, 0);
   names_.reserve(slots_.size() / 2);
-  for (uint32_t i = 0; i < names_.size(); ++i) slots_[slot_of(names_[i])] = i + 1;
+  hashes_.reserve(slots_.size() / 2);
+  const size_t mask = slots_.size() - 1;
+  for (uint32_t i = 0; i < names_.size(); ++i) {
+    size_t at = hashes_[i] & mask;  // the names are unique: the first empty slot
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = i + 1;
+  }
 }
 
 void collect_binding_names(const Node* pattern, NameList& names) {

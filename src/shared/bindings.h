@@ -23,26 +23,32 @@ class NameList {
   // Appends `name` unless it is already listed.
   void push_unique(std::string_view name) {
     if ((names_.size() + 1) * 2 > slots_.size()) grow();
-    size_t at = slot_of(name);
+    const size_t hash = std::hash<std::string_view>{}(name);
+    size_t at = slot_of(name, hash);
     if (slots_[at] != 0) return;
     names_.push_back(name);
+    hashes_.push_back(hash);
     slots_[at] = static_cast<uint32_t>(names_.size());
   }
-  bool contains(std::string_view name) const { return !slots_.empty() && slots_[slot_of(name)] != 0; }
+  bool contains(std::string_view name) const {
+    return !slots_.empty() && slots_[slot_of(name, std::hash<std::string_view>{}(name))] != 0;
+  }
   const std::vector<std::string_view>& names() const { return names_; }
 
  private:
-  // The slot holding `name`, or the empty slot where it would go.
-  size_t slot_of(std::string_view name) const {
+  // The slot holding `name` (whose hash is `hash`), or the empty slot where it would go.
+  size_t slot_of(std::string_view name, size_t hash) const {
     const size_t mask = slots_.size() - 1;
-    size_t at = std::hash<std::string_view>{}(name) & mask;
+    size_t at = hash & mask;
     while (slots_[at] != 0 && names_[slots_[at] - 1] != name) at = (at + 1) & mask;
     return at;
   }
-  // Doubles the index (a power of two, at most half full) and makes room in the list to match.
+  // Doubles the index (a power of two, at most half full) and makes room in the list to match;
+  // the names' hashes are kept, not computed again.
   void grow();
 
   std::vector<std::string_view> names_;
+  std::vector<size_t> hashes_;   // of each name in `names_`
   std::vector<uint32_t> slots_;  // index into `names_` + 1; 0 is empty
 };
 
