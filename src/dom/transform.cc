@@ -23,7 +23,7 @@ AstDomTransform::AstDomTransform(const config::RendererConfig& config, std::stri
       config_(config),
       static_markers_(source, config_.static_marker) {
   unwalked_.reserve(arena_, 16);  // a small file's skipped subtrees, without growing from empty
-  bindings_.static_values.set_pending(this);
+  bindings_.static_values.set_pending([](void* self) { static_cast<AstDomTransform*>(self)->bindings(); }, this);
 }
 
 // The slot of a candidate for statement-level lowering: the initializer of a one-declarator

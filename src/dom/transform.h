@@ -35,7 +35,7 @@ struct ElementLowering {
   NodeList setup;
 };
 
-class AstDomTransform final : public shared::JsxTraversal<AstDomTransform>, private shared::StaticValueTable::Pending {
+class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
  public:
   // `config` and `source` are views that outlive the transform (config/renderer_config.h).
   AstDomTransform(const config::RendererConfig& config, std::string_view source, Arena& arena);
@@ -133,7 +133,6 @@ class AstDomTransform final : public shared::JsxTraversal<AstDomTransform>, priv
   Node* lower_class_field_element(Span span, Node* value);
   // The bindings with every declaration put off so far recorded.
   const shared::StaticBindings& bindings();
-  void record_pending() override { bindings(); }
 
   // What is still to be recorded of a node: the statements below it (a subtree the traversal left
   // alone), what it declares itself (a statement of a list), or both.

@@ -94,18 +94,15 @@ std::string static_value_text(const StaticValue& value);
 class StaticValueTable {
  public:
   // What records values the table does not hold yet (declarations the lowering put off reading):
-  // asked to record them before every lookup.
-  class Pending {
-   public:
-    virtual void record_pending() = 0;
-
-   protected:
-    ~Pending() = default;
-  };
-  void set_pending(Pending* pending) { pending_ = pending; }
+  // called with `owner` before every lookup.
+  using Pending = void (*)(void* owner);
+  void set_pending(Pending pending, void* owner) {
+    pending_ = pending;
+    pending_owner_ = owner;
+  }
 
   const StaticValue* find(std::string_view name) const {
-    if (pending_) pending_->record_pending();
+    if (pending_) pending_(pending_owner_);
     auto it = values_.find(name);
     return it == values_.end() ? nullptr : &it->second;
   }
@@ -121,7 +118,8 @@ class StaticValueTable {
 
  private:
   std::unordered_map<std::string_view, StaticValue> values_;
-  Pending* pending_ = nullptr;
+  Pending pending_ = nullptr;
+  void* pending_owner_ = nullptr;
 };
 
 std::optional<StaticValue> static_expression(const syntax::Node* expression, const StaticValueTable& bindings);
