@@ -191,7 +191,7 @@ void scan_to(std::string_view text, ScanPoint& at, uint32_t to) {
         uint64_t feeds = line_feed_mask16(s + i) | static_cast<uint64_t>(line_feed_mask16(s + i + 16)) << 16 |
                          static_cast<uint64_t>(line_feed_mask16(s + i + 32)) << 32 | static_cast<uint64_t>(line_feed_mask16(s + i + 48)) << 48;
         if (feeds) {
-          line += static_cast<uint32_t>(__builtin_popcountll(feeds));
+          line += count_few_bits(feeds);
           start = i + 64 - static_cast<uint32_t>(__builtin_clzll(feeds));
           column = i + 64 - start;
         } else {
@@ -208,7 +208,7 @@ void scan_to(std::string_view text, ScanPoint& at, uint32_t to) {
       uint32_t bulk = others ? static_cast<uint32_t>(__builtin_ctz(others)) : len;
       uint32_t feeds = line_feed_mask16(s + i) & ((1u << bulk) - 1);
       if (feeds) {
-        line += static_cast<uint32_t>(__builtin_popcount(feeds));
+        line += count_few_bits(feeds);
         start = i + 32 - static_cast<uint32_t>(__builtin_clz(feeds));
         column = i + bulk - start;
       } else {

@@ -99,6 +99,14 @@ class SourceMapBuilder {
   SegmentState state_;
 };
 
+// The number of bits set in `m`, which has few as a rule: one step per bit (the target may have
+// no population count instruction, and the library's is a call).
+inline uint32_t count_few_bits(uint64_t m) {
+  uint32_t n = 0;
+  for (; m; m &= m - 1) ++n;
+  return n;
+}
+
 // A scan's place in a text: byte `pos`, at UTF-16 column `column` of line `line`, which starts at
 // byte `line_start`.
 struct ScanPoint {
@@ -156,7 +164,7 @@ class ForwardCursor {
         return LineColumn{at.line, at.column};
       }
       if (!(carriage_return_or_non_ascii_mask16(p) & range)) {  // line feeds only
-        at.line += static_cast<uint32_t>(__builtin_popcount(stops));
+        at.line += count_few_bits(stops);
         at.line_start = at.pos + 32 - static_cast<uint32_t>(__builtin_clz(stops));
         at.column = offset - at.line_start;
         at.pos = offset;
