@@ -1,6 +1,8 @@
 #include "addon/results.h"
 
+#if defined(__unix__) || defined(__APPLE__)
 #include <dlfcn.h>
+#endif
 
 #include <memory>
 #include <string_view>
