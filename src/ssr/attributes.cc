@@ -329,12 +329,13 @@ Node* AstSsrTransform::runtime_option_text(const JSXElement* option) {
     if (!child->is<JSXText>() && !child->is<JSXExpressionContainer>()) return nullptr;
   const Span span = option->span();
   Node* text = shared::make_string_literal(arena_, span, "");
+  shared::JsxTextScratch text_scratch;  // for text that trimming or references change
   for (Node* child : option->children) {
     Node* part = nullptr;
     if (auto* jsx_text = child->as<JSXText>()) {
-      std::string value = shared::decode_html_entities(shared::trim_jsx_text(jsx_text->raw));
+      shared::TreeText value = shared::jsx_text_value(arena_, *jsx_text, text_scratch);
       if (value.empty()) continue;
-      part = shared::make_string_literal(arena_, child->span(), shared::TreeText(arena_, value));
+      part = shared::make_string_literal(arena_, child->span(), value);
     } else {
       auto* container = child->as<JSXExpressionContainer>();
       if (container->expression->is<JSXEmptyExpression>()) continue;

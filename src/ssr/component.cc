@@ -34,9 +34,10 @@ Node* items_value(Arena& arena, Span span, const NodeList& items, Node* none) {
 // JSX text among component and fragment children, as the other renderers give it: trimmed, with
 // its entities decoded, so that the same JSX shows the same text in every mode.
 Node* text_item(Arena& arena, const JSXText* text) {
-  std::string value = shared::decode_html_entities(shared::trim_jsx_text(text->raw));
+  shared::JsxTextScratch scratch;
+  shared::TreeText value = shared::jsx_text_value(arena, *text, scratch);
   if (value.empty()) return nullptr;
-  return shared::make_string_literal(arena, text->span(), shared::TreeText(arena, value));
+  return shared::make_string_literal(arena, text->span(), value);
 }
 
 }  // namespace
@@ -309,7 +310,7 @@ Expected<Node*> AstSsrTransform::hydratable_children(JSXElement* element, std::s
   bool empty = true;
   for (const Node* child : element->children) {
     if (auto* text = child->as<JSXText>())
-      empty = empty && shared::trim_jsx_text(text->raw).empty();
+      empty = empty && shared::jsx_text_is_blank(text->raw);
     else if (auto* container = child->as<JSXExpressionContainer>())
       empty = empty && container->expression->is<JSXEmptyExpression>();
     else

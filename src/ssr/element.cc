@@ -274,7 +274,7 @@ shared::Status AstSsrTransform::append_children(const NodeList& children, std::s
   // The content of script, style and the other raw-text elements is written as it is: the parser
   // decodes no reference there, and only the element's own end tag ends it.
   const bool raw = shared::raw_text_element(tag);
-  auto append_text = [&](const std::string& text, Span span) -> shared::Status {
+  auto append_text = [&](std::string_view text, Span span) -> shared::Status {
     if (!raw) {
       append_static_text(tmpl.current(), text);
       return shared::success();
@@ -289,10 +289,11 @@ shared::Status AstSsrTransform::append_children(const NodeList& children, std::s
     tmpl.append(text);
     return shared::success();
   };
+  shared::JsxTextScratch text_scratch;  // for text that trimming or references change
   for (Node* child : children) {
     switch (child->kind) {
       case NodeKind::JSXText:
-        if (shared::Status written = append_text(shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw)), child->span()); !written)
+        if (shared::Status written = append_text(shared::jsx_text_value(child->as<JSXText>()->raw, text_scratch), child->span()); !written)
           return written;
         break;
       case NodeKind::JSXExpressionContainer: {

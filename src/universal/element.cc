@@ -210,12 +210,13 @@ Node* AstUniversalTransform::reactive_child_value(Span span, Node* value) {
 // Text and static values become text nodes; a child element's whole setup comes before the
 // statement that attaches it; other values go to `insert`, as functions when they read state.
 shared::Status AstUniversalTransform::lower_children(const JSXElement* element, shared::TreeText parent, NodeList& setup) {
+  shared::JsxTextScratch text_scratch;  // for text that trimming or references change
   for (Node* child : element->children) {
     Span span = child->span();
     switch (child->kind) {
       case NodeKind::JSXText: {
-        std::string text = shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw));
-        if (!text.empty()) push_insert_node(span, parent, create_text_node(span, shared::TreeText(arena_, text)), setup);
+        shared::TreeText text = shared::jsx_text_value(arena_, *child->as<JSXText>(), text_scratch);
+        if (!text.empty()) push_insert_node(span, parent, create_text_node(span, text), setup);
         break;
       }
       case NodeKind::JSXExpressionContainer: {

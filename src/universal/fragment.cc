@@ -16,11 +16,12 @@ using namespace syntax;
 // some item came from something other than JSX text (a component's `children` then needs a getter).
 Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& children, bool& non_text, bool capture) {
   NodeList items;
+  shared::JsxTextScratch text_scratch;  // for text that trimming or references change
   for (Node* child : children) {
     switch (child->kind) {
       case NodeKind::JSXText: {
-        std::string text = shared::decode_html_entities(shared::trim_jsx_text(child->as<JSXText>()->raw));
-        if (!text.empty()) items.push_back(arena_, shared::make_string_literal(arena_, child->span(), shared::TreeText(arena_, text)));
+        shared::TreeText text = shared::jsx_text_value(arena_, *child->as<JSXText>(), text_scratch);
+        if (!text.empty()) items.push_back(arena_, shared::make_string_literal(arena_, child->span(), text));
         continue;
       }
       case NodeKind::JSXExpressionContainer: {
