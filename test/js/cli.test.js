@@ -265,22 +265,34 @@ test('writes: inputs, collisions, relative paths, links', async (t) => {
 });
 
 test('interrupted runs leave whole files: code before its map, no temporary files', async () => {
-  const files = {};
-  for (let i = 0; i < 1500; i++) files[`src/m${String(i).padStart(4, '0')}.jsx`] = Array.from({ length: 20 }, (_, j) => `export const C${j} = () => <div class="c${i}">{${j}}</div>;\n`).join('');
-  const dir = tempTree(files);
-  const child = spawn(process.execPath, [CLI, 'src', '-o', 'out', '--module-name', 'r', '--source-map'], { cwd: dir, env: ENV });
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  const makeTree = (count) => {
+    const files = {};
+    for (let i = 0; i < count; i++) files[`src/m${String(i).padStart(5, '0')}.jsx`] = Array.from({ length: 20 }, (_, j) => `export const C${j} = () => <div class="c${i}">{${j}}</div>;\n`).join('');
+    return { files, dir: tempTree(files) };
+  };
   // Interrupted as soon as the first output exists (or never, when the run ends first).
-  const poll = setInterval(() => {
-    if (fs.existsSync(path.join(dir, 'out')) && fs.readdirSync(path.join(dir, 'out')).some((f) => f.endsWith('.map'))) {
-      clearInterval(poll);
-      child.kill('SIGINT');
-    }
-  }, 1);
-  const status = await exited;
-  clearInterval(poll);
+  const interruptAtFirstMap = (dir) => {
+    const child = spawn(process.execPath, [CLI, 'src', '-o', 'out', '--module-name', 'r', '--source-map'], { cwd: dir, env: ENV });
+    const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+    const poll = setInterval(() => {
+      if (fs.existsSync(path.join(dir, 'out')) && fs.readdirSync(path.join(dir, 'out')).some((f) => f.endsWith('.map'))) {
+        clearInterval(poll);
+        child.kill('SIGINT');
+      }
+    }, 1);
+    return exited.finally(() => clearInterval(poll));
+  };
+  // A run that ends before the interrupt reaches it (a loaded machine delays the poll) shows
+  // nothing: it is tried again on a tree twice as large.
+  let count = 1500, files, dir, status;
+  for (;;) {
+    ({ files, dir } = makeTree(count));
+    status = await interruptAtFirstMap(dir);
+    if (status !== 0 || count >= 12000) break;
+    count *= 2;
+  }
   const written = fs.readdirSync(path.join(dir, 'out'));
-  assert.deepEqual(written.filter((f) => !/^m\d{4}\.js(\.map)?$/.test(f)), [], 'no temporary file is left');
+  assert.deepEqual(written.filter((f) => !/^m\d{5}\.js(\.map)?$/.test(f)), [], 'no temporary file is left');
   for (const f of written.filter((name) => name.endsWith('.js'))) {
     const source = files[`src/${f.replace(/\.js$/, '.jsx')}`];
     const expected = transform(source, { moduleName: 'r', filename: `src/${f}x`, sourceMap: true, typescript: 'strip' });
@@ -289,7 +301,7 @@ test('interrupted runs leave whole files: code before its map, no temporary file
   }
   // It stopped between two files, with the interrupt's status.
   assert.equal(status, 130);
-  assert.ok(written.length < 3000, String(written.length));
+  assert.ok(written.length < 2 * count, String(written.length));
 
   // Killed outright, a run leaves every output whole or absent (and at most a hidden temporary file).
   const killed = spawn(process.execPath, [CLI, 'src', '-o', 'out2', '--module-name', 'r'], { cwd: dir, env: ENV });
@@ -300,7 +312,7 @@ test('interrupted runs leave whole files: code before its map, no temporary file
   await gone;
   clearInterval(watch);
   const outputs = fs.readdirSync(path.join(dir, 'out2')).filter((f) => !/^\.jsxc-\d+-\d+\.tmp$/.test(f));
-  assert.ok(outputs.length < 1500, String(outputs.length));
+  assert.ok(outputs.length < count, String(outputs.length));
   for (const f of outputs) assert.equal(read(dir, `out2/${f}`), compiled(files[`src/${f}x`], `src/${f}x`), f);
 });
 
