@@ -5,6 +5,9 @@
 //
 //   node tools/compare-maps.js OLD.node NEW.node [INPUTS.jsonl]
 //
+// Both builds are called through this checkout's lib/api.js; a build from before a change to the
+// add-on's calling convention needs its own: OLD_API=path/to/old/lib/api.js (from `git archive`).
+//
 // Compiles, with a map, every file of the benchmark corpus (bench/transform), the conformance
 // corpora in every mode (as tools/output-hashes.js does) and the calls INPUTS holds (recorded with
 // `output-hashes.js record`), with both builds. Each pair must print the same code, and their maps
@@ -96,7 +99,8 @@ function main() {
     process.exit(2);
   }
   const api = require(path.join(root, 'lib', 'api.js'));
-  const before = api.bind(require(path.resolve(oldAddon))).transform;
+  const oldApi = process.env.OLD_API ? require(path.resolve(process.env.OLD_API)) : api;
+  const before = oldApi.bind(require(path.resolve(oldAddon))).transform;
   const after = api.bind(require(path.resolve(newAddon))).transform;
   const recorded = inputsFile
     ? fs.readFileSync(inputsFile, 'utf8').split('\n').filter(Boolean).map((line, i) => ({ label: `call ${i + 1}`, ...JSON.parse(line) }))
