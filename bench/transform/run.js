@@ -29,6 +29,8 @@ const CALLS = flag('--calls', 20000);
 // --batch: only the transformFiles table; --threads 1,2,4,8: its thread counts; --batch-maps: with maps.
 const BATCH_ONLY = args.includes('--batch');
 const BATCH_MAPS = args.includes('--batch-maps');
+// --copies N: the batch is the corpus N times over (a build of N x 473 files), each copy under its own names.
+const COPIES = flag('--copies', 1);
 const THREADS = (() => {
   const i = args.indexOf('--threads');
   return i >= 0 ? args[i + 1].split(',').map(Number) : [1, 2, 4, 8];
@@ -114,7 +116,11 @@ function timeCorpus(files, run, map) {
 // memory bandwidth limit) and the wall time would shrink with the thread count on idle cores;
 // when the wall time stops shrinking while they stay flat, the threads wait for cores.
 async function batchScaling(files, bytes) {
-  const inputs = files.map((f) => ({ code: f.code, filename: f.name }));
+  const inputs = [];
+  for (let copy = 0; copy < COPIES; copy++) {
+    for (const f of files) inputs.push({ code: f.code, filename: COPIES === 1 ? f.name : f.name.replace(/(\.[a-z]+)$/, `.${copy}$1`) });
+  }
+  bytes *= COPIES;
   const options = { moduleName: 'r-dom', sourceMap: BATCH_MAPS };
   const counts = THREADS;
   const keys = ['single', ...counts];
@@ -146,7 +152,7 @@ async function batchScaling(files, bytes) {
   const one = median(samples[counts[0]].ms);
   const os = require('node:os');
   console.log(
-    `\ntransformFiles, ${BATCH_MAPS ? 'with' : 'no'} maps (median of ${ROUNDS} rounds; ${os.availableParallelism()} cores here, load ${os.loadavg()[0].toFixed(1)})`,
+    `\ntransformFiles, ${BATCH_MAPS ? 'with' : 'no'} maps, ${inputs.length} files, ${(bytes / 1e6).toFixed(1)} MB (median of ${ROUNDS} rounds; ${os.availableParallelism()} cores here, load ${os.loadavg()[0].toFixed(1)})`,
   );
   for (const key of keys) {
     const { ms: times, cpu, faults, js } = samples[key];
@@ -157,7 +163,7 @@ async function batchScaling(files, bytes) {
     console.log(
       `  ${label}${ms.toFixed(1).padStart(8)} ms ${(bytes / 1e6 / (ms / 1e3)).toFixed(1).padStart(7)} MB/s  ${speedup}  ` +
         `CPU ${cpuMs.toFixed(1).padStart(6)} ms ${(bytes / 1e6 / (cpuMs / 1e3)).toFixed(1).padStart(6)} MB/CPU-s  ` +
-        `JS thread ${median(js).toFixed(1).padStart(5)} ms  ${(median(faults) / files.length).toFixed(2)} faults/file`,
+        `JS thread ${median(js).toFixed(1).padStart(5)} ms  ${(median(faults) / inputs.length).toFixed(2)} faults/file`,
     );
   }
 }
