@@ -36,6 +36,9 @@ void Batch::wait_published(size_t job) {
   waiting_.fetch_sub(1, std::memory_order_relaxed);
 }
 
+// Keeps `block` in the pool for the next batch (defined with the pool, below).
+void give_back_block(SourceBlock block);
+
 void Batch::run() {
   config::TransformOptions options = options_;
   for (size_t k; (k = next_.fetch_add(1, std::memory_order_relaxed)) < jobs_.size();) {
@@ -45,6 +48,10 @@ void Batch::run() {
       options.filename = std::move(job.filename);
       job.outcome.emplace(jsxc::transform(thread_utf8(job.source, job.units), options));
     }
+    // Once every job is done no thread reads the sources again: the block goes back to the pool
+    // before the last job is reported, so that a batch the caller starts on that report finds it
+    // there (the batch itself may live on a while, until the add-on lets go of it).
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == jobs_.size()) give_back_block(std::move(block_));
     finished(k);
   }
   trim_thread_utf8();
@@ -183,6 +190,8 @@ class Pool {
   std::mutex spare_mutex_;
   SourceBlock spare_;
 };
+
+void give_back_block(SourceBlock block) { Pool::get().give_back(std::move(block)); }
 
 bool start_batch(const std::shared_ptr<Batch>& batch, uint32_t threads) { return Pool::get().start(batch, threads); }
 

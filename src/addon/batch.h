@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addon/napi_values.h"
@@ -44,6 +45,16 @@ struct BatchJob {
 struct SourceBlock {
   std::unique_ptr<char16_t[]> units;
   size_t capacity = 0;
+
+  SourceBlock() = default;
+  // A block moved from is empty, its capacity too: the pool compares capacities to pick the
+  // block it keeps.
+  SourceBlock(SourceBlock&& other) noexcept : units(std::move(other.units)), capacity(std::exchange(other.capacity, 0)) {}
+  SourceBlock& operator=(SourceBlock&& other) noexcept {
+    units = std::move(other.units);
+    capacity = std::exchange(other.capacity, 0);
+    return *this;
+  }
 };
 
 // The jobs of one batch, handed out in their order (the add-on puts the larger sources first, so
@@ -88,6 +99,7 @@ class Batch {
   SourceBlock block_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> published_{0};
+  std::atomic<size_t> done_{0};  // jobs compiled or skipped
   std::atomic<bool> stopped_{false};
   std::atomic<uint32_t> waiting_{0};  // threads waiting for a source: publish wakes them only then
   std::mutex publish_mutex_;
