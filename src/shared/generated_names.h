@@ -24,12 +24,9 @@
 
 namespace jsxc::shared {
 
-// Whether `source` may hold an identifier that starts with "_" and holds a "$" (also written with
-// an escape such as `\u0024`): only then can a generated name clash with one of the program's.
-bool may_use_generated_names(std::string_view source);
-
 // Renames the generated names of the lowered `program` that equal a name of the program. False
-// when the tree is too deep to walk (nothing is renamed then).
+// when the tree is too deep to walk (nothing is renamed then). Only a program with a name that
+// starts with "_" and holds a "$" can have one (the parse reports whether it does).
 bool rename_clashing_generated_names(syntax::Arena& arena, syntax::Program& program, std::string_view source);
 
 }  // namespace jsxc::shared

@@ -1,5 +1,4 @@
-// Generated names that the program uses too: which sources can hold one at all, and how the
-// output renames the generated side in each mode while the program's names and what the runtime
+// Generated names that the program uses too: how the output renames the generated side in each mode while the program's names and what the runtime
 // sees stay as written.
 #include "shared/generated_names.h"
 
@@ -12,37 +11,6 @@
 namespace {
 
 using jsxc::config::TransformOptions;
-
-TEST(GeneratedNames, SourcesThatMayHoldOne) {
-  struct Case {
-    const char* source;
-    bool may;
-  };
-  const Case cases[] = {
-      {"const a = <div class={`x${y}`}/>;", false},  // template literals, `$` alone, `$$` names
-      {"$(\"a\"); const $$x = 1; const a$ = 2; f(a_$b);", false},
-      {"const _el$ = 1;", true},
-      {"let _$insert;", true},
-      {"x._self$2;", true},  // over-approximated: a property is no binding, but costs only a walk
-      {"const _\\u0065l$ = 1;", true},
-      {"const _el\\u0024 = 1;", true},
-      {"const _el\\u{24} = 1;", true},
-      {"const _el\\u{000024} = 1;", true},
-      {"const s = \"\\u00a0\", t = \"\\u{1F600}\";", false},
-      {"const s = \"\\u002\";", false},
-      {"_", false},
-      {"_$", true},
-      {"", false},
-      // A "$" far into a name, several in one, and names on both sides of one.
-      {"x = _aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa$;", true},
-      {"x = a$b$c$ + _ + $ + b_$;", false},
-      {"x = $a$_$b;", false},
-      {"x = 1;_$", true},
-      {"$_$ + _x$y$", true},
-      {"\\ x = _$;", true},
-  };
-  for (const Case& c : cases) EXPECT_EQ(jsxc::shared::may_use_generated_names(c.source), c.may) << c.source;
-}
 
 std::string compile(std::string_view source, const char* generate) {
   TransformOptions options;

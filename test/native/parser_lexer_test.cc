@@ -194,6 +194,20 @@ TEST(ParserLexer, ProgramWideFlags) {
       {"const s = '_el$', t = `_$${x}`; // _$y", false, false},
       {"const $_ = 1, a_$ = 2, $$_ = 3, _ = 4, __ = 5;", false, false},
       {"class A { #_$x = 1; }", false, true},
+      {"$(\"a\"); const $$x = 1; const a$ = 2; f(a_$b);", false, false},
+      {"let _$insert;", false, true},
+      {"const _el\\u{24} = 1;", false, true},
+      {"const _el\\u{000024} = 1;", false, true},
+      {"const s = \"\\u00a0\", t = \"\\u{1F600}\";", false, false},
+      {"", false, false},
+      {"_", false, false},
+      {"_$", false, true},
+      {"x = 1;_$", false, true},  // at the end of the input
+      // A "$" far into a name (past a sixteen-byte block), several in one, names on both sides of one.
+      {"x = _aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa$;", false, true},
+      {"x = a$b$c$ + _ + $ + b_$;", false, false},
+      {"x = $a$_$b;", false, false},
+      {"$_$ + _x$y$", false, true},
   };
   for (const FlagCase& c : cases) {
     SCOPED_TRACE(c.source);
