@@ -47,6 +47,7 @@ void Batch::run() {
     if (!stopped()) {
       options.filename = std::move(job.filename);
       job.outcome.emplace(jsxc::transform(thread_utf8(job.source, job.units), options));
+      if (*job.outcome) job.ascii_code = ascii_prefix((*job.outcome)->code) == (*job.outcome)->code.size();
     }
     // Once every job is done no thread reads the sources again: the block goes back to the pool
     // before the last job is reported, so that a batch the caller starts on that report finds it

@@ -39,6 +39,9 @@ struct BatchJob {
   size_t units = 0;
   std::optional<std::string> filename;
   std::optional<Result<config::TransformResult>> outcome;  // set when the job was compiled
+  // The outcome's code is ASCII: looked at on the thread that compiled it, so that the JavaScript
+  // thread, which makes every result's string in turn, need not.
+  bool ascii_code = false;
 };
 
 // Room for the UTF-16 units of a batch's sources, one allocation for all of them.

@@ -17,8 +17,8 @@ namespace {
 // UTF-16 here (the engine's own UTF-8 decoder reads it twice, a character at a time) and made
 // from that; text that is not well-formed UTF-8, which the compiler never prints, is left to the
 // engine, which puts U+FFFD where it is broken.
-std::optional<ErrorRecord> make_string(napi_env env, std::string_view text, napi_value& value) {
-  if (ascii_prefix(text) == text.size()) return check(env, napi_create_string_latin1(env, text.data(), text.size(), &value));
+std::optional<ErrorRecord> make_string(napi_env env, std::string_view text, napi_value& value, bool ascii = false) {
+  if (ascii || ascii_prefix(text) == text.size()) return check(env, napi_create_string_latin1(env, text.data(), text.size(), &value));
   std::unique_ptr<char16_t[]> units(new char16_t[text.size()]);
   size_t size = utf8_to_utf16(text, units.get());
   if (size == kNotUtf8) return check(env, napi_create_string_utf8(env, text.data(), text.size(), &value));
@@ -85,15 +85,16 @@ bool make_external(napi_env env, std::unique_ptr<ExternalText>& text, size_t uni
 }
 
 // `text` as a string; a large one is given to the engine when it can take it.
-std::optional<ErrorRecord> make_owned_string(napi_env env, std::string&& text, napi_value& value) {
+// `ascii`: the text is known to be ASCII, and is not scanned again.
+std::optional<ErrorRecord> make_owned_string(napi_env env, std::string&& text, napi_value& value, bool ascii) {
   const ExternalApi& api = external_api();
-  if (text.size() < kExternalBytes || !api.latin1 || !api.utf16) return make_string(env, text, value);
+  if (text.size() < kExternalBytes || !api.latin1 || !api.utf16) return make_string(env, text, value, ascii);
   auto owned = std::make_unique<ExternalText>();
-  if (ascii_prefix(text) == text.size()) {
+  if (ascii || ascii_prefix(text) == text.size()) {
     owned->bytes = std::move(text);
     owned->size = static_cast<int64_t>(owned->bytes.capacity());
     if (make_external(env, owned, 0, value)) return std::nullopt;
-    return make_string(env, owned->bytes, value);
+    return make_string(env, owned->bytes, value, true);
   }
   owned->units.reset(new char16_t[text.size()]);
   size_t units = utf8_to_utf16(text, owned->units.get());
@@ -156,9 +157,10 @@ void throw_failure(napi_env env, const ErrorRecord& failure) {
   napi_throw(env, error);
 }
 
-std::optional<ErrorRecord> make_result_strings(napi_env env, config::TransformResult&& result, napi_value& code, napi_value& map) {
-  if (auto failure = make_owned_string(env, std::move(result.code), code)) return failure;
-  if (result.map) return make_owned_string(env, std::move(*result.map), map);
+std::optional<ErrorRecord> make_result_strings(napi_env env, config::TransformResult&& result, napi_value& code, napi_value& map,
+                                               bool ascii_code) {
+  if (auto failure = make_owned_string(env, std::move(result.code), code, ascii_code)) return failure;
+  if (result.map) return make_owned_string(env, std::move(*result.map), map, false);
   return std::nullopt;
 }
 

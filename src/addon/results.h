@@ -11,7 +11,9 @@
 namespace jsxc::addon {
 
 // The strings of `result`: `code`, and `map` when a map was made (left as it is otherwise).
-std::optional<ErrorRecord> make_result_strings(napi_env env, config::TransformResult&& result, napi_value& code, napi_value& map);
+// `ascii_code`: the code is known to be ASCII (a pool thread looked), and is not scanned here.
+std::optional<ErrorRecord> make_result_strings(napi_env env, config::TransformResult&& result, napi_value& code, napi_value& map,
+                                               bool ascii_code = false);
 
 // The code as a string, or [code, map] when a map was made: lib/api.js makes the result object,
 // `{ code }` or `{ code, map }`, which the engine builds with one fixed shape far faster than

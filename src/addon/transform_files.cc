@@ -98,7 +98,7 @@ void FilesCall::deliver(napi_env env, napi_value receive) {
       // place, code (or the Error), map (or undefined)
       napi_value at = nullptr, code = nullptr, map = undefined;
       std::optional<ErrorRecord> failure = check(env, napi_create_uint32(env, place[k], &at));
-      if (!failure) failure = *job.outcome ? make_result_strings(env, std::move(**job.outcome), code, map) : make_error(env, job.outcome->error(), code);
+      if (!failure) failure = *job.outcome ? make_result_strings(env, std::move(**job.outcome), code, map, job.ascii_code) : make_error(env, job.outcome->error(), code);
       // A result that cannot be made (a string beyond the engine's limit, say) rejects the batch.
       if (failure) reject(*failure);
       else values_.insert(values_.end(), {at, code, map});
