@@ -129,6 +129,42 @@ test('bad options or files reject the promise with the error a single call throw
   assert.deepEqual(await transformFiles([], { moduleName: 'r' }), []);
 });
 
+test('a batch started as the one before it settles compiles its own sources', async () => {
+  // The pool keeps a batch's block of sources for the next one: each round is another selection of
+  // files (the add-on orders a batch by size, so another order alone would give the same block),
+  // and starts the moment the round before it resolves.
+  const files = jsxFiles().slice(0, 400);
+  const options = { moduleName: 'r-dom' };
+  const expected = new Map(files.map((f) => [f.filename, single(f.code, { ...options, filename: f.filename })]));
+  const rounds = [
+    files,
+    files.filter((_, i) => i % 2 === 1),
+    files.filter((_, i) => i % 3 === 0),
+    files.slice(100),
+    files.filter((_, i) => i % 2 === 0),
+  ];
+  const check = (round, got, what) => {
+    assert.equal(got.length, round.length);
+    for (let i = 0; i < round.length; i++) assert.deepEqual(outcome(got[i]), expected.get(round[i].filename), `${round[i].filename} (${what})`);
+  };
+  for (const threads of [8, 1, 3]) {
+    for (const round of rounds) check(round, await transformFiles(round, { ...options, threads }), `threads ${threads}`);
+  }
+  // A batch that starts while another is still compiling (about halfway through), on a block of
+  // its own.
+  for (let r = 0; r + 1 < rounds.length; r++) {
+    const started = performance.now();
+    check(rounds[r], await transformFiles(rounds[r], { ...options, threads: 1 }), 'one thread');
+    const alone = performance.now() - started;
+    const first = transformFiles(rounds[r], { ...options, threads: 1 });
+    await new Promise((resolve) => setTimeout(resolve, alone / 2));
+    const second = transformFiles(rounds[r + 1], { ...options, threads: 2 });
+    const [a, b] = await Promise.all([first, second]);
+    check(rounds[r], a, 'the first of two');
+    check(rounds[r + 1], b, 'the second of two');
+  }
+});
+
 test('the batch runs off the JavaScript thread', async () => {
   const big = 'export const views = [\n' + '  <section class="s"><h1>{title()}</h1><p>{body()}</p></section>,\n'.repeat(20000) + '];\n';
   let ticks = 0;
