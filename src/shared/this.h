@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "shared/ast.h"
+#include "syntax/ast/copy_fields.h"
 #include "syntax/ast/visitor.h"
 
 namespace jsxc::shared {
@@ -157,128 +158,28 @@ class ThisReplacingCopy {
   }
 
  private:
-  void copy_list(NodeList& list) {
+  // The walked children of a copied node through `copy`, its other children cloned.
+  struct Children {
+    ThisReplacingCopy& self;
+    void field(Node*& slot) { slot = self.copy(slot); }
+    void field_list(NodeList& list) { self.copy_list(list, [this](Node* item) { return self.copy(item); }); }
+    void internal(Node*& slot) { slot = syntax::clone_tree(self.arena_, slot); }
+    void internal_list(NodeList& list) {
+      self.copy_list(list, [this](Node* item) { return syntax::clone_tree(self.arena_, item); });
+    }
+  };
+
+  template <class Copy>
+  void copy_list(NodeList& list, Copy copy_item) {
     NodeList out;
     out.reserve(arena_, list.size());
-    for (Node* item : list) out.push_back(arena_, copy(item));
-    list = out;
-  }
-  void clone_list(NodeList& list) {
-    NodeList out;
-    out.reserve(arena_, list.size());
-    for (Node* item : list) out.push_back(arena_, syntax::clone_tree(arena_, item));
+    for (Node* item : list) out.push_back(arena_, copy_item(item));
     list = out;
   }
 
-  // The node copied, its walked children through `copy`, its other children cloned.
   Node* copy_fields(const Node* node) {
-    using namespace syntax;
-    switch (node->kind) {
-#define JSXC_COPY_Node(x) x = copy(x);
-#define JSXC_COPY_Opt(x) x = copy(x);
-#define JSXC_COPY_List(x) copy_list(x);
-#define JSXC_COPY_Stmts(x) copy_list(x);
-#define JSXC_COPY_Members(x) copy_list(x);
-#define JSXC_CLONE_Node(x) x = clone_tree(arena_, x);
-#define JSXC_CLONE_Opt(x) x = clone_tree(arena_, x);
-#define JSXC_CLONE_List(x) clone_list(x);
-#define JSXC_CLONE_Stmts(x) clone_list(x);
-#define JSXC_CLONE_Members(x) clone_list(x);
-#define JSXC_KEEP(x)
-#define JSXC_COPY_Str JSXC_KEEP
-#define JSXC_COPY_OptStr JSXC_KEEP
-#define JSXC_COPY_Bool JSXC_KEEP
-#define JSXC_COPY_Num JSXC_KEEP
-#define JSXC_COPY_Null JSXC_KEEP
-#define JSXC_COPY_Regex JSXC_KEEP
-#define JSXC_COPY_TplValue JSXC_KEEP
-#define JSXC_COPY_Op JSXC_KEEP
-#define JSXC_COPY_VarKind JSXC_KEEP
-#define JSXC_COPY_PropKind JSXC_KEEP
-#define JSXC_COPY_MethodKind JSXC_KEEP
-#define JSXC_COPY_Access JSXC_KEEP
-#define JSXC_COPY_ValueKind JSXC_KEEP
-#define JSXC_COPY_SourceKind JSXC_KEEP
-#define JSXC_COPY_ModuleDeclKind JSXC_KEEP
-#define JSXC_COPY_TypeOp JSXC_KEEP
-#define JSXC_COPY_MappedMod JSXC_KEEP
-#define JSXC_CLONE_Str JSXC_KEEP
-#define JSXC_CLONE_OptStr JSXC_KEEP
-#define JSXC_CLONE_Bool JSXC_KEEP
-#define JSXC_CLONE_Num JSXC_KEEP
-#define JSXC_CLONE_Null JSXC_KEEP
-#define JSXC_CLONE_Regex JSXC_KEEP
-#define JSXC_CLONE_TplValue JSXC_KEEP
-#define JSXC_CLONE_Op JSXC_KEEP
-#define JSXC_CLONE_VarKind JSXC_KEEP
-#define JSXC_CLONE_PropKind JSXC_KEEP
-#define JSXC_CLONE_MethodKind JSXC_KEEP
-#define JSXC_CLONE_Access JSXC_KEEP
-#define JSXC_CLONE_ValueKind JSXC_KEEP
-#define JSXC_CLONE_SourceKind JSXC_KEEP
-#define JSXC_CLONE_ModuleDeclKind JSXC_KEEP
-#define JSXC_CLONE_TypeOp JSXC_KEEP
-#define JSXC_CLONE_MappedMod JSXC_KEEP
-#define NODE(K, T, C)                                    \
-  case NodeKind::K: {                                    \
-    auto* n = arena_.make<K>(*static_cast<const K*>(node));
-#define FIELD(T, N, J) JSXC_COPY_##T(n->N)
-#define INTERNAL(T, N) JSXC_CLONE_##T(n->N)
-#define END(K) \
-  return n;    \
-  }
-#include "syntax/ast/nodes.def"
-#undef NODE
-#undef FIELD
-#undef INTERNAL
-#undef END
-#undef JSXC_KEEP
-#undef JSXC_COPY_Node
-#undef JSXC_COPY_Opt
-#undef JSXC_COPY_List
-#undef JSXC_COPY_Stmts
-#undef JSXC_COPY_Members
-#undef JSXC_CLONE_Node
-#undef JSXC_CLONE_Opt
-#undef JSXC_CLONE_List
-#undef JSXC_CLONE_Stmts
-#undef JSXC_CLONE_Members
-#undef JSXC_COPY_Str
-#undef JSXC_COPY_OptStr
-#undef JSXC_COPY_Bool
-#undef JSXC_COPY_Num
-#undef JSXC_COPY_Null
-#undef JSXC_COPY_Regex
-#undef JSXC_COPY_TplValue
-#undef JSXC_COPY_Op
-#undef JSXC_COPY_VarKind
-#undef JSXC_COPY_PropKind
-#undef JSXC_COPY_MethodKind
-#undef JSXC_COPY_Access
-#undef JSXC_COPY_ValueKind
-#undef JSXC_COPY_SourceKind
-#undef JSXC_COPY_ModuleDeclKind
-#undef JSXC_COPY_TypeOp
-#undef JSXC_COPY_MappedMod
-#undef JSXC_CLONE_Str
-#undef JSXC_CLONE_OptStr
-#undef JSXC_CLONE_Bool
-#undef JSXC_CLONE_Num
-#undef JSXC_CLONE_Null
-#undef JSXC_CLONE_Regex
-#undef JSXC_CLONE_TplValue
-#undef JSXC_CLONE_Op
-#undef JSXC_CLONE_VarKind
-#undef JSXC_CLONE_PropKind
-#undef JSXC_CLONE_MethodKind
-#undef JSXC_CLONE_Access
-#undef JSXC_CLONE_ValueKind
-#undef JSXC_CLONE_SourceKind
-#undef JSXC_CLONE_ModuleDeclKind
-#undef JSXC_CLONE_TypeOp
-#undef JSXC_CLONE_MappedMod
-    }
-    return nullptr;
+    Children children{*this};
+    return syntax::copy_node_fields(arena_, node, children);
   }
 
   Arena& arena_;
