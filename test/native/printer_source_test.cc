@@ -233,6 +233,11 @@ TEST(PrinterSource, TypeScript) {
   expect_printed("x / f<T>\n/ c", "x / (f<T>) / c;\n", SourceType::ts(), false);
   expect_printed("!f<T>\n/ x", "(!f<T>) / x;\n", SourceType::ts(), false);
   expect_printed("f<T>\n* x", "f<T> * x;\n", SourceType::ts());
+  // A ">" after "a << b": a later "> (" would take "<<b>...>" as type arguments of a call.
+  expect_printed("t<<i>bv>t<ton>/i", "(t << i) > bv > (t<ton>) / i;\n", SourceType::ts(), false);
+  expect_printed("t<<i>a|b>t<ton>/i", "(t << i) > a | b > (t<ton>) / i;\n", SourceType::ts(), false);
+  expect_printed("x>t<<i>bv>t<ton>/i", "(x > t << i) > bv > (t<ton>) / i;\n", SourceType::ts(), false);
+  expect_round_trip("(a << b) > c > d;\n(a << b + c) > d;\na << b >= c;\n", SourceType::ts());
   expect_printed("interface A<T> extends B, C<T> { a: T; m(): void; new (x: number): A<T>; (y): void }",
                  "interface A<T> extends B, C<T> {\n\ta: T;\n\tm(): void;\n\tnew (x: number): A<T>;\n\t(y): void;\n}\n",
                  SourceType::ts());

@@ -666,9 +666,16 @@ bool needs_parens_before(Op op, const Node* operand) {
 }
 
 // "(a < b) > c": written "a < b > (c)", the "<b>" would read as type arguments of a call.
+// "(a << b) > c": after "a << b > c", a later "> (" would take "<<b>c>" as type arguments (a
+// function type lacking its "(", an error, not comparisons). The "<<" that ends the left operand
+// is that operand or the right operand of a comparison: nothing else holds one without parentheses.
 bool comparison_reads_as_type_arguments(Op op, const Node* left) {
+  if (op != Op::Gt) return false;
   auto* b = left->as<BinaryExpression>();
-  return op == Op::Gt && b && b->operator_ == Op::Lt;
+  if (!b) return false;
+  if (b->operator_ == Op::Lt || b->operator_ == Op::Shl) return true;
+  auto* right = b->right->as<BinaryExpression>();
+  return right && right->operator_ == Op::Shl;
 }
 
 }  // namespace
