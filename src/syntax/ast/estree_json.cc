@@ -93,40 +93,60 @@ inline void write_special(const unsigned char*& p, const unsigned char* e, char*
   p += len;
 }
 
+// `out` at `size` bytes, the new ones not filled (this file is built as C++23 for
+// std::string::resize_and_overwrite): the escapers write every byte they keep.
+inline void resize_unfilled(std::string& out, size_t size) {
+#if defined(__cpp_lib_string_resize_and_overwrite)
+  out.resize_and_overwrite(size, [](char*, size_t n) { return n; });
+#else
+  out.resize(size);
+#endif
+}
+
 template <bool kAsciiOnly>
 void append_json_string_as(std::string& out, std::string_view s) {
   auto* p = reinterpret_cast<const unsigned char*>(s.data());
   auto* e = p + s.size();
-  // Written in place into `out`, grown ahead of the writes: one step writes at most 16 bytes (a
-  // block copied whole) or the plain bytes before a special one and 12 more, so room for 32 is
-  // checked once per step. Most text needs few escapes: a first guess of 1/16 more mostly holds.
+  // Written in place into `out`, grown ahead of the writes. A step of the block loop reads at most
+  // 4 bytes for each 12 it writes, or 1 for 6, and writes 16 past where it stands (a block copied
+  // whole, an escape's table entry): the steps run unchecked while the room left holds six times
+  // the bytes still to read, plus that. Most text needs few escapes: a first guess of 1/16 more
+  // mostly holds.
   constexpr size_t kStepRoom = 32;
   size_t base = out.size();
-  out.resize(base + s.size() + s.size() / 16 + 16 * kMaxEscape + 2 * kStepRoom);
+  resize_unfilled(out, base + s.size() + s.size() / 16 + 16 * kMaxEscape + 2 * kStepRoom);
   char* w = out.data() + base;
-  char* limit = out.data() + out.size() - kStepRoom;
   // Room for `more` input bytes at the first guess and the tail at its worst, after what is written
   // (the string grows its capacity geometrically).
   auto grow = [&](size_t more) {
     size_t used = static_cast<size_t>(w - out.data());
-    out.resize(used + more + more / 16 + 16 * kMaxEscape + 2 * kStepRoom);
+    resize_unfilled(out, used + more + more / 16 + 16 * kMaxEscape + 2 * kStepRoom);
     w = out.data() + used;
-    limit = out.data() + out.size() - kStepRoom;
   };
   *w++ = '"';
   while (e - p >= 16) {
-    if (w > limit) grow(static_cast<size_t>(e - p));
-    uint32_t special = json_special_mask16(p);
-    std::memcpy(w, p, 16);  // the bytes before the first special one are what is written for them
-    if (!special) {
-      p += 16;
-      w += 16;
+    // The input bytes this run may read: at most 6 written for each, and 16 past the last.
+    size_t room = static_cast<size_t>(out.data() + out.size() - w);
+    size_t reads = room > kStepRoom + 6 * 16 ? (room - kStepRoom) / kMaxEscape : 0;
+    if (reads < 16) {
+      grow(static_cast<size_t>(e - p));
       continue;
     }
-    unsigned plain = static_cast<unsigned>(__builtin_ctz(special));
-    p += plain;
-    w += plain;
-    write_special<kAsciiOnly>(p, e, w);
+    const unsigned char* last = e - 16;  // the last place where a whole block is read
+    if (static_cast<size_t>(last - p) >= reads) last = p + reads - 16;
+    while (p <= last) {
+      uint32_t special = json_special_mask16(p);
+      std::memcpy(w, p, 16);  // the bytes before the first special one are what is written for them
+      if (!special) {
+        p += 16;
+        w += 16;
+        continue;
+      }
+      unsigned plain = static_cast<unsigned>(__builtin_ctz(special));
+      p += plain;
+      w += plain;
+      write_special<kAsciiOnly>(p, e, w);
+    }
   }
   // The last bytes: each one at most 6 written.
   if (static_cast<size_t>(out.data() + out.size() - w) < 16 * kMaxEscape + 8) grow(static_cast<size_t>(e - p));
@@ -140,7 +160,7 @@ void append_json_string_as(std::string& out, std::string_view s) {
     }
   }
   *w++ = '"';
-  out.resize(static_cast<size_t>(w - out.data()));
+  out.resize(static_cast<size_t>(w - out.data()));  // a cut: nothing is filled
 }
 
 }  // namespace
