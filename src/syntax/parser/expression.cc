@@ -219,7 +219,7 @@ Node* Parser::parse_assign_rest(bool no_in, CoverErrors* ce, uint32_t start, uin
       potential_arrow_at_ = start;
       potential_arrow_no_in_ = no_in;
     }
-    left = starts_leaf_operand() && depth_ < options_.max_nesting
+    left = depth_ < options_.max_nesting && starts_primary_operand()
                ? parse_leaf_or_conditional(start, pure, no_in, ce, nullptr, false)
                : parse_conditional(no_in, ce);
   }
@@ -271,32 +271,40 @@ Node* Parser::parse_conditional(bool no_in, CoverErrors* ce) {
   return parse_conditional_rest(expr, start, no_in, ce);
 }
 
-bool Parser::starts_leaf_operand() {
+bool Parser::starts_primary_operand() {
   switch (kind()) {
     case Tok::Identifier: {
       // "async" may start a function or an arrow, "await" an await expression.
       std::string_view name = tok().value;
       return name != "async" && name != "await";
     }
-    case Tok::String: case Tok::Number: case Tok::True: case Tok::False: case Tok::Null: case Tok::This:
+    case Tok::String: case Tok::Number: case Tok::BigInt: case Tok::True: case Tok::False: case Tok::Null:
+    case Tok::This: case Tok::LBrace: case Tok::LBracket: case Tok::LParen: case Tok::Function: case Tok::Class:
+    case Tok::NoSubstitutionTemplate: case Tok::TemplateHead: case Tok::Slash: case Tok::SlashAssign:
       return true;
+    case Tok::Lt:
+      // A JSX element, unless a TypeScript file reads a generic arrow here ("<T,>(x) => x").
+      return type_.jsx && (!ts() || !ts_tsx_generic_arrow_ahead());
     default:
       return false;
   }
 }
 
-// What parse_conditional gives, for an assignment expression that starts with a name or a literal:
-// when the token after it ends the expression ("f(a, 'b')", "[1]", "{x: y}", "a;"), the name or
-// literal itself, without the layers of operators that find nothing to take; else the same
-// layers, from the primary expression on. `operand` is that primary expression when the caller
-// parsed it already (with its subscripts when `chained`), else null.
+// What parse_conditional gives, for an assignment expression that starts with a primary expression
+// no prefix operator comes before (a name, a literal, an object, array, parenthesized expression,
+// arrow, function, class, template or JSX element): when the token after it ends the expression
+// ("f(a, {b})", "[1]", "{x: () => y}", "a;"), the primary expression itself, without the layers of
+// operators that find nothing to take; else the same layers, from the primary expression on.
+// `operand` is that primary expression when the caller parsed it already (with its subscripts
+// when `chained`), else null.
 Node* Parser::parse_leaf_or_conditional(uint32_t start, uint32_t pure, bool no_in, CoverErrors* ce, Node* operand,
                                         bool chained) {
   ++depth_;  // as parse_unary's guard counts it (the caller checked the bound)
   Node* expr = operand;
   if (!expr) {
     expr = parse_primary(ce);
-    if (expr && ends_assignment(kind()) && expr->kind != NodeKind::ArrowFunctionExpression) {
+    // (An arrow function takes no subscripts, and none of these tokens continues one.)
+    if (expr && ends_assignment(kind())) {
       --depth_;
       return expr;
     }
@@ -577,7 +585,8 @@ Node* Parser::parse_lhs(CoverErrors* ce) {
 }
 
 Node* Parser::parse_lhs_rest(Node* expr, uint32_t start, uint32_t pure, CoverErrors* ce) {
-  expr = parse_subscripts(expr, start, false, ce);
+  // A primary expression that no link follows is what parse_subscripts would give back.
+  if (failed_ || expr->kind == NodeKind::Super || may_continue_chain(kind())) expr = parse_subscripts(expr, start, false, ce);
   if (expr && ce && expr->kind == NodeKind::MemberExpression) {
     // "({a: (b()).c} = d)": a member expression is a valid target whatever it is made of.
     if (ce->paren_assign != kNoPos && ce->paren_assign >= expr->start) ce->paren_assign = kNoPos;

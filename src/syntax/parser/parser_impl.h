@@ -257,7 +257,9 @@ class Parser {
   Node* parse_postfix_rest(Node* expr, uint32_t start, int mode, CoverErrors* ce);
   Node* parse_exponent_rest(Node* expr, uint32_t start, int mode, bool saw_unary);
   Node* parse_lhs_rest(Node* expr, uint32_t start, uint32_t pure, CoverErrors* ce);
-  bool starts_leaf_operand();  // a name (not "async" or "await") or a literal
+  // A name (not "async" or "await"), a literal, or a primary expression that parse_unary would
+  // parse as parse_primary does (no prefix operator, "await", "new" or TypeScript "<T>").
+  bool starts_primary_operand();
   Node* parse_leaf_or_conditional(uint32_t start, uint32_t pure, bool no_in, CoverErrors* ce, Node* operand,
                                   bool chained);
   // A name that no rule restricts (so neither "async", "await" nor "yield") or a literal, or null
