@@ -233,11 +233,16 @@ TEST(PrinterSource, TypeScript) {
   expect_printed("x / f<T>\n/ c", "x / (f<T>) / c;\n", SourceType::ts(), false);
   expect_printed("!f<T>\n/ x", "(!f<T>) / x;\n", SourceType::ts(), false);
   expect_printed("f<T>\n* x", "f<T> * x;\n", SourceType::ts());
-  // A ">" after "a << b": a later "> (" would take "<<b>...>" as type arguments of a call.
+  // A "(" the printer adds after ">", ">>" or ">>>" must not close what reads as type arguments:
+  // "<<b>...>" after "a << b", or "<c<d>>" opened by a "<" before.
   expect_printed("t<<i>bv>t<ton>/i", "(t << i) > bv > (t<ton>) / i;\n", SourceType::ts(), false);
-  expect_printed("t<<i>a|b>t<ton>/i", "(t << i) > a | b > (t<ton>) / i;\n", SourceType::ts(), false);
+  expect_printed("t<<i>a|b>t<ton>/i", "(t << i) > a | (b > (t<ton>) / i);\n", SourceType::ts(), false);
   expect_printed("x>t<<i>bv>t<ton>/i", "(x > t << i) > bv > (t<ton>) / i;\n", SourceType::ts(), false);
-  expect_round_trip("(a << b) > c > d;\n(a << b + c) > d;\na << b >= c;\n", SourceType::ts());
+  expect_printed("a<c<c <bk|a>>t<ton>/i", "a < c < c < bk | (a >> (t<ton>) / i);\n", SourceType::ts(), false);
+  expect_printed("c<d<bk>>>t<ton>/i", "c < d < (bk >>> (t<ton>) / i);\n", SourceType::ts(), false);
+  expect_printed("a<<b>>t<ton>/i", "(a << b) >> (t<ton>) / i;\n", SourceType::ts(), false);
+  expect_printed("a>>t<ton>/i", "a >> (t<ton>) / i;\n", SourceType::ts(), false);
+  expect_round_trip("(a << b) > c > d;\n(a << b + c) > d;\na << b >= c;\na << b >> c;\nx < y >> (z);\n", SourceType::ts());
   expect_printed("interface A<T> extends B, C<T> { a: T; m(): void; new (x: number): A<T>; (y): void }",
                  "interface A<T> extends B, C<T> {\n\ta: T;\n\tm(): void;\n\tnew (x: number): A<T>;\n\t(y): void;\n}\n",
                  SourceType::ts());

@@ -678,7 +678,93 @@ bool comparison_reads_as_type_arguments(Op op, const Node* left) {
   return right && right->operator_ == Op::Shl;
 }
 
+// The operators whose ">" could close type arguments opened before them.
+bool closes_like_type_arguments(Op op) { return op == Op::Gt || op == Op::Shr || op == Op::UShr; }
+
 }  // namespace
+
+// True when `n`, printed at `level`, begins with a "(" that the printer adds (the source's own
+// parentheses are a ParenthesizedExpression). The walk follows the leftmost operand the way the
+// printing does; where it stops early the answer is "no".
+bool Printer::begins_with_added_paren(const Node* n, int level, uint8_t flags) const {
+  while (n) {
+    if (n->is<ParenthesizedExpression>()) return false;
+    if (needs_parens(n, level, flags)) return true;
+    if (is_binary(n)) {
+      const Node* left = binary_left(n);
+      Op op = binary_op(n);
+      if (needs_parens_before(op, left) || comparison_reads_as_type_arguments(op, left)) return true;
+      level = operand_level(op, left, true);
+      n = left;
+      continue;
+    }
+    if (is_chain_link(n)) {
+      do n = chain_inner(n);
+      while (is_chain_link(n));
+      if (n && (n->is<ChainExpression>() || n->is<TSInstantiationExpression>())) return true;
+      level = kPrecCall;
+      continue;
+    }
+    switch (n->kind) {
+      case NodeKind::ConditionalExpression:
+        n = static_cast<const ConditionalExpression*>(n)->test;
+        level = kPrecConditional + 1;
+        break;
+      case NodeKind::AssignmentExpression:
+        n = static_cast<const AssignmentExpression*>(n)->left;
+        level = kPrecCall;
+        break;
+      case NodeKind::SequenceExpression: {
+        auto* seq = static_cast<const SequenceExpression*>(n);
+        if (seq->expressions.empty()) return false;
+        n = seq->expressions[0];
+        level = kPrecAssign;
+        break;
+      }
+      case NodeKind::TSAsExpression:
+        n = static_cast<const TSAsExpression*>(n)->expression;
+        level = kPrecBinaryBase + op_precedence(Op::Lt);
+        break;
+      case NodeKind::TSSatisfiesExpression:
+        n = static_cast<const TSSatisfiesExpression*>(n)->expression;
+        level = kPrecBinaryBase + op_precedence(Op::Lt);
+        break;
+      case NodeKind::TSInstantiationExpression:
+        n = static_cast<const TSInstantiationExpression*>(n)->expression;
+        level = kPrecCall;
+        break;
+      case NodeKind::UpdateExpression:
+        if (static_cast<const UpdateExpression*>(n)->prefix) return false;
+        n = static_cast<const UpdateExpression*>(n)->argument;
+        level = kPrecCall;
+        break;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+// A "(" the printer adds right after ">", ">>" or ">>>" could close type arguments opened by a
+// "<" before it ("a < c < d >> (f<T>) / x" read as the call "c<d>>(...)"): such a link is printed
+// in parentheses of its own, "a < (c < d >> (f<T>) / x)" aside, "(d >> (f<T>) / x)", and a "<<"
+// that ends its left operand in parentheses too ("(a << b) >> (f<T>) / x").
+bool Printer::link_needs_own_parens(const Node* link, uint8_t flags) const {
+  Op op = binary_op(link);
+  if (!closes_like_type_arguments(op)) return false;
+  const Node* right = binary_right(link);
+  return begins_with_added_paren(right, operand_level(op, right, false), flags);
+}
+
+// Whether a "<" may be open before what is printed next: one is printed since the statement
+// began (looked for in the last 4 KiB; past that the answer is "yes").
+bool Printer::may_follow_open_angle() const {
+  std::string_view text = out_.view();
+  size_t from = stmt_start_ != kNoOffset && stmt_start_ <= text.size() ? stmt_start_ : 0;
+  constexpr size_t kLook = 4096;
+  if (text.size() - from > kLook) return true;
+  return text.find('<', from) != std::string_view::npos;
+}
 
 void Printer::print_binary_chain(const Node* n, uint8_t flags) {
   size_t mark = chain_.size();
@@ -687,14 +773,24 @@ void Printer::print_binary_chain(const Node* n, uint8_t flags) {
     const Node* top = chain_.back();
     const Node* left = binary_left(top);
     if (!is_binary(left) || needs_parens(left, operand_level(binary_op(top), left, true), flags) ||
-        comparison_reads_as_type_arguments(binary_op(top), left))
+        comparison_reads_as_type_arguments(binary_op(top), left) || shift_reads_as_type_arguments(top, left, flags))
       break;
     chain_.push_back(left);
   }
   const Node* innermost = chain_.back();
   const Node* first = binary_left(innermost);
   Op first_op = binary_op(innermost);
-  bool force = needs_parens_before(first_op, first) || comparison_reads_as_type_arguments(first_op, first);
+  // Links in parentheses of their own open them all before the first operand; they are needed
+  // only where a "<" may be open before the chain.
+  bool own_parens = false;
+  for (size_t i = chain_.size(); i-- > mark;) {
+    if (!link_needs_own_parens(chain_[i], flags)) continue;
+    own_parens = own_parens || may_follow_open_angle();
+    if (!own_parens) break;
+    emit('(');
+  }
+  bool force = needs_parens_before(first_op, first) || comparison_reads_as_type_arguments(first_op, first) ||
+               shift_reads_as_type_arguments(innermost, first, flags);
   print_expr(first, force ? kPrecForce : operand_level(first_op, first, true), flags);
   for (size_t i = chain_.size(); i-- > mark;) {
     const Node* link = chain_[i];
@@ -705,8 +801,18 @@ void Printer::print_binary_chain(const Node* n, uint8_t flags) {
     const Node* right = binary_right(link);
     bool followed = i > mark && needs_parens_before(binary_op(chain_[i - 1]), right);
     print_expr(right, followed ? kPrecForce : operand_level(op, right, false), flags);
+    if (own_parens && link_needs_own_parens(link, flags)) emit(')');
   }
   chain_.resize(mark);
+}
+
+// "a << b >> (c)": "<<b>>" would read as type arguments holding a function type that lacks
+// its "(": when the link's right operand begins with an added "(", the "<<" is parenthesized.
+bool Printer::shift_reads_as_type_arguments(const Node* link, const Node* left, uint8_t flags) const {
+  Op op = binary_op(link);
+  if (op != Op::Shr && op != Op::UShr) return false;
+  auto* b = left->as<BinaryExpression>();
+  return b && b->operator_ == Op::Shl && link_needs_own_parens(link, flags);
 }
 
 void Printer::print_assignment(const AssignmentExpression* n, uint8_t flags) {

@@ -299,6 +299,10 @@ class Printer {
   // ---- expressions (expressions.cc) ----
   int expression_precedence(const Node* n) const;
   bool needs_parens(const Node* n, int level, uint8_t flags) const;
+  bool begins_with_added_paren(const Node* n, int level, uint8_t flags) const;
+  bool link_needs_own_parens(const Node* link, uint8_t flags) const;
+  bool may_follow_open_angle() const;
+  bool shift_reads_as_type_arguments(const Node* link, const Node* left, uint8_t flags) const;
   void print_identifier(const Identifier* n);
   void print_string_literal(const StringLiteral* n);
   void print_numeric_literal(const NumericLiteral* n);
