@@ -76,360 +76,145 @@ void Printer::record_mapping(const Node* n) {
 // Every kind is listed here, with no `default:`, so that a kind added to nodes.def cannot be
 // forgotten (the build treats a missing case as an error). Modules, JSX and TypeScript kinds are
 // printed by their own files' print_*_part. The switch is written into print_compound as well,
-// which saves most expressions a call.
+// which saves most expressions a call. Every case is a single call of an out-of-line printer, so
+// that the switch itself keeps nothing across a call: print_node is a jump to the kind's printer,
+// and print_compound's frame holds only what it needs after the node is printed.
 inline void Printer::dispatch(const Node* node, int level, uint8_t flags) {
   switch (node->kind) {
-    case NodeKind::Program: {
-      auto* n = static_cast<const Program*>(node);
-      print_statement_list(n->body, true);
-      break;
-    }
+    case NodeKind::Program:
+      return print_statement_list(static_cast<const Program*>(node)->body, true);
     // ---- names and literals ----
     case NodeKind::Identifier:
-      print_identifier(static_cast<const Identifier*>(node));
-      break;
+      return print_identifier(static_cast<const Identifier*>(node));
     case NodeKind::PrivateIdentifier:
-      emit('#');
-      emit(static_cast<const PrivateIdentifier*>(node)->name);
-      break;
+      return print_private_name(static_cast<const PrivateIdentifier*>(node));
     case NodeKind::StringLiteral:
-      print_string_literal(static_cast<const StringLiteral*>(node));
-      break;
+      return print_string_literal(static_cast<const StringLiteral*>(node));
     case NodeKind::NumericLiteral:
-      print_numeric_literal(static_cast<const NumericLiteral*>(node));
-      break;
-    case NodeKind::BigIntLiteral: {
-      auto* n = static_cast<const BigIntLiteral*>(node);
-      if (!n->raw.empty()) {
-        emit(n->raw);
-      } else {
-        emit(n->bigint);
-        emit('n');
-      }
-      break;
-    }
+      return print_numeric_literal(static_cast<const NumericLiteral*>(node));
+    case NodeKind::BigIntLiteral:
+      return print_bigint(static_cast<const BigIntLiteral*>(node));
     case NodeKind::BooleanLiteral:
-      emit(static_cast<const BooleanLiteral*>(node)->value ? "true" : "false");
-      break;
+      return static_cast<const BooleanLiteral*>(node)->value ? emit_text("true") : emit_text("false");
     case NodeKind::NullLiteral:
-      emit("null");
-      break;
-    case NodeKind::RegExpLiteral: {
-      auto* n = static_cast<const RegExpLiteral*>(node);
-      emit('/');
-      emit(n->regex.pattern);
-      emit('/');
-      emit(n->regex.flags);
-      break;
-    }
+      return emit_text("null");
+    case NodeKind::RegExpLiteral:
+      return print_regexp(static_cast<const RegExpLiteral*>(node));
     // ---- expressions ----
     case NodeKind::ThisExpression:
-      emit("this");
-      break;
+      return emit_text("this");
     case NodeKind::Super:
-      emit("super");
-      break;
+      return emit_text("super");
     case NodeKind::ArrayExpression:
-      print_array(static_cast<const ArrayExpression*>(node)->elements, node);
-      break;
+      return print_array(static_cast<const ArrayExpression*>(node)->elements, node);
     case NodeKind::ObjectExpression:
-      print_object(static_cast<const ObjectExpression*>(node)->properties, node, false);
-      break;
+      return print_object(static_cast<const ObjectExpression*>(node)->properties, node, false);
     case NodeKind::Property:
-      print_property(static_cast<const Property*>(node), false);
-      break;
+      return print_property(static_cast<const Property*>(node), false);
     case NodeKind::FunctionExpression:
     case NodeKind::FunctionDeclaration:
     case NodeKind::TSDeclareFunction:
-      print_function(node);
-      break;
+      return print_function(node);
     case NodeKind::ArrowFunctionExpression:
-      print_arrow(static_cast<const ArrowFunctionExpression*>(node), flags);
-      break;
+      return print_arrow(static_cast<const ArrowFunctionExpression*>(node), flags);
     case NodeKind::ClassExpression:
     case NodeKind::ClassDeclaration:
-      print_class(node);
-      break;
+      return print_class(node);
     case NodeKind::TemplateLiteral:
-      print_template(static_cast<const TemplateLiteral*>(node));
-      break;
-    case NodeKind::TaggedTemplateExpression: {
-      auto* n = static_cast<const TaggedTemplateExpression*>(node);
-      // `(a?.b)\`x\``: a tag may not be an optional chain.
-      print_expr(n->tag, n->tag && n->tag->is<ChainExpression>() ? kPrecPrimary : kPrecCall, flags);
-      print_type_arguments(n->typeArguments);
-      print_expr(n->quasi, kPrecPrimary);
-      break;
-    }
+      return print_template(static_cast<const TemplateLiteral*>(node));
+    case NodeKind::TaggedTemplateExpression:
+      return print_tagged_template(static_cast<const TaggedTemplateExpression*>(node), flags);
     case NodeKind::MemberExpression:
     case NodeKind::CallExpression:
     case NodeKind::TSNonNullExpression:
-      print_call_chain(node, flags);
-      break;
+      return print_call_chain(node, flags);
     case NodeKind::NewExpression:
-      print_new(static_cast<const NewExpression*>(node));
-      break;
+      return print_new(static_cast<const NewExpression*>(node));
     case NodeKind::ChainExpression:
-      print_expr(static_cast<const ChainExpression*>(node)->expression, kPrecCall, flags);
-      break;
-    case NodeKind::ImportExpression: {
-      auto* n = static_cast<const ImportExpression*>(node);
-      emit("import");
-      if (!n->phase.empty()) {
-        emit('.');
-        emit(n->phase);
-      }
-      emit('(');
-      print_expr(n->source, kPrecAssign);
-      if (n->options) {
-        emit(", ");
-        print_expr(n->options, kPrecAssign);
-      }
-      flush_comments_inside(node);
-      emit(')');
-      break;
-    }
-    case NodeKind::MetaProperty: {
-      auto* n = static_cast<const MetaProperty*>(node);
-      print_expr(n->meta, kPrecPrimary);
-      emit('.');
-      print_expr(n->property, kPrecPrimary);
-      break;
-    }
+      return print_expr(static_cast<const ChainExpression*>(node)->expression, kPrecCall, flags);
+    case NodeKind::ImportExpression:
+      return print_import_call(static_cast<const ImportExpression*>(node));
+    case NodeKind::MetaProperty:
+      return print_meta_property(static_cast<const MetaProperty*>(node));
     case NodeKind::UnaryExpression:
-      print_unary(static_cast<const UnaryExpression*>(node), flags);
-      break;
+      return print_unary(static_cast<const UnaryExpression*>(node), flags);
     case NodeKind::UpdateExpression:
-      print_update(static_cast<const UpdateExpression*>(node), flags);
-      break;
+      return print_update(static_cast<const UpdateExpression*>(node), flags);
     case NodeKind::BinaryExpression:
     case NodeKind::LogicalExpression:
-      print_binary_chain(node, flags);
-      break;
+      return print_binary_chain(node, flags);
     case NodeKind::AssignmentExpression:
-      print_assignment(static_cast<const AssignmentExpression*>(node), flags);
-      break;
+      return print_assignment(static_cast<const AssignmentExpression*>(node), flags);
     case NodeKind::ConditionalExpression:
-      print_conditional(static_cast<const ConditionalExpression*>(node), flags);
-      break;
+      return print_conditional(static_cast<const ConditionalExpression*>(node), flags);
     case NodeKind::SequenceExpression:
-      print_sequence(static_cast<const SequenceExpression*>(node), flags);
-      break;
-    case NodeKind::YieldExpression: {
-      auto* n = static_cast<const YieldExpression*>(node);
-      emit(n->delegate ? "yield*" : "yield");
-      if (n->argument) {
-        emit(' ');
-        print_expr(n->argument, kPrecAssign, flags);
-      }
-      break;
-    }
+      return print_sequence(static_cast<const SequenceExpression*>(node), flags);
+    case NodeKind::YieldExpression:
+      return print_yield(static_cast<const YieldExpression*>(node), flags);
     case NodeKind::AwaitExpression:
-      emit("await ");
-      print_expr(static_cast<const AwaitExpression*>(node)->argument, kPrecPrefix, flags);
-      break;
+      return print_await(static_cast<const AwaitExpression*>(node), flags);
     case NodeKind::ParenthesizedExpression:
-      emit('(');
-      print_expr(static_cast<const ParenthesizedExpression*>(node)->expression, kPrecLowest);
-      flush_comments_inside(node);
-      emit(')');
-      break;
+      return print_parenthesized(static_cast<const ParenthesizedExpression*>(node));
     case NodeKind::SpreadElement:
-      emit("...");
-      print_expr(static_cast<const SpreadElement*>(node)->argument, kPrecAssign);
-      break;
+      return print_spread(static_cast<const SpreadElement*>(node));
     case NodeKind::TemplateElement:
-      print_template_element(static_cast<const TemplateElement*>(node));
-      break;
+      return print_template_element(static_cast<const TemplateElement*>(node));
     // ---- patterns ----
-    case NodeKind::ArrayPattern: {
-      auto* n = static_cast<const ArrayPattern*>(node);
-      print_decorators(n->decorators, false);
-      print_array(n->elements, node);
-      print_pattern_annotation(n->typeAnnotation, n->optional);
-      break;
-    }
-    case NodeKind::ObjectPattern: {
-      auto* n = static_cast<const ObjectPattern*>(node);
-      print_decorators(n->decorators, false);
-      print_object(n->properties, node, true);
-      print_pattern_annotation(n->typeAnnotation, n->optional);
-      break;
-    }
-    case NodeKind::AssignmentPattern: {
-      auto* n = static_cast<const AssignmentPattern*>(node);
-      print_decorators(n->decorators, false);
-      print_expr(n->left, kPrecCall);
-      print_pattern_annotation(n->typeAnnotation, n->optional);
-      emit(" = ");
-      print_expr(n->right, kPrecAssign, flags);
-      break;
-    }
-    case NodeKind::RestElement: {
-      auto* n = static_cast<const RestElement*>(node);
-      print_decorators(n->decorators, false);
-      emit("...");
-      print_expr(n->argument, kPrecCall);
-      print_pattern_annotation(n->typeAnnotation, n->optional);
-      if (n->value) {
-        emit(" = ");
-        print_expr(n->value, kPrecAssign);
-      }
-      break;
-    }
+    case NodeKind::ArrayPattern:
+      return print_array_pattern(static_cast<const ArrayPattern*>(node));
+    case NodeKind::ObjectPattern:
+      return print_object_pattern(static_cast<const ObjectPattern*>(node));
+    case NodeKind::AssignmentPattern:
+      return print_assignment_pattern(static_cast<const AssignmentPattern*>(node), flags);
+    case NodeKind::RestElement:
+      return print_rest(static_cast<const RestElement*>(node));
     // ---- statements ----
     case NodeKind::ExpressionStatement:
-      print_expression_statement(static_cast<const ExpressionStatement*>(node));
-      break;
+      return print_expression_statement(static_cast<const ExpressionStatement*>(node));
     case NodeKind::BlockStatement:
-      print_block(node, static_cast<const BlockStatement*>(node)->body);
-      break;
+      return print_block(node, static_cast<const BlockStatement*>(node)->body);
     case NodeKind::EmptyStatement:
-      emit(';');
-      break;
+      return emit_text(";");
     case NodeKind::DebuggerStatement:
-      emit("debugger;");
-      break;
-    case NodeKind::WithStatement: {
-      auto* n = static_cast<const WithStatement*>(node);
-      emit("with (");
-      print_expr(n->object, kPrecLowest);
-      emit(')');
-      print_body(n->body);
-      break;
-    }
+      return emit_text("debugger;");
+    case NodeKind::WithStatement:
+      return print_with(static_cast<const WithStatement*>(node));
     case NodeKind::ReturnStatement:
-      print_keyword_argument("return", static_cast<const ReturnStatement*>(node)->argument);
-      break;
+      return print_keyword_argument("return", static_cast<const ReturnStatement*>(node)->argument);
     case NodeKind::ThrowStatement:
-      print_keyword_argument("throw", static_cast<const ThrowStatement*>(node)->argument);
-      break;
-    case NodeKind::LabeledStatement: {
-      auto* n = static_cast<const LabeledStatement*>(node);
-      print_expr(n->label, kPrecPrimary);
-      emit(':');
-      if (n->body && n->body->is<EmptyStatement>()) {
-        emit(';');
-      } else if (n->body) {
-        emit(' ');
-        add_mapping(n->body);
-        print_node(n->body, kPrecLowest, 0);
-      }
-      break;
-    }
+      return print_keyword_argument("throw", static_cast<const ThrowStatement*>(node)->argument);
+    case NodeKind::LabeledStatement:
+      return print_labeled(static_cast<const LabeledStatement*>(node));
     case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement: {
-      bool is_break = node->is<BreakStatement>();
-      const Node* label = is_break ? static_cast<const BreakStatement*>(node)->label
-                                   : static_cast<const ContinueStatement*>(node)->label;
-      emit(is_break ? "break" : "continue");
-      if (label) {
-        emit(' ');
-        print_expr(label, kPrecPrimary);
-      }
-      emit(';');
-      break;
-    }
+    case NodeKind::ContinueStatement:
+      return print_jump(node);
     case NodeKind::IfStatement:
-      print_if(static_cast<const IfStatement*>(node));
-      break;
+      return print_if(static_cast<const IfStatement*>(node));
     case NodeKind::SwitchStatement:
-      print_switch(static_cast<const SwitchStatement*>(node));
-      break;
-    case NodeKind::SwitchCase: {
-      auto* n = static_cast<const SwitchCase*>(node);
-      if (n->test) {
-        emit("case ");
-        print_expr(n->test, kPrecLowest);
-        emit(':');
-      } else {
-        emit("default:");
-      }
-      if (!n->consequent.empty()) {
-        newline();
-        ++indent_;
-        print_statement_list(n->consequent, false);
-        --indent_;
-      }
-      break;
-    }
+      return print_switch(static_cast<const SwitchStatement*>(node));
+    case NodeKind::SwitchCase:
+      return print_switch_case(static_cast<const SwitchCase*>(node));
     case NodeKind::TryStatement:
-      print_try(static_cast<const TryStatement*>(node));
-      break;
-    case NodeKind::CatchClause: {
-      auto* n = static_cast<const CatchClause*>(node);
-      emit("catch ");
-      if (n->param) {
-        emit('(');
-        print_expr(n->param, kPrecLowest);
-        emit(") ");
-      }
-      print_expr(n->body, kPrecLowest);
-      break;
-    }
-    case NodeKind::WhileStatement: {
-      auto* n = static_cast<const WhileStatement*>(node);
-      emit("while (");
-      print_expr(n->test, kPrecLowest);
-      emit(')');
-      print_body(n->body);
-      break;
-    }
-    case NodeKind::DoWhileStatement: {
-      auto* n = static_cast<const DoWhileStatement*>(node);
-      emit("do");
-      print_body(n->body);
-      if (body_is_inline_block(n->body)) {
-        emit(' ');
-      } else {
-        emit_indent();
-      }
-      emit("while (");
-      print_expr(n->test, kPrecLowest);
-      emit(");");
-      break;
-    }
+      return print_try(static_cast<const TryStatement*>(node));
+    case NodeKind::CatchClause:
+      return print_catch(static_cast<const CatchClause*>(node));
+    case NodeKind::WhileStatement:
+      return print_while(static_cast<const WhileStatement*>(node));
+    case NodeKind::DoWhileStatement:
+      return print_do_while(static_cast<const DoWhileStatement*>(node));
     case NodeKind::ForStatement:
-      print_for(static_cast<const ForStatement*>(node));
-      break;
-    case NodeKind::ForInStatement: {
-      auto* n = static_cast<const ForInStatement*>(node);
-      print_for_in_of(n->left, n->right, n->body, " in ", false);
-      break;
-    }
-    case NodeKind::ForOfStatement: {
-      auto* n = static_cast<const ForOfStatement*>(node);
-      print_for_in_of(n->left, n->right, n->body, " of ", n->await);
-      break;
-    }
+      return print_for(static_cast<const ForStatement*>(node));
+    case NodeKind::ForInStatement:
+      return print_for_in(static_cast<const ForInStatement*>(node));
+    case NodeKind::ForOfStatement:
+      return print_for_of(static_cast<const ForOfStatement*>(node));
     // ---- declarations ----
     case NodeKind::VariableDeclaration:
-      print_variable_declaration(static_cast<const VariableDeclaration*>(node), flags);
-      emit(';');
-      break;
-    case NodeKind::VariableDeclarator: {
-      auto* n = static_cast<const VariableDeclarator*>(node);
-      auto* id = n->id ? n->id->as<Identifier>() : nullptr;
-      if (n->definite && id) {
-        // `let x!: number`: the mark goes between the name and its type.
-        flush_comments_before(id);
-        add_mapping(id);
-        emit(id->name);
-        emit('!');
-        print_type_annotation(id->typeAnnotation);
-      } else {
-        print_expr(n->id, kPrecLowest);
-        if (n->definite) emit('!');
-      }
-      if (n->init) {
-        emit(" = ");
-        print_expr(n->init, kPrecAssign, flags);
-      }
-      break;
-    }
+      return print_variable_statement(static_cast<const VariableDeclaration*>(node), flags);
+    case NodeKind::VariableDeclarator:
+      return print_declarator(static_cast<const VariableDeclarator*>(node), flags);
     case NodeKind::ClassBody:
-      print_class_body(static_cast<const ClassBody*>(node));
-      break;
+      return print_class_body(static_cast<const ClassBody*>(node));
     case NodeKind::MethodDefinition:
     case NodeKind::PropertyDefinition:
     case NodeKind::AccessorProperty:
@@ -438,23 +223,9 @@ inline void Printer::dispatch(const Node* node, int level, uint8_t flags) {
     case NodeKind::TSAbstractPropertyDefinition:
     case NodeKind::TSAbstractAccessorProperty:
     case NodeKind::TSIndexSignature:
-      print_class_member(node);
-      break;
-    case NodeKind::Decorator: {
-      auto* n = static_cast<const Decorator*>(node);
-      emit('@');
-      // `@a.b.c` and `@a.b()` need nothing; anything else is parenthesized: `@(a[0])`.
-      const Node* e = n->expression;
-      const Node* base = e;
-      if (base && base->is<CallExpression>() && !static_cast<const CallExpression*>(base)->optional)
-        base = static_cast<const CallExpression*>(base)->callee;
-      while (base && base->is<MemberExpression>() && !static_cast<const MemberExpression*>(base)->computed &&
-             !static_cast<const MemberExpression*>(base)->optional)
-        base = static_cast<const MemberExpression*>(base)->object;
-      bool plain = (base && base->is<Identifier>()) || (e && e->is<ParenthesizedExpression>());
-      print_expr(e, plain ? kPrecLowest : kPrecPrimary + 1);
-      break;
-    }
+      return print_class_member(node);
+    case NodeKind::Decorator:
+      return print_decorator(static_cast<const Decorator*>(node));
     // ---- modules ----
     case NodeKind::ImportDeclaration:
     case NodeKind::ImportSpecifier:
@@ -465,8 +236,7 @@ inline void Printer::dispatch(const Node* node, int level, uint8_t flags) {
     case NodeKind::ExportSpecifier:
     case NodeKind::ExportDefaultDeclaration:
     case NodeKind::ExportAllDeclaration:
-      print_module_part(node);
-      break;
+      return print_module_part(node);
     // ---- JSX ----
     case NodeKind::JSXClosingElement:
     case NodeKind::JSXOpeningFragment:
@@ -483,8 +253,7 @@ inline void Printer::dispatch(const Node* node, int level, uint8_t flags) {
     case NodeKind::JSXElement:
     case NodeKind::JSXFragment:
     case NodeKind::JSXOpeningElement:
-      print_jsx_part(node);
-      break;
+      return print_jsx_part(node);
     // ---- TypeScript ----
     case NodeKind::TSAsExpression:
     case NodeKind::TSSatisfiesExpression:
@@ -550,12 +319,240 @@ inline void Printer::dispatch(const Node* node, int level, uint8_t flags) {
     case NodeKind::TSConstructSignatureDeclaration:
     case NodeKind::TSMethodSignature:
     case NodeKind::TSPropertySignature:
-      print_typescript_part(node, level, flags);
-      break;
+      return print_typescript_part(node, level, flags);
   }
 }
 
 void Printer::print_node(const Node* node, int level, uint8_t flags) { dispatch(node, level, flags); }
+
+// ---- the printers of the kinds whose case was written into the switch ----
+
+void Printer::emit_text(std::string_view text) { emit(text); }
+
+void Printer::print_private_name(const PrivateIdentifier* n) {
+  emit('#');
+  emit(n->name);
+}
+
+void Printer::print_bigint(const BigIntLiteral* n) {
+  if (!n->raw.empty()) {
+    emit(n->raw);
+  } else {
+    emit(n->bigint);
+    emit('n');
+  }
+}
+
+void Printer::print_regexp(const RegExpLiteral* n) {
+  emit('/');
+  emit(n->regex.pattern);
+  emit('/');
+  emit(n->regex.flags);
+}
+
+void Printer::print_tagged_template(const TaggedTemplateExpression* n, uint8_t flags) {
+  // `(a?.b)\`x\``: a tag may not be an optional chain.
+  print_expr(n->tag, n->tag && n->tag->is<ChainExpression>() ? kPrecPrimary : kPrecCall, flags);
+  print_type_arguments(n->typeArguments);
+  print_expr(n->quasi, kPrecPrimary);
+}
+
+void Printer::print_import_call(const ImportExpression* n) {
+  emit("import");
+  if (!n->phase.empty()) {
+    emit('.');
+    emit(n->phase);
+  }
+  emit('(');
+  print_expr(n->source, kPrecAssign);
+  if (n->options) {
+    emit(", ");
+    print_expr(n->options, kPrecAssign);
+  }
+  flush_comments_inside(n);
+  emit(')');
+}
+
+void Printer::print_meta_property(const MetaProperty* n) {
+  print_expr(n->meta, kPrecPrimary);
+  emit('.');
+  print_expr(n->property, kPrecPrimary);
+}
+
+void Printer::print_yield(const YieldExpression* n, uint8_t flags) {
+  emit(n->delegate ? "yield*" : "yield");
+  if (n->argument) {
+    emit(' ');
+    print_expr(n->argument, kPrecAssign, flags);
+  }
+}
+
+void Printer::print_await(const AwaitExpression* n, uint8_t flags) {
+  emit("await ");
+  print_expr(n->argument, kPrecPrefix, flags);
+}
+
+void Printer::print_parenthesized(const ParenthesizedExpression* n) {
+  emit('(');
+  print_expr(n->expression, kPrecLowest);
+  flush_comments_inside(n);
+  emit(')');
+}
+
+void Printer::print_spread(const SpreadElement* n) {
+  emit("...");
+  print_expr(n->argument, kPrecAssign);
+}
+
+void Printer::print_array_pattern(const ArrayPattern* n) {
+  print_decorators(n->decorators, false);
+  print_array(n->elements, n);
+  print_pattern_annotation(n->typeAnnotation, n->optional);
+}
+
+void Printer::print_object_pattern(const ObjectPattern* n) {
+  print_decorators(n->decorators, false);
+  print_object(n->properties, n, true);
+  print_pattern_annotation(n->typeAnnotation, n->optional);
+}
+
+void Printer::print_assignment_pattern(const AssignmentPattern* n, uint8_t flags) {
+  print_decorators(n->decorators, false);
+  print_expr(n->left, kPrecCall);
+  print_pattern_annotation(n->typeAnnotation, n->optional);
+  emit(" = ");
+  print_expr(n->right, kPrecAssign, flags);
+}
+
+void Printer::print_rest(const RestElement* n) {
+  print_decorators(n->decorators, false);
+  emit("...");
+  print_expr(n->argument, kPrecCall);
+  print_pattern_annotation(n->typeAnnotation, n->optional);
+  if (n->value) {
+    emit(" = ");
+    print_expr(n->value, kPrecAssign);
+  }
+}
+
+void Printer::print_with(const WithStatement* n) {
+  emit("with (");
+  print_expr(n->object, kPrecLowest);
+  emit(')');
+  print_body(n->body);
+}
+
+void Printer::print_labeled(const LabeledStatement* n) {
+  print_expr(n->label, kPrecPrimary);
+  emit(':');
+  if (n->body && n->body->is<EmptyStatement>()) {
+    emit(';');
+  } else if (n->body) {
+    emit(' ');
+    add_mapping(n->body);
+    print_node(n->body, kPrecLowest, 0);
+  }
+}
+
+void Printer::print_jump(const Node* node) {
+  bool is_break = node->is<BreakStatement>();
+  const Node* label =
+      is_break ? static_cast<const BreakStatement*>(node)->label : static_cast<const ContinueStatement*>(node)->label;
+  emit(is_break ? "break" : "continue");
+  if (label) {
+    emit(' ');
+    print_expr(label, kPrecPrimary);
+  }
+  emit(';');
+}
+
+void Printer::print_switch_case(const SwitchCase* n) {
+  if (n->test) {
+    emit("case ");
+    print_expr(n->test, kPrecLowest);
+    emit(':');
+  } else {
+    emit("default:");
+  }
+  if (!n->consequent.empty()) {
+    newline();
+    ++indent_;
+    print_statement_list(n->consequent, false);
+    --indent_;
+  }
+}
+
+void Printer::print_catch(const CatchClause* n) {
+  emit("catch ");
+  if (n->param) {
+    emit('(');
+    print_expr(n->param, kPrecLowest);
+    emit(") ");
+  }
+  print_expr(n->body, kPrecLowest);
+}
+
+void Printer::print_while(const WhileStatement* n) {
+  emit("while (");
+  print_expr(n->test, kPrecLowest);
+  emit(')');
+  print_body(n->body);
+}
+
+void Printer::print_do_while(const DoWhileStatement* n) {
+  emit("do");
+  print_body(n->body);
+  if (body_is_inline_block(n->body)) {
+    emit(' ');
+  } else {
+    emit_indent();
+  }
+  emit("while (");
+  print_expr(n->test, kPrecLowest);
+  emit(");");
+}
+
+void Printer::print_for_in(const ForInStatement* n) { print_for_in_of(n->left, n->right, n->body, " in ", false); }
+
+void Printer::print_for_of(const ForOfStatement* n) { print_for_in_of(n->left, n->right, n->body, " of ", n->await); }
+
+void Printer::print_variable_statement(const VariableDeclaration* n, uint8_t flags) {
+  print_variable_declaration(n, flags);
+  emit(';');
+}
+
+void Printer::print_declarator(const VariableDeclarator* n, uint8_t flags) {
+  auto* id = n->id ? n->id->as<Identifier>() : nullptr;
+  if (n->definite && id) {
+    // `let x!: number`: the mark goes between the name and its type.
+    flush_comments_before(id);
+    add_mapping(id);
+    emit(id->name);
+    emit('!');
+    print_type_annotation(id->typeAnnotation);
+  } else {
+    print_expr(n->id, kPrecLowest);
+    if (n->definite) emit('!');
+  }
+  if (n->init) {
+    emit(" = ");
+    print_expr(n->init, kPrecAssign, flags);
+  }
+}
+
+void Printer::print_decorator(const Decorator* n) {
+  emit('@');
+  // `@a.b.c` and `@a.b()` need nothing; anything else is parenthesized: `@(a[0])`.
+  const Node* e = n->expression;
+  const Node* base = e;
+  if (base && base->is<CallExpression>() && !static_cast<const CallExpression*>(base)->optional)
+    base = static_cast<const CallExpression*>(base)->callee;
+  while (base && base->is<MemberExpression>() && !static_cast<const MemberExpression*>(base)->computed &&
+         !static_cast<const MemberExpression*>(base)->optional)
+    base = static_cast<const MemberExpression*>(base)->object;
+  bool plain = (base && base->is<Identifier>()) || (e && e->is<ParenthesizedExpression>());
+  print_expr(e, plain ? kPrecLowest : kPrecPrimary + 1);
+}
 
 void Printer::print_expr(const Node* n, int level, uint8_t flags) {
   if (!n) return;
@@ -573,28 +570,34 @@ void Printer::print_expr(const Node* n, int level, uint8_t flags) {
   } else {
     return print_compound(n, level, flags);
   }
-  if (level > kPrecPrimary || depth_ >= kMaxWalkDepth) return print_compound(n, level, flags);
-  const bool comments = !(flags & kNoComments);
-  if (comments) {
-    if (pending_flush_at_ <= n->start) return print_compound(n, level, flags);
-    // What flush_comments_before does when no comment ends before the node: move the placed
-    // position, where that can matter.
-    if (n->start >= pending_update_from_ && spans_source(n) && n->start >= last_pos_) last_pos_ = n->start;
-  }
-  if (map_out_ || text.size() > 16 || out_.room() < text.size()) return print_leaf(n, text, comments);
+  if (level > kPrecPrimary || depth_ >= kMaxWalkDepth || !before_comment_line(n)) return print_compound(n, level, flags);
+  if (map_out_ || text.size() > 16 || out_.room() < text.size()) return print_leaf(n, text);
   out_.append_short_in_room(text);
-  if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
 }
 
-void Printer::print_leaf(const Node* n, std::string_view text, bool comments) {
+void Printer::print_leaf(const Node* n, std::string_view text) {
   add_mapping(n);
   emit(text);
-  if (comments && pending_after_from_ <= n->end && n->end <= pending_start_) flush_block_comments_after(n);
 }
 
 void Printer::print_compound(const Node* n, int level, uint8_t flags) {
-  if (!n || !enter()) return;
-  const bool comments = !(flags & kNoComments);
+  if (!n) return;
+  // Most nodes need no comment, no parentheses and no mapping: then nothing is kept across the
+  // node's printer but `this`.
+  const int plain = kPlainPrecedence[static_cast<size_t>(n->kind)];
+  if (plain >= level && before_comment_line(n) && !map_out_ && depth_ < kMaxWalkDepth) {
+    ++depth_;
+    dispatch(n, level, flags & ~kNoComments);
+    leave();
+    return;
+  }
+  print_compound_slow(n, level, flags);
+}
+
+void Printer::print_compound_slow(const Node* n, int level, uint8_t flags) {
+  if (!enter()) return;
+  // Most nodes lie before the next comment's line: no comment is placed before or after them.
+  const bool comments = !(flags & kNoComments) && !before_comment_line(n);
   if (comments) {
     if (pending_flush_at_ <= n->start)
       flush_comments_before(n);

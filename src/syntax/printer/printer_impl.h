@@ -204,8 +204,38 @@ class Printer {
   // print_expr past its leaf path, and the leaf path's end where it maps the text or grows the
   // buffer (both out of line: the leaf path itself makes no calls but tail calls).
   [[gnu::noinline]] void print_compound(const Node* n, int level, uint8_t flags);
-  [[gnu::noinline]] void print_leaf(const Node* n, std::string_view text, bool comments);
+  [[gnu::noinline]] void print_leaf(const Node* n, std::string_view text);
+  // print_compound for a node with a comment near it, parentheses or a mapping to write.
+  [[gnu::noinline]] void print_compound_slow(const Node* n, int level, uint8_t flags);
   void print_statement(const Node* n);
+  // The printers of the kinds print_node itself handles, out of line (see dispatch).
+  [[gnu::noinline]] void emit_text(std::string_view text);
+  [[gnu::noinline]] void print_private_name(const PrivateIdentifier* n);
+  [[gnu::noinline]] void print_bigint(const BigIntLiteral* n);
+  [[gnu::noinline]] void print_regexp(const RegExpLiteral* n);
+  [[gnu::noinline]] void print_tagged_template(const TaggedTemplateExpression* n, uint8_t flags);
+  [[gnu::noinline]] void print_import_call(const ImportExpression* n);
+  [[gnu::noinline]] void print_meta_property(const MetaProperty* n);
+  [[gnu::noinline]] void print_yield(const YieldExpression* n, uint8_t flags);
+  [[gnu::noinline]] void print_await(const AwaitExpression* n, uint8_t flags);
+  [[gnu::noinline]] void print_parenthesized(const ParenthesizedExpression* n);
+  [[gnu::noinline]] void print_spread(const SpreadElement* n);
+  [[gnu::noinline]] void print_array_pattern(const ArrayPattern* n);
+  [[gnu::noinline]] void print_object_pattern(const ObjectPattern* n);
+  [[gnu::noinline]] void print_assignment_pattern(const AssignmentPattern* n, uint8_t flags);
+  [[gnu::noinline]] void print_rest(const RestElement* n);
+  [[gnu::noinline]] void print_with(const WithStatement* n);
+  [[gnu::noinline]] void print_labeled(const LabeledStatement* n);
+  [[gnu::noinline]] void print_jump(const Node* n);  // BreakStatement, ContinueStatement
+  [[gnu::noinline]] void print_switch_case(const SwitchCase* n);
+  [[gnu::noinline]] void print_catch(const CatchClause* n);
+  [[gnu::noinline]] void print_while(const WhileStatement* n);
+  [[gnu::noinline]] void print_do_while(const DoWhileStatement* n);
+  [[gnu::noinline]] void print_for_in(const ForInStatement* n);
+  [[gnu::noinline]] void print_for_of(const ForOfStatement* n);
+  [[gnu::noinline]] void print_variable_statement(const VariableDeclaration* n, uint8_t flags);
+  [[gnu::noinline]] void print_declarator(const VariableDeclarator* n, uint8_t flags);
+  [[gnu::noinline]] void print_decorator(const Decorator* n);
   // A line of its own for `n` (a statement, class member or object member): the comments before
   // it, then the indentation unless a comment already started the line.
   void begin_line(const Node* n) {
@@ -231,6 +261,11 @@ class Printer {
     if (map_out_) record_mapping(n);
   }
   void record_mapping(const Node* n);
+  // True when `n` starts and ends before the line of the next comment (or a pure comment is not
+  // next): then no comment goes before it, none right after it (a comment its children place
+  // is followed only by comments that start after it), and no routine reads the placed position
+  // it would set. The two offsets are tested at once: their bitwise or is at least the larger.
+  bool before_comment_line(const Node* n) const { return (n->start | n->end) < pending_update_from_; }
   bool spans_source(const Node* n) const {
     return !(n->flags & kFlagGenerated) && n->start <= n->end && n->end <= source_.size();
   }
