@@ -166,9 +166,10 @@ std::string template_literal_raw(std::string_view markup) {
 void prepend_helpers(const shared::LoweringServices& services, const DomTemplateState& state, NodeList& body) {
   Arena& arena = services.arena();
   NodeList out = services.imports();
-  for (uint32_t i = 0; i < state.templates.size(); ++i) out.push_back(arena, template_declaration(arena, i, state.templates[i]));
   const bool delegates = services.used(Helper::DelegateEvents);
-  if (out.empty() && !delegates) return;
+  if (out.empty() && state.templates.empty() && !delegates) return;
+  out.reserve(arena, out.size() + state.templates.size() + body.size() + 1);
+  for (uint32_t i = 0; i < state.templates.size(); ++i) out.push_back(arena, template_declaration(arena, i, state.templates[i]));
   for (Node* stmt : body) out.push_back(arena, stmt);
   if (delegates) {
     auto* names = make_generated<ArrayExpression>(arena, kNoSpan);

@@ -168,10 +168,35 @@ bool may_change(std::string_view raw) {
   return false;
 }
 
+// Whether `raw` is nothing but blanks, tabs and line breaks: given a line break (`may_change`
+// found one when the text has no other byte), the formatting between elements, which trims to nothing.
+bool only_formatting(std::string_view raw) {
+  constexpr uint64_t kFormatting = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
+  const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
+  size_t i = 0;
+  // Eight bytes at a time. For ASCII bytes, adding 0x80 - lo to each sets its high bit exactly when
+  // it is at least lo, and no sum carries into the next byte.
+  constexpr uint64_t kOne = syntax::kEachByteOne;
+  constexpr uint64_t kHigh = syntax::kEachByteHigh;
+  auto at_least = [](uint64_t w, unsigned lo) { return (w + kOne * (0x80 - lo)) & kHigh; };
+  for (; i + 8 <= raw.size(); i += 8) {
+    const uint64_t w = syntax::load_eight_bytes(bytes + i);
+    if (w & kHigh) return false;
+    const uint64_t blank = at_least(w, ' ') & ~at_least(w, ' ' + 1);
+    const uint64_t tab_or_lf = at_least(w, '\t') & ~at_least(w, '\n' + 1);
+    const uint64_t cr = at_least(w, '\r') & ~at_least(w, '\r' + 1);
+    if ((blank | tab_or_lf | cr) != kHigh) return false;
+  }
+  for (; i < raw.size(); ++i)
+    if (bytes[i] > ' ' || !((kFormatting >> bytes[i]) & 1)) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string_view jsx_text_value(std::string_view raw, JsxTextScratch& scratch) {
   if (!may_change(raw)) return raw;
+  if (only_formatting(raw)) return std::string_view();
   std::string_view text = raw;
   if (text.find_first_of("\n\r\xE2") != std::string_view::npos) {
     scratch.trimmed.clear();
@@ -351,9 +376,10 @@ bool is_component_name(const syntax::Node* name) {
   if (name->is<JSXMemberExpression>()) return true;
   auto* id = name->as<JSXIdentifier>();
   if (!id || id->name.empty()) return false;
-  if (id->name == "this") return true;
-  char first = id->name[0];
-  return id->name.find('-') == std::string_view::npos && ((first >= 'A' && first <= 'Z') || first == '$' || first == '_');
+  const std::string_view text = id->name;
+  const char first = text[0];
+  if (!((first >= 'A' && first <= 'Z') || first == '$' || first == '_')) return text == "this";
+  return text.find('-') == std::string_view::npos;
 }
 
 TreeText attribute_string_text(const syntax::StringLiteral* literal) {

@@ -31,6 +31,12 @@ TEST(SharedUtils, JsxTextValue) {
       {"\n    Hello &lt;b&gt;\n  ", "Hello <b>", false},
       {"&#10;x\n y", "\nx y", false},  // a line break written as a reference is text
       {"\n    ", "", false},
+      // Formatting between elements, and text that only starts like it.
+      {"\r\n\t\t  \r\n                \n", "", false},
+      {"\n                x\n", "x", false},
+      {"\n        \n        \n       x", "x", false},
+      {"\n \xC2\xA0 \n", "", false},  // a no-break space at the edges of a line goes too
+      {"\n \v\f \n", "", false},
   };
   JsxTextScratch scratch;
   for (const Case& c : cases) {
