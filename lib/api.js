@@ -4,6 +4,17 @@
 const os = require('node:os');
 const { readOptions, failure, typeName } = require('./options.js');
 
+// Whether every character of `code` is at most U+00FF: the add-on then copies it out as Latin-1,
+// one byte a character, instead of as UTF-16 that it narrows again. The engine answers at once for
+// a one-byte string (a character class above U+00FF cannot match one) and stops at the first wide
+// character of a two-byte string. The builtins are the ones found here, whatever replaces them later.
+const WIDE = /[^\x00-\xff]/;
+const exec = RegExp.prototype.exec;
+const apply = Reflect.apply;
+function latin1(code) {
+  return apply(exec, WIDE, [code]) === null;
+}
+
 function sourceText(code) {
   if (typeof code !== 'string') throw failure('StringExpected', `Expected a string for the source text, got ${typeName(code)}`);
   return code;
@@ -22,7 +33,7 @@ function bind(addon) {
   function transform(code, options) {
     sourceText(code);
     const o = readOptions(options);
-    return result(native(code, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]));
+    return result(native(code, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], latin1(code)));
   }
 
   // The number of threads: `threads` of the options, else every core.

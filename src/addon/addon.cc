@@ -26,8 +26,34 @@ namespace {
 thread_local Utf16Text source_units;
 constexpr size_t kKeptUnits = size_t{1} << 18;
 
-// The source (a string) as UTF-8 in this thread's buffer, until the next call.
-std::optional<ErrorRecord> read_source(napi_env env, napi_value value, std::string_view& out) {
+// A source without a character above U+00FF, copied out as Latin-1 (one byte a character, which
+// the engine copies as it holds it when the string is one-byte) straight into this thread's UTF-8
+// buffer, with one call when it fits the room there is, and rewritten as UTF-8 there.
+std::optional<ErrorRecord> read_latin1_source(napi_env env, napi_value value, std::string_view& out) {
+  // The UTF-8 takes up to two bytes a character: a source of fewer characters than half the room
+  // is read whole by one call (the buffer size counts the NUL the engine writes after them).
+  size_t room = thread_bytes_capacity() / 2;
+  char* bytes = thread_bytes(0);
+  size_t copied = 0;
+  if (room != 0) {
+    if (auto failure = check(env, napi_get_value_string_latin1(env, value, bytes, room + 1, &copied))) return failure;
+  }
+  if (copied == room) {
+    size_t size = 0;
+    if (auto failure = check(env, napi_get_value_string_latin1(env, value, nullptr, 0, &size))) return failure;
+    if (size > room) {
+      bytes = thread_bytes(latin1_utf8_capacity(size));
+      if (auto failure = check(env, napi_get_value_string_latin1(env, value, bytes, size + 1, &copied))) return failure;
+    }
+  }
+  out = {bytes, latin1_to_utf8_in_place(bytes, copied)};
+  return std::nullopt;
+}
+
+// The source (a string) as UTF-8 in this thread's buffer, until the next call. `latin1`: the
+// caller found no character above U+00FF in it.
+std::optional<ErrorRecord> read_source(napi_env env, napi_value value, bool latin1, std::string_view& out) {
+  if (latin1) return read_latin1_source(env, value, out);
   Utf16Text& units = source_units;
   if (auto failure = read_utf16(env, value, units)) return failure;
   out = thread_utf8(units.units.get(), units.size);
@@ -35,9 +61,11 @@ std::optional<ErrorRecord> read_source(napi_env env, napi_value value, std::stri
   return std::nullopt;
 }
 
-// transform(code, ...options): the options as call_options.h lays them out.
+// transform(code, ...options, latin1): the options as call_options.h lays them out; `latin1` is
+// true when the caller found no character above U+00FF in the code (anything else, or nothing,
+// reads it as UTF-16, which is exact for every string).
 Result<napi_value> call_transform(napi_env env, napi_callback_info info) {
-  constexpr size_t kArgs = 1 + kCallOptionCount;
+  constexpr size_t kArgs = 2 + kCallOptionCount;
   size_t argc = kArgs;
   napi_value argv[kArgs];
   if (napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr) != napi_ok) {
@@ -52,8 +80,10 @@ Result<napi_value> call_transform(napi_env env, napi_callback_info info) {
   if (type != napi_string) return config::type_mismatch("StringExpected", "a string for the source text", value_type(type));
   config::TransformOptions options;
   if (auto failure = read_call_options(env, argv + 1, options)) return std::move(*failure);
+  bool latin1 = false;
+  if (napi_get_value_bool(env, argv[1 + kCallOptionCount], &latin1) != napi_ok) latin1 = false;
   std::string_view code;
-  if (auto failure = read_source(env, argv[0], code)) return std::move(*failure);
+  if (auto failure = read_source(env, argv[0], latin1, code)) return std::move(*failure);
 
   Result<config::TransformResult> result = jsxc::transform(code, options);
   trim_thread_utf8();

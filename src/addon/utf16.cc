@@ -121,17 +121,43 @@ constexpr size_t kKeptBytes = utf8_capacity(size_t{1} << 18);
 }  // namespace
 
 std::string_view thread_utf8(const char16_t* units, size_t size) {
-  ThreadText& text = thread_text;
-  size_t needed = utf8_capacity(size);
-  if (needed > text.capacity || !text.bytes) {
-    text.bytes.reset(new char[needed + 1]);
-    text.capacity = needed;
-  }
-  return {text.bytes.get(), utf16_to_utf8(units, size, text.bytes.get())};
+  char* bytes = thread_bytes(utf8_capacity(size));
+  return {bytes, utf16_to_utf8(units, size, bytes)};
 }
 
 void trim_thread_utf8() {
   if (thread_text.capacity > kKeptBytes) thread_text = ThreadText{};
+}
+
+char* thread_bytes(size_t bytes) {
+  ThreadText& text = thread_text;
+  if (bytes > text.capacity || !text.bytes) {
+    text.bytes.reset(new char[bytes + 1]);
+    text.capacity = bytes;
+  }
+  return text.bytes.get();
+}
+
+size_t thread_bytes_capacity() { return thread_text.capacity; }
+
+size_t latin1_to_utf8_in_place(char* text, size_t size) {
+  size_t ascii = ascii_prefix({text, size});
+  if (ascii == size) return size;
+  auto* p = reinterpret_cast<unsigned char*>(text);
+  size_t wide = 0;
+  for (size_t i = ascii; i < size; ++i) wide += p[i] >> 7;
+  // From the end backwards: a character's bytes land at or after its own place.
+  size_t to = size + wide;
+  for (size_t i = size; i-- > ascii;) {
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      p[--to] = c;
+    } else {
+      p[--to] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      p[--to] = static_cast<unsigned char>(0xC0 | c >> 6);
+    }
+  }
+  return size + wide;
 }
 
 size_t ascii_prefix(std::string_view text) {

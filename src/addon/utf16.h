@@ -32,6 +32,21 @@ std::string_view thread_utf8(const char16_t* units, size_t size);
 // Frees the calling thread's buffer when a text far larger than most left it large.
 void trim_thread_utf8();
 
+// The calling thread's buffer (the one thread_utf8 writes into), grown to room for `bytes` bytes
+// and a NUL when it has less: its old contents are then gone. Valid until the thread's next call
+// here or to thread_utf8 or trim_thread_utf8.
+char* thread_bytes(size_t bytes);
+// The bytes the calling thread's buffer has room for (0 before its first use).
+size_t thread_bytes_capacity();
+
+// Room for the UTF-8 form of `size` Latin-1 characters: two bytes each at most.
+inline constexpr size_t latin1_utf8_capacity(size_t size) { return size * 2; }
+
+// Rewrites the Latin-1 text `text[0, size)` as UTF-8 in place, where `text` has room for
+// latin1_utf8_capacity(size) bytes, and returns the number of UTF-8 bytes: `size` for ASCII text,
+// which is only looked at.
+size_t latin1_to_utf8_in_place(char* text, size_t size);
+
 inline constexpr size_t kNotUtf8 = std::numeric_limits<size_t>::max();
 
 // Writes UTF-8 `text` as UTF-16 to `out`, which has room for text.size() units, and returns the

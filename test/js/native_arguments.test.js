@@ -65,6 +65,21 @@ test('values without their presence bit are not looked at', () => {
   assert.equal(addon.transform(SOURCE, MODULE, undefined, 'r'), EXPECTED);
 });
 
+test('the last argument reads the source as Latin-1 only when it is true', () => {
+  // After the options: true reads one byte a character; anything else, or nothing, reads UTF-16.
+  const text = 'const s = "\u00e9\u00ff";';
+  const expected = `${text}\n`;
+  const options = [MODULE, undefined, 'r', undefined, undefined, undefined, undefined, undefined, undefined];
+  for (const last of [true, false, undefined, 1, 'yes', null]) {
+    assert.equal(addon.transform(text, ...options, last), expected, String(last));
+  }
+  assert.equal(addon.transform(text, MODULE, undefined, 'r'), expected);
+  // A caller that claims Latin-1 for a wider character gets that character cut to its low byte
+  // (U+6F22 to a quote here), never a read past the string.
+  assert.throws(() => addon.transform('const s = "\u6f22";', ...options, true), /Unterminated string/);
+  assert.equal(addon.transform('const s = "\u6f41";', ...options, true), 'const s = "A";\n');
+});
+
 test('a source that is not a string is refused, as through the package', () => {
   assert.throws(() => addon.transform(1, MODULE, undefined, 'r'), { code: 'StringExpected', message: 'Expected a string for the source text, got number' });
 });

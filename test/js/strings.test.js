@@ -24,6 +24,12 @@ const cases = [
     const text = 'x'.repeat(n) + '\u20ac' + 'y'.repeat(40) + '\u{1F600}' + 'z'.repeat(33);
     return [text, text];
   }),
+  // Latin-1 characters, which the add-on reads one byte each, at every place of its blocks.
+  ['\u00a1\u00a0\u00ff', '\u00a1\u00a0\u00ff'],
+  ...[0, 5, 15, 16, 31, 32, 47, 63, 64].map((n) => {
+    const text = 'x'.repeat(n) + '\u00e9' + 'y'.repeat(40) + '\u00a0\u00ff' + 'z'.repeat(33);
+    return [text, text];
+  }),
   ['\ud800', R],
   ['a\udbffz', `a${R}z`],
   ['\udc00', R],
@@ -75,6 +81,23 @@ test('a source read after a larger one is read whole, not mixed with the one bef
   const longer = `const s = "${'q'.repeat(300000)}\u00e9";`;
   assert.equal(transform(longer, { moduleName: 'r' }).code, `${longer}\n`);
   assert.equal(transform(source('x'), { moduleName: 'r' }).code, `${source('x')}\n`);
+});
+
+test('a source without a character above U+00FF is read whole, whatever the engine holds it as', () => {
+  // A slice of a string with a wide character is held with two bytes a character even when the
+  // slice itself has none: it is read as Latin-1 all the same.
+  const wide = `\u0100const s = "${'\u00e9'.repeat(20)}x";`;
+  const narrowed = wide.slice(1);
+  assert.equal(transform(narrowed, { moduleName: 'r' }).code, `${narrowed}\n`);
+  // Sources around the room an earlier one left in the add-on's buffer (it keeps the room for the
+  // next call), each filling it with its UTF-8 up to and past its last byte.
+  const first = source('\u00e9'.repeat(1000));
+  assert.equal(transform(first, { moduleName: 'r' }).code, `${first}\n`);
+  for (let n = 995; n <= 1005; n++) {
+    for (const text of ['\u00e9'.repeat(n), 'a'.repeat(n), 'a'.repeat(n - 1) + '\u00ff']) {
+      assert.equal(transform(source(text), { moduleName: 'r' }).code, `${source(text)}\n`, `${n}`);
+    }
+  }
 });
 
 test('large results stay whole while held, through collections, in single calls and batches', async () => {

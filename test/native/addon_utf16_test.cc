@@ -98,6 +98,36 @@ TEST(AddonUtf16, EveryScalarValueThereAndBack) {
   EXPECT_EQ(to_utf16(bytes), units);
 }
 
+// The UTF-8 of Latin-1 text, rewritten in a buffer with room for twice its bytes.
+std::string latin1_to_utf8(const std::string& latin1) {
+  std::string buffer = latin1;
+  buffer.resize(latin1_utf8_capacity(latin1.size()), '#');
+  buffer.resize(latin1_to_utf8_in_place(buffer.data(), latin1.size()));
+  return buffer;
+}
+
+TEST(AddonUtf16, Latin1RewrittenAsUtf8InPlace) {
+  // Every byte after runs of ASCII that reach across the blocks of sixteen and sixty-four, and
+  // before ASCII and before another wide byte: the bytes move back by one per wide byte before them.
+  for (unsigned b = 0; b < 256; ++b) {
+    std::string one(1, static_cast<char>(b));
+    std::string utf8 = b < 0x80 ? one : std::string{static_cast<char>(0xC0 | b >> 6), static_cast<char>(0x80 | (b & 0x3F))};
+    for (size_t before : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{63}, size_t{64}, size_t{65}}) {
+      std::string pad(before, 'x');
+      ASSERT_EQ(latin1_to_utf8(pad + one + "yz"), pad + utf8 + "yz") << b << " " << before;
+      ASSERT_EQ(latin1_to_utf8(pad + one + "\xFF"), pad + utf8 + "\xC3\xBF") << b << " " << before;
+    }
+  }
+  EXPECT_EQ(latin1_to_utf8(""), "");
+  // Only wide bytes: the text doubles, to the last byte of the room.
+  EXPECT_EQ(latin1_to_utf8("\xE9\xE0\x80"), "\xC3\xA9\xC3\xA0\xC2\x80");
+  EXPECT_EQ(latin1_to_utf8(std::string(100, '\xA0')), [] {
+    std::string nbsp;
+    for (int i = 0; i < 100; ++i) nbsp += "\xC2\xA0";
+    return nbsp;
+  }());
+}
+
 TEST(AddonUtf16, MalformedUtf8IsRefused) {
   const std::string_view refused[] = {
       "\x80",              // a continuation byte first
