@@ -200,24 +200,34 @@ void append_wtf8(std::string& out, uint32_t cp) {
   }
 }
 
-Lexer::Lexer(Arena& arena, std::string_view source, bool html_comments, ArenaVec<Comment>& comments)
+Lexer::Lexer(Arena& arena, std::string_view source, bool html_comments, ArenaVec<Comment>& comments, bool* parse_failed,
+             Diagnostic* parse_error)
     : arena_(arena),
       src_(source),
       p_(source.data()),
       size_(static_cast<uint32_t>(source.size())),
       html_comments_(html_comments),
       trivia_(trivia_table_for(html_comments)),
-      comments_(comments) {}
+      comments_(comments),
+      parse_failed_(parse_failed),
+      parse_error_(parse_error) {}
 
 void Lexer::fail(std::string_view message, uint32_t start, uint32_t end) {
   if (!failed_) {
     failed_ = true;
     error_ = {message, start, end};
   }
+  if (!(tok_.flags & kTokInTag)) report_failure();
   tok_.kind = Tok::Error;
   tok_.start = start;
   tok_.end = end;
   pos_ = size_;
+}
+
+void Lexer::stay_failed() {
+  report_failure();
+  tok_.kind = Tok::Error;
+  tok_.end = size_;
 }
 
 void Lexer::validate_utf8() {
@@ -421,7 +431,7 @@ inline bool Lexer::skip_plain_trivia(uint32_t& pos, unsigned char& c, uint8_t& f
     }
     if (kind == kTriviaLineBreak) {
       ++pos;
-      flags = kTokNewlineBefore;
+      flags |= kTokNewlineBefore;
       // Indentation, eight bytes at a time.
       while (size - pos >= 8) {
         uint32_t n = leading_spaces(s + pos);
@@ -441,12 +451,13 @@ inline bool Lexer::skip_plain_trivia(uint32_t& pos, unsigned char& c, uint8_t& f
 // it, with `pure` at the "@__PURE__" comment directly before the token. False after an error.
 bool Lexer::skip_other_trivia_from(uint32_t& pos, unsigned char& c, uint8_t& flags, uint32_t& pure) {
   pos_ = pos;
-  newline_ = line_clean_ = flags != 0;
+  newline_ = line_clean_ = (flags & kTokNewlineBefore) != 0;
   pure_comment_ = UINT32_MAX;
+  tok_.flags = flags;  // for fail(): whether the scan is inside a JSX tag
   skip_other_trivia();
   if (failed_) return false;
   pos = pos_;
-  if (newline_) flags = kTokNewlineBefore;
+  if (newline_) flags |= kTokNewlineBefore;
   pure = pure_comment_;
   c = pos < size_ ? static_cast<unsigned char>(p_[pos]) : 0;
   return true;
@@ -620,7 +631,10 @@ void Lexer::finish(Tok kind, uint32_t start) {
     case '\'':
       return scan_string(static_cast<char>(c), start);
     case 0:
-      if (pos >= size_) return op(Tok::EndOfFile, 0);
+      if (pos >= size_) {
+        if (failed_) [[unlikely]] return stay_failed();
+        return op(Tok::EndOfFile, 0);
+      }
       return scan_other(start);
     case '`':
       pos_ = pos + 1;
@@ -1448,7 +1462,7 @@ void Lexer::next_jsx_tag() {
   prev_end_ = tok_.end;
   uint32_t pos = pos_;
   unsigned char c;
-  uint8_t flags = 0;
+  uint8_t flags = kTokInTag;
   // As in scan_next: only tail calls on the common paths.
   if (!skip_plain_trivia(pos, c, flags)) [[unlikely]] return jsx_tag_after_other_trivia(pos, flags);
   jsx_tag_token_at(pos, c, flags, UINT32_MAX);

@@ -10,7 +10,10 @@
 // valid UTF-8 before the first token, so every later decode may assume well-formed sequences.
 //
 // Errors are values: on the first error the current token becomes Tok::Error and `error()` holds
-// the message and span; every later call keeps returning Tok::Error.
+// the message and span; every later call keeps returning Tok::Error. A failure of `next()`,
+// `next_jsx_child()` and the rescans is also written to the parser's failure record at once, so
+// the parser needs no check per token; a failure inside a JSX tag is left to the parser, which
+// names what it expected there, until the next `next()`.
 #pragma once
 
 #include <cstdint>
@@ -31,11 +34,14 @@ class Lexer {
     uint32_t prev_end;
     uint32_t comment_count;
     bool failed;
+    bool reported;
   };
 
   // `html_comments` enables "<!--" and "-->" comments (scripts only). Comments are appended to
-  // `comments`, which lives in the same arena.
-  Lexer(Arena& arena, std::string_view source, bool html_comments, ArenaVec<Comment>& comments);
+  // `comments`, which lives in the same arena. `*parse_failed` and `*parse_error` are the parser's
+  // failure record: the first failure reported there stays.
+  Lexer(Arena& arena, std::string_view source, bool html_comments, ArenaVec<Comment>& comments, bool* parse_failed,
+        Diagnostic* parse_error);
 
   // Skips a BOM and a hashbang line; returns the hashbang text ("#!..." without the line break),
   // or a null view. Then scans the first token.
@@ -47,8 +53,9 @@ class Lexer {
   uint32_t prev_end() const { return prev_end_; }
   std::string_view source() const { return src_; }
 
+  // After a failure the position is the end of the input, where the scan sees the failure and
+  // keeps the Tok::Error token.
   void next() {
-    if (failed_) return;
     prev_end_ = tok_.end;
     scan_next();
   }
@@ -69,10 +76,12 @@ class Lexer {
   // breaks allowed; `value` has character references decoded), punctuation as usual.
   void next_jsx_tag();
 
-  // A snapshot for speculative parsing: restoring it also takes back an error raised since.
-  State save() const { return {tok_, pos_, prev_end_, comments_.size(), failed_}; }
+  // A snapshot for speculative parsing: restoring it also takes back an error raised since, in the
+  // parser's record too.
+  State save() const { return {tok_, pos_, prev_end_, comments_.size(), failed_, *parse_failed_}; }
   void restore(const State& s) {
     failed_ = s.failed;
+    *parse_failed_ = s.reported;
     tok_ = s.tok;
     pos_ = s.pos;
     prev_end_ = s.prev_end;
@@ -129,6 +138,14 @@ class Lexer {
   void skip_line_comment(uint32_t start, uint32_t text_start);
   void add_comment(uint32_t start, uint32_t end, bool block);
   void finish(Tok kind, uint32_t start);
+  // The end of the input after a failure: the Tok::Error token again, and the failure reported.
+  [[gnu::noinline]] void stay_failed();
+  void report_failure() {
+    if (!*parse_failed_) {
+      *parse_failed_ = true;
+      *parse_error_ = error_;
+    }
+  }
   // Decodes one escape after "\" (pos_ at the character after the backslash) into `out`. Returns
   // false for a malformed escape; sets `legacy` for octal and \8 \9 escapes.
   bool read_escape(std::string& out, bool& legacy, bool in_template);
@@ -155,6 +172,8 @@ class Lexer {
   bool failed_ = false;
   bool underscore_dollar_names_ = false;
   Diagnostic error_;
+  bool* parse_failed_;
+  Diagnostic* parse_error_;
   std::string scratch_;
 };
 

@@ -28,6 +28,7 @@ inline constexpr uint8_t kTokNewlineBefore = 1;  // a line terminator precedes t
 inline constexpr uint8_t kTokEscaped = 2;        // an identifier or keyword written with \u escapes
 inline constexpr uint8_t kTokLegacyOctal = 4;    // "010", "08", or a string with "\01", "\8"
 inline constexpr uint8_t kTokInvalidEscape = 8;  // a template piece whose cooked value is undefined
+inline constexpr uint8_t kTokInTag = 16;         // scanned inside a JSX tag (Lexer::next_jsx_tag)
 
 struct Token {
   Tok kind = Tok::EndOfFile;

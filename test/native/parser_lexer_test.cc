@@ -291,6 +291,33 @@ TEST(ParserLexer, BlockCommentEnds) {
   }
 }
 
+// A character that starts no token ("#" not followed by a name) is reported where the parse
+// reaches it: after a look-ahead that saw it and was taken back, after a typed attempt that was
+// rolled back, and at the end of a tag, where the parser names what it expected instead.
+TEST(ParserLexer, LexerErrorsWhereTheParseReachesThem) {
+  struct ErrorCase {
+    const char* source;
+    SourceType type;
+    const char* error;
+  };
+  const ErrorCase cases[] = {
+      {"a = #", SourceType::js_module(), "Unexpected character `#` @4-5"},
+      {"a /* x */ #", SourceType::js_module(), "Unexpected character `#` @10-11"},
+      {"let #", SourceType::js_script(), "Unexpected character `#` @4-5"},  // "let" looks at "#"
+      {"import { type # } from 'a'", SourceType::ts(), "Unexpected character `#` @14-15"},
+      {"f<#>(x)", SourceType::ts(), "Unexpected character `#` @2-3"},  // not type arguments: "f < #"
+      {"x = <a #>", SourceType::jsx_module(), "Unexpected character `#` @7-8"},
+      {"x = <a b=#>", SourceType::jsx_module(), "JSX value should be either an expression or a quoted JSX text @9-10"},
+      {"x = <a/#", SourceType::jsx_module(), "Expected `>` but found `#` @7-8"},
+      {"x = <a {...b #}/>", SourceType::jsx_module(), "Unexpected character `#` @13-14"},
+      {"x = <a>{#}</a>", SourceType::jsx_module(), "Unexpected character `#` @8-9"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(error(c.source, c.type), c.error);
+  }
+}
+
 TEST(ParserLexer, HashbangIsKeptOnTheProgram) {
   Arena arena;
   ParseResult r = parse(arena, "#!/bin/node\r\nx", SourceType::js_module());

@@ -12,7 +12,7 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, const Par
       src_(source),
       type_(type),
       options_(options),
-      lex_(arena, source, !type.module(), comments_) {}
+      lex_(arena, source, !type.module(), comments_, &failed_, &diag_) {}
 
 std::nullptr_t Parser::fail(std::string_view message, uint32_t start, uint32_t end) {
   if (!failed_) {

@@ -128,13 +128,7 @@ class Parser {
   Token& tok() { return lex_.tok(); }
   Tok kind() { return lex_.tok().kind; }
   bool at(Tok k) { return lex_.tok().kind == k; }
-  void next() {
-    lex_.next();
-    if (lex_.failed() && !failed_) {
-      failed_ = true;
-      diag_ = lex_.error();
-    }
-  }
+  void next() { lex_.next(); }  // a lexer failure is in failed_ and diag_ already
   bool eat(Tok k) {
     if (!at(k)) return false;
     next();
