@@ -279,6 +279,9 @@ TEST(PrinterSource, TypeScript) {
 TEST(PrinterSource, TypeScriptModules) {
   expect_printed("import {type A, b} from 'm'; import type B from 'm'; export type {B}",
                  "import { type A, b } from 'm';\nimport type B from 'm';\nexport type { B };\n", SourceType::ts());
+  // An empty list: `import {} from 'm'` runs the module as `import 'm'` does; a type-only one keeps
+  // its braces (`import type 'm'` does not parse).
+  expect_printed("import type { } from 'm'; import {} from 'n'", "import type {} from 'm';\nimport 'n';\n", SourceType::ts(), false);
 }
 
 TEST(PrinterSource, Comments) {

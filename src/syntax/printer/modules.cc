@@ -112,6 +112,8 @@ void Printer::print_import(const ImportDeclaration* n) {
       print_specifiers(specifiers, i);
     }
     emit(" from ");
+  } else if (n->importKind == ValueKind::Type) {
+    emit("{} from ");  // `import type "m"` does not parse
   }
   print_module_source(n->source, n->attributes);
   emit(';');
