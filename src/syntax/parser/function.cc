@@ -38,9 +38,10 @@ bool Parser::is_simple_params(const NodeList& params) {
 }
 
 namespace {
-void collect_bound_names(Node* n, std::vector<Identifier*>& out) {
+// The names a parameter binds, pushed on the scratch list in source order.
+void collect_bound_names(Node* n, ScratchStack& out) {
   switch (n->kind) {
-    case NodeKind::Identifier: out.push_back(static_cast<Identifier*>(n)); break;
+    case NodeKind::Identifier: out.push_back(n); break;
     case NodeKind::ObjectPattern:
       for (Node* m : static_cast<ObjectPattern*>(n)->properties)
         collect_bound_names(m->kind == NodeKind::Property ? static_cast<Property*>(m)->value : m, out);
@@ -53,6 +54,37 @@ void collect_bound_names(Node* n, std::vector<Identifier*>& out) {
     case NodeKind::RestElement: collect_bound_names(static_cast<RestElement*>(n)->argument, out); break;
     default: break;
   }
+}
+
+// Of two bound names that are equal, the one written second; of several such pairs, the pair of
+// the name that sorts first (and of its three or more, the first two): what a stable sort by name
+// shows first.
+const Identifier* first_duplicate(Node* const* bound, size_t n) {
+  auto name = [bound](size_t i) { return static_cast<const Identifier*>(bound[i]); };
+  auto before = [](const Identifier* a, const Identifier* b) { return a->name < b->name; };
+  std::vector<const Identifier*> big;
+  const Identifier* small[16];
+  const Identifier** sorted = small;
+  if (n <= 16) {
+    // A stable insertion sort: parameter lists are short.
+    for (size_t i = 0; i < n; ++i) {
+      size_t j = i;
+      while (j > 0 && before(name(i), small[j - 1])) {
+        small[j] = small[j - 1];
+        --j;
+      }
+      small[j] = name(i);
+    }
+  } else {
+    big.reserve(n);
+    for (size_t i = 0; i < n; ++i) big.push_back(name(i));
+    std::stable_sort(big.begin(), big.end(), before);
+    sorted = big.data();
+  }
+  for (size_t i = 1; i < n; ++i) {
+    if (sorted[i]->name == sorted[i - 1]->name) return sorted[i]->start > sorted[i - 1]->start ? sorted[i] : sorted[i - 1];
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -70,24 +102,27 @@ bool Parser::check_params_after_body(NodeList& params, bool allow_duplicates, bo
     fail("Illegal 'use strict' directive in function with non-simple parameter list", params[0]->start, params.back()->end);
     return false;
   }
-  std::vector<Identifier*> names;
-  for (Node* p : params) collect_bound_names(p, names);
+  if (params.empty() || (allow_duplicates && !strict_ && simple && !became_strict)) return true;
+  // The bound names go on the scratch list from `mark` on, and are dropped from it on every return.
+  const size_t mark = scratch_.size();
+  for (Node* p : params) collect_bound_names(p, scratch_);
+  Node* const* bound = scratch_.data() + mark;
+  const size_t count = scratch_.size() - mark;
+  bool ok = true;
   if (became_strict) {
-    for (Identifier* id : names)
-      if (!check_identifier(id->name, id->start, id->end, false, true)) return false;
-  }
-  if (allow_duplicates && !strict_ && simple) return true;
-  if (names.size() < 2) return true;
-  std::vector<Identifier*> sorted = names;
-  std::stable_sort(sorted.begin(), sorted.end(), [](Identifier* a, Identifier* b) { return a->name < b->name; });
-  for (size_t i = 1; i < sorted.size(); ++i) {
-    if (sorted[i]->name == sorted[i - 1]->name) {
-      Identifier* second = sorted[i]->start > sorted[i - 1]->start ? sorted[i] : sorted[i - 1];
-      fail("Duplicate parameter name not allowed in this context", second->start, second->end);
-      return false;
+    for (size_t i = 0; ok && i < count; ++i) {
+      auto* id = static_cast<const Identifier*>(bound[i]);
+      ok = check_identifier(id->name, id->start, id->end, false, true);
     }
   }
-  return true;
+  if (ok && !(allow_duplicates && !strict_ && simple) && count >= 2) {
+    if (const Identifier* second = first_duplicate(bound, count)) {
+      fail("Duplicate parameter name not allowed in this context", second->start, second->end);
+      ok = false;
+    }
+  }
+  scratch_.truncate(mark);
+  return ok;
 }
 
 bool Parser::parse_formal_params(NodeList& out) {

@@ -538,12 +538,30 @@ int tsx_tag_ahead(std::string_view src, size_t at) {
   if (p >= end) return -1;
   char c = *p;
   if (kind(c) == 1) {
-    w = p;
-    while (p < end && kind(*p)) ++p;
-    return is_word(w, p, "extends", 7) ? -1 : 0;
+    // An attribute name, unless the word is "extends" (only its first eight bytes need a look).
+    bool extends = end - p >= 7 && std::memcmp(p, "extends", 7) == 0 && (end - p == 7 || !kind(p[7]));
+    return extends ? -1 : 0;
   }
   if (c == '>' || c == '.' || c == ':' || c == '-' || c == '{') return 0;
+  if (c == '/' && p + 1 < end && p[1] == '>') return 0;  // "<Icon />" (a "/" before anything else may start a comment)
   return -1;
+}
+
+// Whether the "(" at `at` is followed by a byte that no parameter list goes on with ("(<div>",
+// "((a))", "('a')", "(1 + x)", "(!a)"): then no arrow can start there. Parameters start with a name,
+// "this", "...", "[", "{", "@" or the ")" itself; a "/" may start a comment.
+bool paren_starts_no_parameters(std::string_view src, size_t at) {
+  const char* p = src.data() + at + 1;
+  const char* end = src.data() + src.size();
+  while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
+  if (p >= end) return false;
+  switch (*p) {
+    case '<': case '(': case '"': case '\'': case '`': case '!': case '-': case '+': case '~':
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      return true;
+    default:
+      return false;
+  }
 }
 }  // namespace
 
@@ -572,6 +590,8 @@ bool Parser::ts_tsx_generic_arrow_ahead() {
 // "(a = (b = (c = 1)))" stays linear.
 Node* Parser::try_parse_ts_arrow(uint32_t start, bool async, bool no_in) {
   uint32_t head = tok().start;
+  // A head that fails at its first parameter is not tried (its parse would roll back at once).
+  if (at(Tok::LParen) && paren_starts_no_parameters(src_, head)) return nullptr;
   if (ts_failed_arrows_.count(head)) return nullptr;
   // TypeScript reads an arrow that is the consequent of "?:" itself (not one nested in brackets,
   // arguments or JSX there) with a return type only when a ":" follows the whole arrow.
