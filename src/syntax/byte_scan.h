@@ -192,4 +192,37 @@ inline uint32_t carriage_return_or_non_ascii_mask16(const unsigned char* p) {
 #endif
 }
 
+// The sixty-four bytes at `p` as the lines see them: `feeds` has bit i set when byte i is '\n',
+// `others` when it is '\r' or >= 0x80 (where a line may end otherwise, or that is not ASCII).
+// Most blocks have no other byte: that is found with one mask for the four sixteen-byte parts.
+struct LineMasks64 {
+  uint64_t feeds;
+  uint64_t others;
+};
+
+inline LineMasks64 line_masks64(const unsigned char* p) {
+#if defined(__SSE2__)
+  auto at = [p](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
+  const __m128i a = at(0), b = at(16), c = at(32), d = at(48);
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  auto mask = [](__m128i v) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))); };
+  LineMasks64 m;
+  m.feeds = mask(_mm_cmpeq_epi8(a, lf)) | mask(_mm_cmpeq_epi8(b, lf)) << 16 | mask(_mm_cmpeq_epi8(c, lf)) << 32 |
+            mask(_mm_cmpeq_epi8(d, lf)) << 48;
+  const __m128i oa = _mm_or_si128(a, _mm_cmpeq_epi8(a, cr)), ob = _mm_or_si128(b, _mm_cmpeq_epi8(b, cr));
+  const __m128i oc = _mm_or_si128(c, _mm_cmpeq_epi8(c, cr)), od = _mm_or_si128(d, _mm_cmpeq_epi8(d, cr));
+  m.others = 0;
+  if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(oa, ob), _mm_or_si128(oc, od))))
+    m.others = mask(oa) | mask(ob) << 16 | mask(oc) << 32 | mask(od) << 48;
+  return m;
+#else
+  LineMasks64 m{0, 0};
+  for (int i = 0; i < 64; ++i) {
+    m.feeds |= static_cast<uint64_t>(p[i] == '\n') << i;
+    m.others |= static_cast<uint64_t>(p[i] >= 0x80 || p[i] == '\r') << i;
+  }
+  return m;
+#endif
+}
+
 }  // namespace jsxc::syntax

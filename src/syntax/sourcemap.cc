@@ -99,7 +99,10 @@ template <bool kFirstOfLineMaybe = true>
     }
   } else if (generated_line > state.line) {
     uint32_t gap = generated_line - state.line;
-    std::memset(p, ';', gap);
+    if (gap <= 8)
+      std::memcpy(p, ";;;;;;;;", 8);  // mostly one or two: the segment writes over the rest
+    else
+      std::memset(p, ';', gap);
     p += gap;
     state.line = generated_line;
     state.column = 0;
@@ -148,7 +151,7 @@ void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string
                       std::string_view source_name) {
   LineTable source_lines(source);
   PositionCursor source_cursor(source_lines);
-  ScanPoint output_at;  // a local: the loop keeps it in registers
+  ForwardCursor::State output_at;  // a local: the loop keeps it in registers
   SourceMapBuilder map;
   // Room for every segment at its longest and a ';' for every printed line, made once: the loop
   // writes without checking.
@@ -255,11 +258,27 @@ uint32_t character_start(std::string_view text, uint32_t offset, uint32_t floor)
 
 }  // namespace
 
-ScanPoint ForwardCursor::step_slow(std::string_view text, ScanPoint at, uint32_t offset) {
-  if (offset > text.size()) offset = static_cast<uint32_t>(text.size());
-  if (offset < at.pos) at = ScanPoint{};  // back: from the start
+LineMasks64 ForwardCursor::last_block_masks(std::string_view text, uint32_t base) {
+  unsigned char block[64] = {};  // no line feed or other byte past the end
+  std::memcpy(block, text.data() + base, text.size() - base);
+  return line_masks64(block);
+}
+
+ForwardCursor::State ForwardCursor::scan_slow(std::string_view text, State at, uint32_t offset) {
+  ScanPoint point{at.pos, at.line, at.line_start, at.pos - at.line_start - at.bias};
   // An offset inside a multi-byte character counts the units before that character.
-  scan_to(text, at, character_start(text, offset, at.pos));
+  scan_to(text, point, character_start(text, offset, point.pos));
+  at.pos = point.pos;
+  at.line = point.line;
+  at.line_start = point.line_start;
+  at.bias = point.pos - point.line_start - point.column;
+  // The block of the new position, without the bytes before it.
+  at.base = point.pos & ~uint32_t{63};
+  const LineMasks64 m = text.size() - at.base >= 64 ? line_masks64(reinterpret_cast<const unsigned char*>(text.data()) + at.base)
+                                                    : last_block_masks(text, at.base);
+  const uint64_t from = ~((uint64_t{1} << (point.pos - at.base)) - 1);
+  at.feeds = m.feeds & from;
+  at.others = m.others & from;
   return at;
 }
 

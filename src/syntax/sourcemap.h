@@ -144,41 +144,75 @@ class PositionCursor {
   uint32_t line_next_ = 0;  // start of the next line (the text's size + 1 on the last; 0 before the first call)
 };
 
-// The same for offsets that mostly move forward, without a line table: a step costs the bytes
-// passed over, sixteen at a time, and a step back rescans from the start.
+// The same for offsets that mostly move forward, without a line table: the text is looked at
+// sixty-four bytes at a time, each block once, as masks of its line feeds and of its other bytes
+// ('\r' and bytes >= 0x80). An offset in the block at hand costs a few mask operations; the
+// stretch before it is scanned byte by byte only where it holds an other byte. A step back
+// starts over from the start.
 class ForwardCursor {
  public:
   LineColumn locate(std::string_view text, uint32_t offset) { return step(text, at_, offset); }
 
-  // The same on a scan point that the caller holds (in registers, in a loop).
-  [[gnu::always_inline]] static LineColumn step(std::string_view text, ScanPoint& at, uint32_t offset) {
-    // Up to sixteen bytes ahead with nothing in them but ASCII and line feeds, inline.
-    uint32_t len = offset - at.pos;
-    if (len <= 16 && text.size() - at.pos >= 16) {
-      auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at.pos;
-      uint32_t range = (1u << len) - 1;
-      uint32_t stops = line_or_non_ascii_mask16(p) & range;
-      if (!stops) {
-        at.column += len;
-        at.pos = offset;
-        return LineColumn{at.line, at.column};
-      }
-      if (!(carriage_return_or_non_ascii_mask16(p) & range)) {  // line feeds only
-        at.line += count_few_bits(stops);
-        at.line_start = at.pos + 32 - static_cast<uint32_t>(__builtin_clz(stops));
-        at.column = offset - at.line_start;
-        at.pos = offset;
-        return LineColumn{at.line, at.column};
-      }
+  // Where the cursor stands: `pos`, at column `pos - line_start - bias` of line `line`, in the
+  // block of `base` whose masks hold the bytes at or after `pos` only.
+  struct State {
+    uint32_t pos = 0;
+    uint32_t line = 0;
+    uint32_t line_start = 0;
+    uint32_t bias = 0;                // bytes less UTF-16 units in [line_start, pos)
+    uint32_t base = uint32_t(0) - 64;  // before the first block, which has no bytes
+    uint64_t feeds = 0;
+    uint64_t others = 0;
+  };
+
+  // The same on a state that the caller holds (in registers, in a loop).
+  [[gnu::always_inline]] static LineColumn step(std::string_view text, State& at, uint32_t offset) {
+    if (offset > text.size()) offset = static_cast<uint32_t>(text.size());
+    if (offset < at.pos) [[unlikely]] at = State{};  // back: from the start
+    uint32_t k = offset - at.base;
+    while (k >= 64) {
+      // Past this block: its line feeds, unless an other byte needs a look.
+      if (at.others) [[unlikely]] return slow(text, at, offset);
+      if (at.feeds) enter_line_after(at, at.feeds);
+      at.base += 64;
+      at.pos = at.base;
+      k -= 64;
+      load_block(text, at);
     }
-    at = step_slow(text, at, offset);
-    return LineColumn{at.line, at.column};
+    const uint64_t before = (uint64_t{1} << k) - 1;
+    if (at.others & before) [[unlikely]] return slow(text, at, offset);
+    if (uint64_t feeds = at.feeds & before) {
+      enter_line_after(at, feeds);
+      at.feeds ^= feeds;
+    }
+    at.pos = offset;
+    return LineColumn{at.line, offset - at.line_start - at.bias};
   }
 
  private:
-  static ScanPoint step_slow(std::string_view text, ScanPoint at, uint32_t offset);
+  // The line after the last of the line feeds `feeds` flags in the block.
+  static void enter_line_after(State& at, uint64_t feeds) {
+    at.line += count_few_bits(feeds);
+    at.line_start = at.base + 64 - static_cast<uint32_t>(__builtin_clzll(feeds));
+    at.bias = 0;
+  }
+  static void load_block(std::string_view text, State& at) {
+    const LineMasks64 m = text.size() - at.base >= 64 ? line_masks64(reinterpret_cast<const unsigned char*>(text.data()) + at.base)
+                                                      : last_block_masks(text, at.base);
+    at.feeds = m.feeds;
+    at.others = m.others;
+  }
+  // The masks of the block at `base`, where the text ends less than sixty-four bytes on.
+  [[gnu::noinline]] static LineMasks64 last_block_masks(std::string_view text, uint32_t base);
+  // `offset` reached through the bytes before it, when one of them is an other byte. The state
+  // goes out and back by value, so that the caller's can stay in registers.
+  [[gnu::always_inline]] static LineColumn slow(std::string_view text, State& at, uint32_t offset) {
+    at = scan_slow(text, at, offset);
+    return LineColumn{at.line, at.pos - at.line_start - at.bias};
+  }
+  [[gnu::noinline]] static State scan_slow(std::string_view text, State at, uint32_t offset);
 
-  ScanPoint at_;
+  State at_;
 };
 
 // Appends the source map of `generated`, printed from `source`, to `out`.

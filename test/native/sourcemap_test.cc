@@ -344,6 +344,45 @@ TEST(SourceMap, PositionCursorJumpsAcrossLines) {
   }
 }
 
+// Columns that carry across blocks of the text: a line whose other characters come before a long
+// ASCII stretch, a line ended by a lone "\r" in the middle of a block, and offsets at the end of a
+// text whose size is a whole number of blocks. Every cursor, including one that skips to each
+// offset from the start.
+TEST(SourceMap, ForwardCursorCarriesColumnsAcrossBlocks) {
+  // Line 0: "ab", a euro sign (three bytes, one unit), 200 "x" (bytes 5..204), "\n" at 205.
+  // Line 1: 20 "y" (206..225), "\r" at 226. Line 2: an emoji (four bytes, two units) at 227,
+  // 100 "z" (231..330), end of text at 331.
+  std::string text = "ab\xE2\x82\xAC" + std::string(200, 'x') + "\n" + std::string(20, 'y') + "\r\xF0\x9F\x98\x80" +
+                     std::string(100, 'z');
+  ASSERT_EQ(text.size(), 331u);
+  struct {
+    uint32_t offset, line, column;
+  } probes[] = {{0, 0, 0},     {2, 0, 2},     {5, 0, 3},     {63, 0, 61},   {64, 0, 62},   {127, 0, 125},
+                {200, 0, 198}, {205, 0, 203}, {206, 1, 0},   {225, 1, 19},  {226, 1, 20},  {227, 2, 0},
+                {231, 2, 2},   {290, 2, 61},  {330, 2, 101}, {331, 2, 102}};
+  ForwardCursor forward;
+  for (const auto& p : probes) {
+    LineColumn lc = forward.locate(text, p.offset);
+    EXPECT_EQ(lc.line, p.line) << p.offset;
+    EXPECT_EQ(lc.column, p.column) << p.offset;
+    ForwardCursor fresh;
+    lc = fresh.locate(text, p.offset);
+    EXPECT_EQ(lc.line, p.line) << "from the start at " << p.offset;
+    EXPECT_EQ(lc.column, p.column) << "from the start at " << p.offset;
+  }
+  // 128 bytes, two whole blocks: "q" then a line feed at 63, then 64 "w"; offsets at and past the end.
+  std::string blocks = std::string(63, 'q') + "\n" + std::string(64, 'w');
+  ForwardCursor ends;
+  struct {
+    uint32_t offset, line, column;
+  } end_probes[] = {{63, 0, 63}, {64, 1, 0}, {127, 1, 63}, {128, 1, 64}, {500, 1, 64}};
+  for (const auto& p : end_probes) {
+    LineColumn lc = ends.locate(blocks, p.offset);
+    EXPECT_EQ(lc.line, p.line) << p.offset;
+    EXPECT_EQ(lc.column, p.column) << p.offset;
+  }
+}
+
 namespace {
 
 // The lines of a UTF-8 text as UTF-16 code units (lines end at \n, \r\n, \r, U+2028, U+2029).
