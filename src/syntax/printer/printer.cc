@@ -584,14 +584,23 @@ void Printer::print_compound(const Node* n, int level, uint8_t flags) {
   if (!n) return;
   // Most nodes need no comment, no parentheses and no mapping: then nothing is kept across the
   // node's printer but `this`.
-  const int plain = kPlainPrecedence[static_cast<size_t>(n->kind)];
-  if (plain >= level && before_comment_line(n) && !map_out_ && depth_ < kMaxWalkDepth) {
+  int plain = kPlainPrecedence[static_cast<size_t>(n->kind)];
+  if (plain < 0) plain = marker_precedence(n);
+  if (plain >= level && before_comment_line(n) && depth_ < kMaxWalkDepth) {
+    if (map_out_) return print_compound_mapped(n, level, flags & ~kNoComments);
     ++depth_;
     dispatch(n, level, flags & ~kNoComments);
     leave();
     return;
   }
   print_compound_slow(n, level, flags);
+}
+
+void Printer::print_compound_mapped(const Node* n, int level, uint8_t flags) {
+  ++depth_;
+  record_mapping(n);
+  dispatch(n, level, flags);
+  leave();
 }
 
 void Printer::print_compound_slow(const Node* n, int level, uint8_t flags) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -206,7 +207,27 @@ class Printer {
   [[gnu::noinline]] void print_compound(const Node* n, int level, uint8_t flags);
   [[gnu::noinline]] void print_leaf(const Node* n, std::string_view text);
   // print_compound for a node with a comment near it, parentheses or a mapping to write.
+  // The binding power of an object, function or class, or of a number, as needs_parens sees it
+  // (a marker position before it parenthesizes it: kPrecForce); -1 for the other kinds whose
+  // parentheses needs_parens decides.
+  int marker_precedence(const Node* n) const {
+    switch (n->kind) {
+      case NodeKind::ObjectExpression:
+      case NodeKind::ObjectPattern:
+        return at_offset(stmt_start_) || at_offset(arrow_body_start_) ? -1 : kPrecPrimary;
+      case NodeKind::FunctionExpression:
+      case NodeKind::ClassExpression:
+        return at_offset(stmt_start_) || at_offset(export_default_start_) ? -1 : kPrecPrimary;
+      case NodeKind::NumericLiteral: {
+        auto* num = static_cast<const NumericLiteral*>(n);
+        return num->raw.empty() && std::signbit(num->value) ? kPrecPrefix : kPrecPrimary;
+      }
+      default:
+        return -1;
+    }
+  }
   [[gnu::noinline]] void print_compound_slow(const Node* n, int level, uint8_t flags);
+  [[gnu::noinline]] void print_compound_mapped(const Node* n, int level, uint8_t flags);  // and only a mapping
   void print_statement(const Node* n);
   // The printers of the kinds print_node itself handles, out of line (see dispatch).
   [[gnu::noinline]] void emit_text(std::string_view text);
@@ -261,11 +282,11 @@ class Printer {
     if (map_out_) record_mapping(n);
   }
   void record_mapping(const Node* n);
-  // True when `n` starts and ends before the line of the next comment (or a pure comment is not
+  // True when `n` starts and ends before the line of the next comment (never while a pure one is
   // next): then no comment goes before it, none right after it (a comment its children place
   // is followed only by comments that start after it), and no routine reads the placed position
-  // it would set. The two offsets are tested at once: their bitwise or is at least the larger.
-  bool before_comment_line(const Node* n) const { return (n->start | n->end) < pending_update_from_; }
+  // it would set.
+  bool before_comment_line(const Node* n) const { return std::max(n->start, n->end) < pending_update_from_; }
   bool spans_source(const Node* n) const {
     return !(n->flags & kFlagGenerated) && n->start <= n->end && n->end <= source_.size();
   }
