@@ -545,9 +545,13 @@ void Lexer::finish(Tok kind, uint32_t start) {
 // token that the parser reads for its kind: `extra` only where it means something (a template
 // piece, a regular expression).
 [[gnu::always_inline]] inline void Lexer::token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure) {
+  if (pure != UINT32_MAX) {
+    flags |= kTokPure;
+    tok_.pure_index = pure;
+  }
   tok_.flags = flags;
-  tok_.pure_comment = pure;
-  tok_.value = {};
+  // An empty value: only its length is stored (the pointer is whatever it was).
+  tok_.value = std::string_view(tok_.value.data(), 0);
   tok_.start = pos;
   const uint32_t start = pos;
   auto* s = reinterpret_cast<const unsigned char*>(p_);
@@ -649,6 +653,8 @@ void Lexer::finish(Tok kind, uint32_t start) {
       return scan_word<false>(start);  // every keyword starts with a lower-case letter
     case '_':
       return scan_underscore_word(start);
+    case 0x80 ... 0xFF:  // with a case for every byte the jump needs no range check
+      return scan_beyond_ascii(start);
     default:
       return scan_other(start);
   }
@@ -716,21 +722,23 @@ void Lexer::scan_word_slow(uint32_t start, uint32_t from) {
   tok_.value = std::string_view(p_ + start, len);
 }
 
+void Lexer::scan_beyond_ascii(uint32_t start) {
+  uint32_t len;
+  uint32_t cp = decode_char(start, len);
+  if (is_id_start_cp(cp)) {
+    pos_ = start;
+    return scan_identifier_or_keyword(start);
+  }
+  return fail(arena_.concat(arena_.concat("Unexpected character `", src_.substr(start, len)), "`"), start, start + len);
+}
+
 void Lexer::scan_other(uint32_t start) {
   unsigned char c = static_cast<unsigned char>(p_[start]);
   if (c == '\\') {
     pos_ = start;
     return scan_identifier_or_keyword(start);
   }
-  if (c >= 0x80) {
-    uint32_t len;
-    uint32_t cp = decode_char(start, len);
-    if (is_id_start_cp(cp)) {
-      pos_ = start;
-      return scan_identifier_or_keyword(start);
-    }
-    return fail(arena_.concat(arena_.concat("Unexpected character `", src_.substr(start, len)), "`"), start, start + len);
-  }
+  if (c >= 0x80) return scan_beyond_ascii(start);
   if (c == 0) return fail("Unexpected null character", start, start + 1);
   if (c < 0x20 || c == 0x7F) return fail("Unexpected character", start, start + 1);
   return fail(arena_.concat(arena_.concat("Unexpected character `", src_.substr(start, 1)), "`"), start, start + 1);
@@ -1394,7 +1402,6 @@ void Lexer::next_jsx_child() {
   const uint32_t start = tok_.end;
   prev_end_ = start;
   tok_.flags = 0;
-  tok_.pure_comment = UINT32_MAX;
   tok_.value = {};
   tok_.start = start;
   // "<", "{" and plain text far from the end here, with tail calls only; text that needs decoding,
@@ -1478,8 +1485,11 @@ void Lexer::jsx_tag_after_other_trivia(uint32_t pos, uint8_t flags) {
 [[gnu::always_inline]] inline void Lexer::jsx_tag_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure) {
   if (is_ascii_id_start(c)) return scan_jsx_name(pos, flags);
   if (c == '>') {
+    if (pure != UINT32_MAX) {
+      flags |= kTokPure;
+      tok_.pure_index = pure;
+    }
     tok_.flags = flags;
-    tok_.pure_comment = pure;
     tok_.value = {};
     tok_.kind = Tok::Gt;
     tok_.start = pos;
@@ -1500,7 +1510,6 @@ void Lexer::jsx_tag_beyond_ascii(uint32_t pos, unsigned char c, uint8_t flags, u
 
 void Lexer::scan_jsx_string(uint32_t start, unsigned char quote, uint8_t flags) {
   tok_.flags = flags;
-  tok_.pure_comment = UINT32_MAX;
   bool plain = true;
   auto* s = reinterpret_cast<const unsigned char*>(p_);
   uint32_t pos = start + 1;
@@ -1538,7 +1547,6 @@ void Lexer::scan_jsx_name(uint32_t start, uint8_t flags) {
   }
   if (w[len] >= 0x80 || w[0] == '_') [[unlikely]] return scan_jsx_name_rest(start, start + len, flags);
   tok_.flags = flags;
-  tok_.pure_comment = UINT32_MAX;
   tok_.kind = Tok::Identifier;
   tok_.start = start;
   tok_.end = start + len;
@@ -1559,7 +1567,6 @@ void Lexer::scan_jsx_name_rest(uint32_t start, uint32_t pos, uint8_t flags) {
     pos += len;
   }
   tok_.flags = flags;
-  tok_.pure_comment = UINT32_MAX;
   pos_ = pos;
   finish(Tok::Identifier, start);
   tok_.value = src_.substr(start, pos - start);

@@ -125,6 +125,7 @@ class Lexer {
   [[gnu::noinline]] void scan_word_slow(uint32_t start, uint32_t from);
   // Identifiers written with escapes or beyond ASCII, and the bytes that start no token.
   [[gnu::noinline]] void scan_other(uint32_t start);
+  [[gnu::noinline]] void scan_beyond_ascii(uint32_t start);  // a name or an error
   void scan_identifier_or_keyword(uint32_t start);
   bool scan_identifier_rest(uint32_t start, bool escaped_start, std::string* decoded);
   bool read_identifier_escape(uint32_t& cp);

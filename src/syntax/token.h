@@ -29,6 +29,7 @@ inline constexpr uint8_t kTokEscaped = 2;        // an identifier or keyword wri
 inline constexpr uint8_t kTokLegacyOctal = 4;    // "010", "08", or a string with "\01", "\8"
 inline constexpr uint8_t kTokInvalidEscape = 8;  // a template piece whose cooked value is undefined
 inline constexpr uint8_t kTokInTag = 16;         // scanned inside a JSX tag (Lexer::next_jsx_tag)
+inline constexpr uint8_t kTokPure = 32;          // a "@__PURE__" comment directly precedes the token
 
 struct Token {
   Tok kind = Tok::EndOfFile;
@@ -44,11 +45,13 @@ struct Token {
   double number = 0;
   // Where the first legacy octal / invalid escape is (for the diagnostic).
   uint32_t escape_pos = 0;
-  // Index into ParseResult::comments of a "@__PURE__" block comment directly before the token, or
-  // UINT32_MAX.
-  uint32_t pure_comment = UINT32_MAX;
+  // With kTokPure: the index into ParseResult::comments of the "@__PURE__" block comment directly
+  // before the token (set only then: read it through pure_comment()).
+  uint32_t pure_index = UINT32_MAX;
 
   bool newline_before() const { return flags & kTokNewlineBefore; }
+  // The index of the "@__PURE__" comment directly before the token, or UINT32_MAX.
+  uint32_t pure_comment() const { return flags & kTokPure ? pure_index : UINT32_MAX; }
   bool escaped() const { return flags & kTokEscaped; }
 };
 

@@ -168,7 +168,7 @@ Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
   // it, that the next token ends ("f(a, 'b')", "x = a.b(c);"). Nothing of it touches the cover
   // errors, and the depth is counted as the layers below would count it.
   uint32_t start = tok().start;
-  uint32_t pure = tok().pure_comment;
+  uint32_t pure = tok().pure_comment();
   bool name = at(Tok::Identifier);
   Node* operand = nullptr;
   bool chained = false;
@@ -477,7 +477,7 @@ Node* Parser::parse_unary(CoverErrors* ce, int mode) {
       if (potential_arrow_at_ != start) {
         // A plain name or literal (no arrow can start here): what parse_lhs would make of it,
         // without its layers when no member access, call or template follows.
-        uint32_t pure = tok().pure_comment;
+        uint32_t pure = tok().pure_comment();
         expr = parse_plain_operand();
         if (expr) {
           if (may_continue_chain(kind())) {
@@ -570,7 +570,7 @@ Node* Parser::mark_pure(Node* expr, uint32_t pure_comment) {
 
 Node* Parser::parse_lhs(CoverErrors* ce) {
   uint32_t start = tok().start;
-  uint32_t pure = tok().pure_comment;
+  uint32_t pure = tok().pure_comment();
   Node* expr;
   if (at(Tok::New)) {
     expr = parse_new();
