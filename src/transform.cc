@@ -119,7 +119,7 @@ Result<LoweredProgram> lower_program(syntax::Arena& arena, std::string_view code
     else if (*options.typescript != "preserve") return ErrorRecord::generic(std::string(kTypeScriptOptionMessage));
   }
   if (strip && type->typescript()) {
-    syntax::StripResult stripped = syntax::strip_types(arena, *parsed.program);
+    syntax::StripResult stripped = syntax::strip_types(arena, *parsed.program, &parsed.type_marks);
     if (!stripped.ok) return syntax_failure(call, {stripped.message, stripped.start, stripped.end});
   }
 

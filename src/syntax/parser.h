@@ -77,6 +77,14 @@ struct ParseResult {
   // them below it (children lie inside their parent's span; a decorated parameter's decorators are
   // the one exception, before the parameter).
   ArenaVec<uint32_t> marks;
+  // Offsets of the TypeScript a type strip removes or rewrites, in the order made (not sorted;
+  // duplicates possible): every type annotation, type parameter and type argument list, `as`,
+  // `satisfies`, `<T>x`, `x!`, TypeScript declaration (also `declare` and `abstract` ones),
+  // overload and bodiless member, parameter property, member modifier, `?` and `!` of a binding
+  // or member, `this` parameter and `implements` list. Children lie inside their parent's span, so
+  // a node whose span holds none of them has no TypeScript below it (decorated parameters
+  // excepted, as for `marks`); the import and export forms are found at the top level.
+  ArenaVec<uint32_t> type_marks;
   // Whether the program holds an "await" or "yield" expression (or a rolled-back attempt built
   // one): without one, nothing suspends anywhere.
   bool suspends = false;

@@ -1,11 +1,13 @@
 #include "syntax/strip_types.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "syntax/ast/mark_index.h"
 #include "syntax/ast/visitor.h"
 
 namespace jsxc::syntax {
@@ -555,7 +557,7 @@ struct ListContext {
 
 class Stripper : public MutableVisitor<Stripper> {
  public:
-  explicit Stripper(Arena& arena) : arena_(arena) {}
+  Stripper(Arena& arena, MarkIndex marks) : arena_(arena), marks_(marks) {}
 
   StripResult result;
   NameSet type_names;   // top-level names that are only types
@@ -574,6 +576,11 @@ class Stripper : public MutableVisitor<Stripper> {
   }
 
   // ---- visiting points ----
+
+  // Subtrees without TypeScript are left as they are.
+  void visit(Node*& slot) {
+    if (slot && !marks_.unmarked(slot)) MutableVisitor::visit(slot);
+  }
 
   void visit_statement_list(NodeList& list) {
     NameSet declared;
@@ -678,6 +685,7 @@ class Stripper : public MutableVisitor<Stripper> {
 
  private:
   Arena& arena_;
+  MarkIndex marks_;
 
   void fail(std::string_view message, const Node* at) {
     if (!result.ok) return;
@@ -1312,8 +1320,13 @@ void elide_imports(Program& program, Stripper& stripper, const NameSet& used) {
 
 }  // namespace
 
-StripResult strip_types(Arena& arena, Program& program) {
-  Stripper stripper(arena);
+StripResult strip_types(Arena& arena, Program& program, ArenaVec<uint32_t>* type_marks) {
+  MarkIndex marks;
+  if (type_marks) {
+    std::sort(type_marks->begin(), type_marks->end());
+    marks = MarkIndex(*type_marks);
+  }
+  Stripper stripper(arena, marks);
   stripper.run(program);
   if (!stripper.result.ok) return stripper.result;
   if (stripper.too_deep()) return {false, "too deeply nested", program.start, program.end};

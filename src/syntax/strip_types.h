@@ -35,6 +35,8 @@ struct StripResult {
   uint32_t end = 0;
 };
 
-StripResult strip_types(Arena& arena, Program& program);
+// `type_marks`, the parse's ParseResult::type_marks (sorted here), lets the pass leave alone every
+// subtree that holds none of them; without them it walks the whole tree.
+StripResult strip_types(Arena& arena, Program& program, ArenaVec<uint32_t>* type_marks = nullptr);
 
 }  // namespace jsxc::syntax

@@ -22,16 +22,19 @@ struct Stripped {
   uint32_t start = 0;
 };
 
-Stripped strip(std::string_view src) {
+// `walk`: how the pass finds the TypeScript, by the parse's type marks or by visiting every node.
+enum class Walk { Marks, Full };
+
+Stripped strip(std::string_view src, Walk walk = Walk::Full, SourceType type = SourceType::ts()) {
   return run_with_large_stack([&] {
     Stripped out;
     Arena arena;
-    ParseResult parsed = parse(arena, src, SourceType::ts());
+    ParseResult parsed = parse(arena, src, type);
     if (!parsed.ok) {
       ADD_FAILURE() << "parse error: " << parsed.diagnostic.message << " in: " << src;
       return out;
     }
-    StripResult s = strip_types(arena, *parsed.program);
+    StripResult s = strip_types(arena, *parsed.program, walk == Walk::Marks ? &parsed.type_marks : nullptr);
     if (!s.ok) {
       out.message = s.message;
       out.start = s.start;
@@ -81,11 +84,100 @@ const Case kCases[] = {
 };
 
 TEST(StripTypes, PrintsTheJavaScriptOfEachConstruct) {
-  for (const Case& c : kCases) {
-    Stripped s = strip(c.source);
-    ASSERT_TRUE(s.ok) << c.name << ": " << s.message;
-    EXPECT_EQ(s.code, c.expected) << c.name;
+  for (Walk walk : {Walk::Full, Walk::Marks}) {
+    for (const Case& c : kCases) {
+      Stripped s = strip(c.source, walk);
+      ASSERT_TRUE(s.ok) << c.name << ": " << s.message;
+      EXPECT_EQ(s.code, c.expected) << c.name << (walk == Walk::Marks ? " (by marks)" : "");
+    }
   }
+}
+
+// The source printed as it is, without a strip (for JavaScript written as the strip should leave it).
+std::string print_as_is(std::string_view src, SourceType type) {
+  return run_with_large_stack([&] {
+    Arena arena;
+    ParseResult parsed = parse(arena, src, type);
+    if (!parsed.ok) {
+      ADD_FAILURE() << "parse error: " << parsed.diagnostic.message << " in: " << src;
+      return std::string();
+    }
+    return print_program(*parsed.program, parsed.comments, src).code;
+  });
+}
+
+// TypeScript alone in plain code: the strip that goes by the parse's marks finds it wherever it is
+// (names, members, parameters, decorators, bodies, JSX), and leaves the plain code around it as it is.
+struct Pair {
+  const char* name;
+  const char* typescript;
+  const char* javascript;  // what the strip leaves, by hand
+};
+
+const Pair kNestedCases[] = {
+    {"method type parameters", "function f() { class A { m<T>() {} } }", "function f() { class A { m() {} } }"},
+    {"static method type parameters", "function f() { class A { static s<U>(a) { return a; } } }",
+     "function f() { class A { static s(a) { return a; } } }"},
+    {"object method type parameters", "x = [{ m<T>(a) { return a; } }];", "x = [{ m(a) { return a; } }];"},
+    {"accessor return type", "x = [{ get g(): number { return 1; } }];", "x = [{ get g() { return 1; } }];"},
+    {"setter parameter type", "x = [{ set s(v: number) {} }];", "x = [{ set s(v) {} }];"},
+    {"generic arrow", "if (a) { f = <T>(x) => x; }", "if (a) { f = (x) => x; }"},
+    {"arrow return type", "if (a) { f = (x): number => x; }", "if (a) { f = (x) => x; }"},
+    {"this parameter without a type", "while (a) { function f(this) {} }", "while (a) { function f() {} }"},
+    {"optional parameter without a type", "while (a) { function f(a?) {} }", "while (a) { function f(a) {} }"},
+    {"optional rest without a type", "while (a) { function f(...r?) {} }", "while (a) { function f(...r) {} }"},
+    {"definite variable", "{ let x!: number; }", "{ let x; }"},
+    {"private field", "function f() { class A { private x; } }", "function f() { class A { x; } }"},
+    {"public method", "function f() { class A { public m() {} } }", "function f() { class A { m() {} } }"},
+    {"override method", "function f() { class A extends B { override o() {} } }", "function f() { class A extends B { o() {} } }"},
+    {"readonly field", "function f() { class A { readonly r = 1; } }", "function f() { class A { r = 1; } }"},
+    {"declared field", "function f() { class A { declare d; } }", "function f() { class A {} }"},
+    {"optional field", "function f() { class A { static s?; } }", "function f() { class A { static s; } }"},
+    {"optional method", "function f() { class A { m?() {} } }", "function f() { class A { m() {} } }"},
+    {"parameter property", "function f() { class A { constructor(private x) {} } }",
+     "function f() { class A { x; constructor(x) { this.x = x; } } }"},
+    {"readonly parameter property with a default", "function f() { class A { constructor(readonly y = 1) {} } }",
+     "function f() { class A { y; constructor(y = 1) { this.y = y; } } }"},
+    {"abstract class", "function f() { abstract class A {} }", "function f() { class A {} }"},
+    {"decorated abstract class", "function f() { @d abstract class A {} }", "function f() { @d class A {} }"},
+    {"decorated declared class", "function f() { @d declare class A {} return 1; }", "function f() { return 1; }"},
+    {"implements", "function f() { class A implements I {} }", "function f() { class A {} }"},
+    {"super type arguments", "function f() { class B extends A<T> {} }", "function f() { class B extends A {} }"},
+    {"class type parameters", "function f() { return class<T> {}; }", "function f() { return class {}; }"},
+    {"overload in a class", "function f() { class A { m(); m() {} } }", "function f() { class A { m() {} } }"},
+    {"overload in a body", "function f() { function g(); function g() {} }", "function f() { function g() {} }"},
+    {"interface in a body", "function f() { interface I {} return 1; }", "function f() { return 1; }"},
+    {"type alias in a body", "function f() { type T = 1; return 1; }", "function f() { return 1; }"},
+    {"enum in a body", "function f() { enum E { A } return E.A; }",
+     "function f() { let E; (function(E) { E[E[\"A\"] = 0] = \"A\"; })(E || (E = {})); return E.A; }"},
+    {"type arguments of new", "a(() => { new B<T>(); })", "a(() => { new B(); })"},
+    {"type arguments of a tag", "a(() => { tag<T>`x`; })", "a(() => { tag`x`; })"},
+    {"instantiation expression", "a(() => { c<T>; })", "a(() => { c; })"},
+    {"non-null assertion", "a(() => { d!.e; })", "a(() => { d.e; })"},
+    {"as", "a(() => { (f as g)(); })", "a(() => { (f)(); })"},
+    {"type assertion", "a(() => { (<h>i)(); })", "a(() => { (i)(); })"},
+    {"satisfies", "a(() => { j satisfies k; })", "a(() => { j; })"},
+    {"in a template", "a(() => `${l!}`)", "a(() => `${l}`)"},
+    {"in a default value", "function f(a = b as c) {}", "function f(a = b) {}"},
+    {"in a computed key", "x = [{ [k as string]: 1 }];", "x = [{ [k]: 1 }];"},
+    {"in a field value", "function f() { class A { g = (y: number) => y; } }", "function f() { class A { g = (y) => y; } }"},
+    {"in a class decorator", "function f() { @d<T>() class A {} }", "function f() { @d() class A {} }"},
+    {"in a parameter decorator", "function f() { class A { m(@e<U>() x) {} } }", "function f() { class A { m(@e() x) {} } }"},
+};
+
+TEST(StripTypes, FindsTypeScriptInsidePlainCode) {
+  for (Walk walk : {Walk::Marks, Walk::Full}) {
+    for (const Pair& c : kNestedCases) {
+      Stripped s = strip(c.typescript, walk);
+      ASSERT_TRUE(s.ok) << c.name << ": " << s.message;
+      EXPECT_EQ(s.code, print_as_is(c.javascript, SourceType::ts())) << c.name << (walk == Walk::Marks ? " (by marks)" : "");
+    }
+  }
+  // Type arguments of a JSX element, and a generic call in its attribute.
+  const char* tsx = "function f() { return <A<T> b={g<U>()}>{h!}</A>; }";
+  Stripped s = strip(tsx, Walk::Marks, SourceType::tsx());
+  ASSERT_TRUE(s.ok) << s.message;
+  EXPECT_EQ(s.code, print_as_is("function f() { return <A b={g()}>{h}</A>; }", SourceType::tsx()));
 }
 
 TEST(StripTypes, AnEnumMemberAfterAStringMemberNeedsAnInitializer) {

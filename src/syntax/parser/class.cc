@@ -69,6 +69,7 @@ Node* Parser::parse_decorated_class(uint32_t start, NodeList decorators, bool al
     Token after = peek();
     bool declare = tok().value == "declare";
     if (!after.newline_before() && (after.kind == Tok::Class || (declare && after.kind == Tok::Identifier && after.value == "abstract"))) {
+      add_type_mark(tok().start);
       bool was_ambient = ts_ambient_;
       if (declare) {
         next();
@@ -156,6 +157,7 @@ Node* Parser::parse_class(uint32_t start, bool statement, bool allow_anonymous, 
   }
   NodeList implements;
   if (ts() && at_contextual("implements")) {
+    add_type_mark(tok().start);
     next();
     if (!parse_ts_heritage_list(implements, false)) return nullptr;
   }
@@ -307,6 +309,7 @@ Node* Parser::parse_class_member(bool derived, bool& has_constructor) {
   }
   bool optional = false, definite = false;
   if (ts()) {
+    if (at(Tok::Question) || (at(Tok::Bang) && !tok().newline_before())) add_type_mark(tok().start);
     optional = eat(Tok::Question);
     if (!optional && at(Tok::Bang) && !tok().newline_before()) {
       next();
@@ -460,6 +463,7 @@ bool Parser::parse_ts_member_modifiers(TsMemberModifiers& mods) {
     if (after.newline_before() && (w != "static" || mods.is_static)) return true;
     if (!starts_class_element_name(after.kind) && after.kind != Tok::Star) return true;
     if (!add_ts_modifier(mods, tok())) return false;
+    add_type_mark(tok().start);
     next();
   }
   return true;

@@ -819,6 +819,7 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
         next();
         {
           auto* nn = make<TSNonNullExpression>(start);
+          add_type_mark(start);
           nn->expression = expr;
           expr = nn;
         }

@@ -274,6 +274,7 @@ Node* Parser::parse_function(uint32_t start, bool statement, bool async, bool al
   if (parts.no_body) {
     if (!semicolon()) return nullptr;
     auto* fn = make<TSDeclareFunction>(start);
+    add_type_mark(start);
     fn->id = id;
     fn->typeParameters = parts.type_parameters;
     fn->params = params;
@@ -315,6 +316,7 @@ Node* Parser::parse_method(uint32_t start, bool generator, bool async, uint32_t 
   if (parts.no_body) {
     // A class member without a body: an overload, an abstract or an ambient method.
     auto* fn = make<TSEmptyBodyFunctionExpression>(start);
+    add_type_mark(start);
     fn->typeParameters = parts.type_parameters;
     fn->params = params;
     fn->returnType = parts.return_type;

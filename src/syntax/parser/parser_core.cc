@@ -138,6 +138,7 @@ ParseResult Parser::run() {
   // A rolled-back attempt may have marked offsets past the ones made after it.
   std::sort(marks_.begin(), marks_.end());
   result.marks = marks_;
+  result.type_marks = type_marks_;
   result.suspends = suspends_;
   result.underscore_dollar_names = lex_.underscore_dollar_names();
   if (failed_) {

@@ -541,6 +541,8 @@ class Parser {
   ArenaVec<Comment> comments_;
   ArenaVec<uint32_t> marks_;  // ParseResult::marks, in the order made (sorted at the end)
   void add_mark(uint32_t offset) { marks_.push_back(arena_, offset); }
+  ArenaVec<uint32_t> type_marks_;  // ParseResult::type_marks, in the order made
+  void add_type_mark(uint32_t offset) { type_marks_.push_back(arena_, offset); }
   Lexer lex_;
   bool failed_ = false;
   Diagnostic diag_;

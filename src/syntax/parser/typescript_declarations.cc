@@ -281,6 +281,7 @@ Node* Parser::parse_ts_parameter_modifiers_and_element(bool allow_properties) {
         after.kind != Tok::Ellipsis && after.kind != Tok::This && !(after.kind == Tok::At))
       break;
     if (!add_ts_modifier(mods, tok())) return nullptr;
+    add_type_mark(tok().start);
     any_modifier = true;
     next();
   }
@@ -294,6 +295,7 @@ Node* Parser::parse_ts_parameter_modifiers_and_element(bool allow_properties) {
     auto* rest = make<RestElement>(el_start);
     rest->argument = arg;
     if (at(Tok::Question)) {
+      add_type_mark(tok().start);
       next();
       rest->optional = true;
     }
@@ -310,6 +312,7 @@ Node* Parser::parse_ts_parameter_modifiers_and_element(bool allow_properties) {
     if (at(Tok::This)) {
       auto* id = make<Identifier>(tok().start, tok().end);
       id->name = "this";
+      add_type_mark(tok().start);
       next();
       target = id;
     } else {
@@ -318,6 +321,7 @@ Node* Parser::parse_ts_parameter_modifiers_and_element(bool allow_properties) {
     if (!target) return nullptr;
     bool optional = false;
     if (at(Tok::Question)) {
+      add_type_mark(tok().start);
       next();
       optional = true;
     }
@@ -424,6 +428,7 @@ Node* Parser::parse_ts_as_or_satisfies(Node* left, uint32_t start) {
     type = parse_ts_type();
     if (!type) return nullptr;
   }
+  add_type_mark(start);
   if (is_as) {
     auto* n = make<TSAsExpression>(start);
     n->expression = left;
@@ -468,6 +473,7 @@ Node* Parser::parse_ts_type_assertion() {
   Node* expr = parse_unary(nullptr);
   if (!expr) return nullptr;
   auto* n = make<TSTypeAssertion>(start);
+  add_type_mark(start);
   n->typeAnnotation = type;
   n->expression = expr;
   return n;
@@ -729,6 +735,7 @@ bool Parser::ts_word_starts_declaration(std::string_view w) {
 // declarations too.
 Node* Parser::parse_ts_declaration(uint32_t start, bool declare, bool& matched) {
   matched = true;
+  add_type_mark(start);
   if (at(Tok::Enum)) return parse_ts_enum(start, false, declare);
   if (at(Tok::Const) && peek().kind == Tok::Enum) {
     next();
@@ -913,6 +920,7 @@ Node* Parser::parse_ts_type_alias(uint32_t start, bool declare) {
 Node* Parser::parse_ts_enum(uint32_t start, bool is_const, bool declare) {
   next();  // enum
   auto* decl = make_node<TSEnumDeclaration>(arena_, start, 0);
+  add_type_mark(start);
   decl->const_ = is_const;
   decl->declare = declare;
   decl->id = parse_binding_identifier();

@@ -73,6 +73,7 @@ Node* Parser::parse_ts_type_annotation_at(uint32_t start) {
   if (!type) return nullptr;
   auto* ann = make<TSTypeAnnotation>(start);
   ann->typeAnnotation = type;
+  add_type_mark(start);
   return ann;
 }
 
@@ -83,6 +84,7 @@ Node* Parser::parse_ts_return_type() {
   if (!type) return nullptr;
   auto* ann = make<TSTypeAnnotation>(start);
   ann->typeAnnotation = type;
+  add_type_mark(start);
   return ann;
 }
 
@@ -800,6 +802,7 @@ Node* Parser::parse_ts_type_parameters() {
   next();  // >
   auto* decl = make<TSTypeParameterDeclaration>(start);
   decl->params = take_list(mark);
+  add_type_mark(start);
   return decl;
 }
 
@@ -836,6 +839,7 @@ Node* Parser::parse_ts_type_arguments(bool leave_closing) {
     fail("Type argument list cannot be empty", start, tok().end);
     return nullptr;
   }
+  add_type_mark(start);
   if (leave_closing) {
     auto* inst = make<TSTypeParameterInstantiation>(start, tok().end);
     inst->params = take_list(mark);
