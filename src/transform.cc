@@ -27,6 +27,7 @@ struct Call {
   const TransformOptions& options;
   syntax::Arena& arena;
   const syntax::ArenaVec<uint32_t>* marks = nullptr;  // the parser's: subtrees without any are not walked
+  const syntax::ArenaVec<uint32_t>* declarations = nullptr;  // the parser's: where declarations start
   config::RendererConfig config = {};                 // once the mode is known
 };
 
@@ -83,6 +84,7 @@ std::optional<ErrorRecord> run_renderer(Mode mode, const Call& call, syntax::Nod
   switch (mode) {
     case Mode::Dom: {
       DomRenderer renderer(call.config, call.source, call.arena);
+      if (call.declarations) renderer.use_declarations(*call.declarations);
       return run_then_prepend(call, renderer, body);
     }
     case Mode::Ssr: {
@@ -105,7 +107,7 @@ Result<LoweredProgram> lower_program(syntax::Arena& arena, std::string_view code
   if (!type) return std::move(type.error());
 
   syntax::ParseResult parsed = syntax::parse(arena, code, *type);
-  Call call{code, options, arena, &parsed.marks};
+  Call call{code, options, arena, &parsed.marks, &parsed.declarations};
   if (!parsed.ok) return syntax_failure(call, parsed.diagnostic);
 
   if (!options.module_name) return ErrorRecord::generic(std::string(kMissingModuleNameMessage));

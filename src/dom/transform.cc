@@ -105,7 +105,7 @@ const shared::StaticBindings& AstDomTransform::bindings() {
   if (recording_ || unwalked_.empty()) return bindings_;
   recording_ = true;
   for (const Unwalked& u : unwalked_) {
-    if (u.what & kBelow) shared::collect_static_bindings_below(u.node, bindings_);
+    if (u.what & kBelow) shared::collect_static_bindings_below(u.node, bindings_, declarations_);
     if (u.what & kStatement) shared::collect_static_bindings(u.node, bindings_);
   }
   unwalked_.clear();

@@ -65,6 +65,9 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   // A subtree the traversal leaves alone: what its statements declare is recorded when the
   // bindings are next read, in the traversal's order.
   void skip_unmarked(Node* node) { unwalked_.push_back(arena_, {node, kBelow}); }
+  // The parser's declaration offsets (they must outlive the transform): what a skipped subtree
+  // declares is then looked for only in its parts that hold one.
+  void use_declarations(const syntax::ArenaVec<uint32_t>& offsets) { declarations_ = shared::MarkIndex(offsets); }
   std::span<const std::string> extra_delegated_events() const { return config_.delegated_events; }
   std::string_view static_marker() const { return config_.static_marker; }
   // Whether the marker is written inside a container's braces.
@@ -146,6 +149,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   DomTemplateState templates_;
   shared::StaticBindings bindings_;
   syntax::ArenaVec<Unwalked> unwalked_;  // declarations put off, in the order they were processed
+  shared::MarkIndex declarations_;       // where the source declares something (none known: everywhere)
   bool recording_ = false;          // bindings() is running (a declaration's value reads the table)
   shared::ThisCapture this_capture_;
   shared::StaticMarkerSearch static_markers_;

@@ -1,6 +1,5 @@
 #include "shared/bindings.h"
 
-#include "shared/marks.h"
 #include "syntax/ast/visitor.h"
 
 namespace jsxc::shared {
@@ -74,10 +73,10 @@ namespace {
 
 class BindingWalk : public MutableVisitor<BindingWalk> {
  public:
-  explicit BindingWalk(StaticBindings& bindings) : bindings_(bindings) {}
+  BindingWalk(StaticBindings& bindings, MarkIndex& declarations) : bindings_(bindings), declarations_(declarations) {}
 
   void visit(Node*& slot) {
-    if (slot && !is_walk_leaf(slot)) MutableVisitor::visit(slot);
+    if (slot && !is_walk_leaf(slot) && !declarations_.unmarked(slot)) MutableVisitor::visit(slot);
   }
 
   void visit_statement_list(NodeList& list) {
@@ -88,12 +87,14 @@ class BindingWalk : public MutableVisitor<BindingWalk> {
   }
  private:
   StaticBindings& bindings_;
+  MarkIndex& declarations_;
 };
 
 }  // namespace
 
-void collect_static_bindings_below(Node* node, StaticBindings& bindings) {
-  BindingWalk walk(bindings);
+void collect_static_bindings_below(Node* node, StaticBindings& bindings, MarkIndex& declarations) {
+  if (declarations.unmarked(node)) return;
+  BindingWalk walk(bindings, declarations);
   walk.walk_children(node);
 }
 

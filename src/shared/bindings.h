@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/marks.h"
 #include "shared/utils.h"
 #include "syntax/ast/ast.h"
 
@@ -66,6 +67,8 @@ void collect_static_bindings(const syntax::Node* statement, StaticBindings& bind
 
 // Records what the statements of every statement list below `node` declare, in the order the
 // lowering would have (each statement after the lists inside it): for a subtree it does not walk.
-void collect_static_bindings_below(syntax::Node* node, StaticBindings& bindings);
+// `declarations` indexes the parser's declaration offsets (syntax::ParseResult::declarations): a
+// subtree that holds none declares nothing and is not entered. Without them every node is.
+void collect_static_bindings_below(syntax::Node* node, StaticBindings& bindings, MarkIndex& declarations);
 
 }  // namespace jsxc::shared

@@ -85,6 +85,11 @@ struct ParseResult {
   // a node whose span holds none of them has no TypeScript below it (decorated parameters
   // excepted, as for `marks`); the import and export forms are found at the top level.
   ArenaVec<uint32_t> type_marks;
+  // Offsets of the declarations a statement list may hold, ascending (duplicates possible): every
+  // variable, function and import declaration, and every TypeScript enum, namespace and
+  // `import x =` declaration (which type stripping turns into variables). A node whose span holds
+  // none has none of them below it, with the same exception as `marks`.
+  ArenaVec<uint32_t> declarations;
   // Whether the program holds an "await" or "yield" expression (or a rolled-back attempt built
   // one): without one, nothing suspends anywhere.
   bool suspends = false;

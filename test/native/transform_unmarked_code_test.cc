@@ -115,4 +115,35 @@ TEST(UnmarkedCode, StaticBindingsOfUnwalkedCodeKeepTheirOrder) {
   EXPECT_NE(chained.find("`<div>xyz`"), std::string::npos) << chained;
 }
 
+// A declaration is found wherever it sits in code without JSX: in functions passed as arguments,
+// in object methods, static blocks, default values, decorators, loops, switch cases and namespaces
+// (also once their types are stripped), and behind a function or class that declares nothing.
+TEST(UnmarkedCode, StaticBindingsAreFoundAtEveryDepth) {
+  const char* declarations[] = {
+      "f(1, g(() => { const v = \"k\"; }));\n",
+      "const o = { a: 1, m() { let v = \"k\"; } };\n",
+      "class C { x = 1; static { var v = \"k\"; } }\n",
+      "function h(p = () => { const v = \"k\"; }) {}\n",
+      "class D { m(@dec(() => { const v = \"k\"; }) x) {} }\n",
+      "x = [function () { if (y) { const v = \"k\"; } }];\n",
+      "for (;;) { const v = \"k\"; break; }\n",
+      "switch (s) { case 1: { const v = \"k\"; } }\n",
+      "namespace N { export const w = 1; const v = \"k\"; }\n",
+      "function none() { return a(b, () => c); }\nclass E { m() { return 1; } }\nconst v = \"k\";\n",
+  };
+  for (const char* declaration : declarations) {
+    for (bool strip : {false, true}) {
+      SCOPED_TRACE(std::string(declaration) + (strip ? " stripped" : ""));
+      TransformOptions options;
+      options.module_name = "r-dom";
+      options.generate = "dom";
+      options.filename = "App.tsx";
+      if (strip) options.typescript = "strip";
+      auto result = jsxc::transform(std::string(declaration) + "const el = <div>{v}</div>;\n", options);
+      ASSERT_TRUE(result.ok()) << result.error().message;
+      EXPECT_NE(result->code.find("`<div>k`"), std::string::npos) << result->code;
+    }
+  }
+}
+
 }  // namespace

@@ -231,6 +231,7 @@ bool Parser::parse_function_params_and_body(NodeList& params, Node*& body, uint3
 }
 
 Node* Parser::parse_function(uint32_t start, bool statement, bool async, bool allow_anonymous, StmtContext sctx) {
+  if (statement) add_declaration(start);  // before the ones its body holds
   next();  // function
   bool generator = eat(Tok::Star);
   uint32_t ctx = kCtxFunction | kCtxNewTarget | kCtxReturn | (async ? kCtxAsync : 0) | (generator ? kCtxGenerator : 0);

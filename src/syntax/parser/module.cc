@@ -59,6 +59,7 @@ bool Parser::parse_import_attributes(NodeList& out) {
 Node* Parser::parse_import_declaration(uint32_t start) {
   next();  // import
   auto* decl = make_node<ImportDeclaration>(arena_, start, 0);
+  add_declaration(start);
   size_t mark = scratch_.size();
   auto declare_local = [&](Node* local) { return check_binding_identifier(local, Bind::Lexical); };
   if (!at(Tok::String)) {

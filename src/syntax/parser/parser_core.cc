@@ -139,6 +139,8 @@ ParseResult Parser::run() {
   std::sort(marks_.begin(), marks_.end());
   result.marks = marks_;
   result.type_marks = type_marks_;
+  if (!std::is_sorted(declarations_.begin(), declarations_.end())) std::sort(declarations_.begin(), declarations_.end());
+  result.declarations = declarations_;
   result.suspends = suspends_;
   result.underscore_dollar_names = lex_.underscore_dollar_names();
   if (failed_) {

@@ -543,6 +543,10 @@ class Parser {
   void add_mark(uint32_t offset) { marks_.push_back(arena_, offset); }
   ArenaVec<uint32_t> type_marks_;  // ParseResult::type_marks, in the order made
   void add_type_mark(uint32_t offset) { type_marks_.push_back(arena_, offset); }
+  // ParseResult::declarations, each offset recorded where the parse of its declaration begins:
+  // ascending but for what a rolled-back attempt recorded (sorted at the end if need be).
+  ArenaVec<uint32_t> declarations_;
+  void add_declaration(uint32_t offset) { declarations_.push_back(arena_, offset); }
   Lexer lex_;
   bool failed_ = false;
   Diagnostic diag_;

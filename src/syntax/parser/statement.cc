@@ -344,6 +344,7 @@ Node* Parser::parse_var_statement(VarKind kind, uint32_t start) {
 }
 
 Node* Parser::parse_variable_declarations(VarKind vkind, uint32_t start, bool no_in, bool in_for) {
+  add_declaration(start);  // before the ones its initializers hold: the offsets come in order
   NodeList declarations;
   bool lexical = vkind != VarKind::Var;
   for (;;) {

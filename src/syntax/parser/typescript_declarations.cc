@@ -921,6 +921,7 @@ Node* Parser::parse_ts_enum(uint32_t start, bool is_const, bool declare) {
   next();  // enum
   auto* decl = make_node<TSEnumDeclaration>(arena_, start, 0);
   add_type_mark(start);
+  add_declaration(start);
   decl->const_ = is_const;
   decl->declare = declare;
   decl->id = parse_binding_identifier();
@@ -985,6 +986,7 @@ Node* Parser::parse_ts_module_block(uint8_t scope_flags) {
 // "namespace A.B {}", "module A {}", "module 'm' {}", "declare module 'm';", "declare global {}".
 Node* Parser::parse_ts_module(uint32_t start, bool declare) {
   auto* decl = make_node<TSModuleDeclaration>(arena_, start, 0);
+  add_declaration(start);
   decl->declare = declare;
   std::string_view w = tok().value;
   if (w == "global") {
@@ -1035,6 +1037,7 @@ Node* Parser::parse_ts_module(uint32_t start, bool declare) {
 Node* Parser::parse_ts_import_equals(uint32_t start, Node* id, ValueKind kind) {
   next();  // =
   auto* decl = make_node<TSImportEqualsDeclaration>(arena_, start, 0);
+  add_declaration(start);
   decl->id = id;
   decl->importKind = kind;
   if (at_contextual("require") && peek().kind == Tok::LParen) {
