@@ -13,7 +13,8 @@ namespace jsxc::syntax {
 
 namespace {
 
-enum : uint8_t { kIdStart = 1, kIdPart = 2, kDigit = 4, kHexDigit = 8, kSpace = 16, kJsxNamePart = 32 };
+// kNameGoesOn: a byte after ASCII name characters where the name may go on ("\\", beyond ASCII).
+enum : uint8_t { kIdStart = 1, kIdPart = 2, kDigit = 4, kHexDigit = 8, kSpace = 16, kJsxNamePart = 32, kNameGoesOn = 64 };
 
 constexpr auto kCharClass = [] {
   struct Table {
@@ -29,6 +30,8 @@ constexpr auto kCharClass = [] {
   for (int c = 0; c < 128; ++c)
     if (t.v[c] & kIdPart) t.v[c] |= kJsxNamePart;
   t.v['-'] |= kJsxNamePart;
+  t.v['\\'] = kNameGoesOn;
+  for (int c = 0x80; c < 256; ++c) t.v[c] = kNameGoesOn;
   return t;
 }();
 
@@ -117,6 +120,14 @@ inline Tok keyword_at(const unsigned char* s, uint32_t len) {
   if (slot.low != low || slot.len != len) return Tok::Identifier;
   if (len > 8 && slot.high != static_cast<uint16_t>(s[8] | (len > 9 ? s[9] << 8 : 0))) return Tok::Identifier;
   return slot.tok;
+}
+
+// keyword_at for a name of 1 to 7 bytes: equal words mean equal lengths (a name byte is never zero,
+// and a keyword of eight bytes or more has no zero byte in its word); a free slot's word is zero.
+inline Tok short_keyword_at(const unsigned char* s, uint32_t len) {
+  uint64_t low = load_eight_bytes(s) & kNameWordMask.v[len];
+  const KeywordSlot& slot = kKeywordTable.slots[keyword_slot(low)];
+  return slot.low == low ? slot.tok : Tok::Identifier;
 }
 
 // A name with fewer than eight bytes left from its start: its bytes copied to a buffer that
@@ -662,6 +673,7 @@ void Lexer::finish(Tok kind, uint32_t start) {
 
 void Lexer::scan_next() {
   uint32_t pos = pos_;
+  prev_end_ = pos;  // the end of the current token (after a failure, of the input)
   unsigned char c;
   uint8_t flags = 0;
   // Comments and the like in a tail call: this path calls nothing else, so saves no registers.
@@ -679,25 +691,28 @@ void Lexer::scan_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t
 
 template <bool kMayBeKeyword>
 void Lexer::scan_word(uint32_t start) {
-  // Most names are short and far from the end: their bytes one by one up to eight, then one block
-  // of sixteen; whatever else in scan_word_slow. Only tail calls here, so nothing is saved.
+  // Most names are shorter than sixteen bytes and far from the end: one block of sixteen; whatever
+  // else in scan_word_slow. Only tail calls here, so nothing is saved.
   if (size_ - start < 16) [[unlikely]] return scan_word_slow(start, start + 1);
   auto* w = reinterpret_cast<const unsigned char*>(p_) + start;
-  uint32_t len = 1;
-#pragma GCC unroll 8
-  for (; len < 8; ++len)
-    if (!is_ascii_id_part(w[len])) break;
-  if (len == 8) {
-    uint32_t other = ~ascii_identifier_mask16(w) & 0xFFFF;
-    if (!other) return scan_word_slow(start, start + 16);
-    len = static_cast<uint32_t>(__builtin_ctz(other));
-  }
-  if (w[len] == '\\' || w[len] >= 0x80) [[unlikely]] {
+  uint32_t len;
+  uint32_t other = ~ascii_identifier_mask16(w) & 0xFFFF;
+  if (!other) return scan_word_slow(start, start + 16);
+  len = static_cast<uint32_t>(__builtin_ctz(other));  // from 1: the first byte is a name's
+  if (kCharClass.v[w[len]] & kNameGoesOn) [[unlikely]] {
     pos_ = start;
     return scan_identifier_or_keyword(start);
   }
+  if (kMayBeKeyword && len >= 8) return finish_long_word(start, len);
   pos_ = start + len;
-  tok_.kind = kMayBeKeyword ? keyword_at(w, len) : Tok::Identifier;
+  tok_.kind = kMayBeKeyword ? short_keyword_at(w, len) : Tok::Identifier;
+  tok_.end = start + len;
+  tok_.value = std::string_view(p_ + start, len);
+}
+
+void Lexer::finish_long_word(uint32_t start, uint32_t len) {
+  pos_ = start + len;
+  tok_.kind = keyword_at(reinterpret_cast<const unsigned char*>(p_) + start, len);
   tok_.end = start + len;
   tok_.value = std::string_view(p_ + start, len);
 }
@@ -1532,19 +1547,13 @@ void Lexer::scan_jsx_string(uint32_t start, unsigned char quote, uint8_t flags) 
 }
 
 // A tag or attribute name from an ASCII letter, "_" or "$": identifier characters and "-". As in
-// scan_word, short names far from the end byte by byte and in one block, with tail calls only.
+// scan_word, names shorter than a block far from the end in one block, with tail calls only.
 void Lexer::scan_jsx_name(uint32_t start, uint8_t flags) {
   if (size_ - start < 16) [[unlikely]] return scan_jsx_name_rest(start, start, flags);
   auto* w = reinterpret_cast<const unsigned char*>(p_) + start;
-  uint32_t len = 1;
-#pragma GCC unroll 8
-  for (; len < 8; ++len)
-    if (!(kCharClass.v[w[len]] & kJsxNamePart)) break;
-  if (len == 8) {
-    uint32_t other = ~(ascii_identifier_mask16(w) | any_of_four_mask16(w, '-', '-', '-', '-')) & 0xFFFF;
-    if (!other) return scan_jsx_name_rest(start, start + 16, flags);
-    len = static_cast<uint32_t>(__builtin_ctz(other));
-  }
+  uint32_t other = ~(ascii_identifier_mask16(w) | any_of_four_mask16(w, '-', '-', '-', '-')) & 0xFFFF;
+  if (!other) return scan_jsx_name_rest(start, start + 16, flags);
+  uint32_t len = static_cast<uint32_t>(__builtin_ctz(other));
   if (w[len] >= 0x80 || w[0] == '_') [[unlikely]] return scan_jsx_name_rest(start, start + len, flags);
   tok_.flags = flags;
   tok_.kind = Tok::Identifier;

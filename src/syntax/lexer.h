@@ -55,10 +55,7 @@ class Lexer {
 
   // After a failure the position is the end of the input, where the scan sees the failure and
   // keeps the Tok::Error token.
-  void next() {
-    prev_end_ = tok_.end;
-    scan_next();
-  }
+  void next() { scan_next(); }
   // The current token is "/" or "/=": scan it again as a regular expression literal.
   void rescan_regexp();
   // The current token is "}" closing a template substitution: scan the template's next piece.
@@ -123,6 +120,8 @@ class Lexer {
   }
   // The rest of a name near the end of the input or a long one, from `from`.
   [[gnu::noinline]] void scan_word_slow(uint32_t start, uint32_t from);
+  // A name of `len` bytes from 8 to 15 at `start`, ten readable bytes from it: a keyword or not.
+  [[gnu::noinline]] void finish_long_word(uint32_t start, uint32_t len);
   // Identifiers written with escapes or beyond ASCII, and the bytes that start no token.
   [[gnu::noinline]] void scan_other(uint32_t start);
   [[gnu::noinline]] void scan_beyond_ascii(uint32_t start);  // a name or an error
