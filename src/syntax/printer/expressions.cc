@@ -476,12 +476,14 @@ void Printer::print_pure_annotation(const Node* n) {
 // `f(x)`, `a.b`) needs neither.
 void Printer::print_call_chain(const Node* n, uint8_t flags) {
   const Node* base = chain_inner(n);
-  if (!is_chain_link(base)) {
-    print_pure_annotation(n);
-    print_chain_base(n, base, flags);
-    print_chain_link(n);
-    return;
-  }
+  if (is_chain_link(base)) return print_long_chain(n, flags);
+  print_pure_annotation(n);
+  print_chain_base(n, base, flags);
+  print_chain_link(n);
+}
+
+void Printer::print_long_chain(const Node* n, uint8_t flags) {
+  const Node* base;
   constexpr size_t kInFrame = 8;
   const Node* in_frame[kInFrame];
   const size_t mark = chain_.size();
@@ -556,10 +558,10 @@ void Printer::print_member_suffix(const MemberExpression* n) {
   }
 }
 
-void Printer::print_call_suffix(const Node* node) {
+inline void Printer::print_call_suffix(const Node* node) {
   auto* n = static_cast<const CallExpression*>(node);
   if (n->optional) emit("?.");
-  print_type_arguments(n->typeArguments);
+  if (n->typeArguments) print_type_arguments(n->typeArguments);
   print_arguments(n->arguments, node);
 }
 

@@ -6,15 +6,17 @@
 namespace jsxc::syntax::printer {
 
 void Output::resize(size_t capacity) {
+  size_t size = this->size();
 #if defined(__cpp_lib_string_resize_and_overwrite)
   auto keep = [](char*, size_t n) { return n; };
-  storage_.resize_and_overwrite(size_, keep);  // a cut: only the written bytes are moved
+  storage_.resize_and_overwrite(size, keep);  // a cut: only the written bytes are moved
   storage_.resize_and_overwrite(capacity, keep);
 #else
   storage_.resize(capacity);
 #endif
   base_ = storage_.data();
-  capacity_ = capacity;
+  cursor_ = base_ + size;
+  end_ = base_ + capacity;
 }
 
 }  // namespace jsxc::syntax::printer

@@ -114,44 +114,45 @@ inline constexpr size_t kNoOffset = static_cast<size_t>(-1);
 // The printed code, written through a cursor into the caller's string. The string is kept at its
 // full capacity while printing, so a write is a bounds check and a copy (short copies inline, no
 // call), and it is cut to the written length by `finish`. The bytes past the cursor are never
-// read, so the string grows without filling them (output.cc).
+// read, so the string grows without filling them (output.cc). The cursor and the end of the
+// capacity are pointers, so the check is one compare of the two and a write moves one of them.
 class Output {
  public:
   Output(std::string& storage, size_t capacity) : storage_(storage) { resize(capacity < 64 ? 64 : capacity); }
-  void finish() { storage_.resize(size_); }  // a cut: nothing is filled
+  void finish() { storage_.resize(size()); }  // a cut: nothing is filled
 
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  char back() const { return base_[size_ - 1]; }
-  std::string_view view() const { return {base_, size_}; }
+  size_t size() const { return static_cast<size_t>(cursor_ - base_); }
+  bool empty() const { return cursor_ == base_; }
+  char back() const { return cursor_[-1]; }
+  std::string_view view() const { return {base_, size()}; }
 
   void push_back(char c) {
-    if (size_ == capacity_) resize(capacity_ * 2);
-    base_[size_++] = c;
+    if (cursor_ == end_) resize(capacity() * 2);
+    *cursor_++ = c;
   }
   void append(const char* p, size_t n) {
-    if (capacity_ - size_ < n) resize(std::max(capacity_ * 2, size_ + n));
-    copy(base_ + size_, p, n);
-    size_ += n;
+    if (room() < n) resize(std::max(capacity() * 2, size() + n));
+    copy(cursor_, p, n);
+    cursor_ += n;
   }
   void append(std::string_view s) { append(s.data(), s.size()); }
-  size_t room() const { return capacity_ - size_; }
+  size_t room() const { return static_cast<size_t>(end_ - cursor_); }
   // `n` (at most 16) tabs where room() >= 16: sixteen are written, the cursor moves by `n` (the
   // bytes past it are the buffer's own, free to be overwritten).
   void append_tabs_in_room(size_t n) {
     static constexpr char kTabs[16] = {'\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t',
                                        '\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t'};
-    std::memcpy(base_ + size_, kTabs, 16);
-    size_ += n;
+    std::memcpy(cursor_, kTabs, 16);
+    cursor_ += n;
   }
   void append_short_in_room(std::string_view s) {  // s.size() <= 16 and room() >= s.size()
-    copy_short(base_ + size_, s.data(), s.size());
-    size_ += s.size();
+    copy_short(cursor_, s.data(), s.size());
+    cursor_ += s.size();
   }
   void append(size_t n, char c) {
-    if (capacity_ - size_ < n) resize(std::max(capacity_ * 2, size_ + n));
-    std::memset(base_ + size_, c, n);
-    size_ += n;
+    if (room() < n) resize(std::max(capacity() * 2, size() + n));
+    std::memset(cursor_, c, n);
+    cursor_ += n;
   }
 
  private:
@@ -182,12 +183,13 @@ class Output {
       to[n - 1] = from[n - 1];
     }
   }
+  size_t capacity() const { return static_cast<size_t>(end_ - base_); }
   void resize(size_t capacity);  // to a larger capacity, keeping the written bytes
 
   std::string& storage_;
   char* base_ = nullptr;
-  size_t size_ = 0;
-  size_t capacity_ = 0;
+  char* cursor_ = nullptr;
+  char* end_ = nullptr;
 };
 
 class Printer {
@@ -373,10 +375,11 @@ class Printer {
   void print_template_element(const TemplateElement* n);
   void print_binary_chain(const Node* n, uint8_t flags);
   void print_call_chain(const Node* n, uint8_t flags);
+  [[gnu::noinline]] void print_long_chain(const Node* n, uint8_t flags);  // a chain of two links or more
   inline void print_chain_base(const Node* innermost, const Node* base, uint8_t flags);  // expressions.cc
   inline void print_chain_link(const Node* link);
   void print_member_suffix(const MemberExpression* n);
-  void print_call_suffix(const Node* n);
+  inline void print_call_suffix(const Node* n);
   void print_arguments(const NodeList& args, const Node* owner);
   void print_new(const NewExpression* n);
   void print_unary(const UnaryExpression* n, uint8_t flags);
