@@ -46,6 +46,9 @@ class SourceMapPairs {
     if (size_ == capacity_) [[unlikely]] grow();
     data_[size_++] = pair;
   }
+  // For a path that makes no call: an add where has_room(), the growth left to push_back.
+  bool has_room() const { return size_ != capacity_; }
+  void push_in_room(MappedOffset pair) { data_[size_++] = pair; }
   size_t size() const { return size_; }
   const MappedOffset* begin() const { return data_.get(); }
   const MappedOffset* end() const { return data_.get() + size_; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -439,3 +440,55 @@ TEST(SourceMap, ParsedProgramMapsEveryTokenToItself) {
     EXPECT_EQ(printed[s.generated_line][s.generated_column], original[s.source_line][s.source_column]) << s;
   }
 }
+
+// More mapped tokens than the pairs' first room holds (two source bytes each): every name of a
+// long call and of a long array maps to itself, through the paths that record a pair as a store
+// and the ones that grow the pairs first.
+TEST(SourceMap, ManyMappedNamesEachMapToThemselves) {
+  // A call of 600 names, then an array of 300 sums: the pairs fill up on a name of the call.
+  std::string source = "f(";
+  for (int i = 0; i < 600; ++i) {
+    if (i) source += ',';
+    source += static_cast<char>('a' + i % 26);
+  }
+  source += ");\n[";
+  for (int i = 0; i < 300; ++i) {
+    source += i ? ",(" : "(";
+    source += static_cast<char>('a' + i % 26);
+    source += "+1)";
+  }
+  source += "];\n";
+  Arena arena;
+  ParseResult parsed = parse(arena, source, SourceType::jsx_module());
+  ASSERT_TRUE(parsed.ok) << parsed.diagnostic.message;
+  PrintOptions options;
+  options.source_map = true;
+  PrintResult r = print_program(*parsed.program, parsed.comments, source, options);
+  ASSERT_TRUE(r.ok);
+  size_t key = r.map.find("\"mappings\":\"");
+  ASSERT_NE(key, std::string::npos);
+  std::vector<Segment> segments = decode(std::string_view(r.map).substr(key + 12, r.map.size() - key - 14));
+  // Every name on both sides, in order: the k-th letter of the output came from the k-th of the source.
+  auto names = [](std::string_view text) {
+    std::vector<std::pair<uint32_t, uint32_t>> at;  // line, column
+    uint32_t line = 0, column = 0;
+    for (char c : text) {
+      if (c == '\n') {
+        ++line;
+        column = 0;
+        continue;
+      }
+      if (c >= 'a' && c <= 'z') at.push_back({line, column});
+      ++column;
+    }
+    return at;
+  };
+  auto printed = names(r.code), original = names(source);
+  ASSERT_EQ(printed.size(), 901u);  // "f" and the 900 names
+  ASSERT_EQ(original.size(), printed.size());
+  for (size_t k = 0; k < printed.size(); ++k) {
+    Segment expected{printed[k].first, printed[k].second, original[k].first, original[k].second};
+    EXPECT_NE(std::find(segments.begin(), segments.end(), expected), segments.end()) << "name " << k << " " << expected;
+  }
+}
+

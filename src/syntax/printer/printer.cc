@@ -571,13 +571,20 @@ void Printer::print_expr(const Node* n, int level, uint8_t flags) {
     return print_compound(n, level, flags);
   }
   if (level > kPrecPrimary || depth_ >= kMaxWalkDepth || !before_comment_line(n)) return print_compound(n, level, flags);
-  if (map_out_ || text.size() > 16 || out_.room() < text.size()) return print_leaf(n, text);
+  if (text.size() > 16 || out_.room() < text.size()) return print_leaf(n, text);
+  if (map_out_) return print_mapped_leaf(n, text);
   out_.append_short_in_room(text);
 }
 
 void Printer::print_leaf(const Node* n, std::string_view text) {
   add_mapping(n);
   emit(text);
+}
+
+void Printer::print_mapped_leaf(const Node* n, std::string_view text) {
+  // No frame: the mapping is a store, the text a short copy in room.
+  if (!record_mapping_in_room(n)) return print_leaf(n, text);
+  out_.append_short_in_room(text);
 }
 
 void Printer::print_compound(const Node* n, int level, uint8_t flags) {

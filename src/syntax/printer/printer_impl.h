@@ -208,6 +208,8 @@ class Printer {
   // buffer (both out of line: the leaf path itself makes no calls but tail calls).
   [[gnu::noinline]] void print_compound(const Node* n, int level, uint8_t flags);
   [[gnu::noinline]] void print_leaf(const Node* n, std::string_view text);
+  // print_leaf of a text of at most 16 bytes in room, with a mapping to record.
+  [[gnu::noinline]] void print_mapped_leaf(const Node* n, std::string_view text);
   // print_compound for a node with a comment near it, parentheses or a mapping to write.
   // The binding power of an object, function or class, or of a number, as needs_parens sees it
   // (a marker position before it parenthesizes it: kPrecForce); -1 for the other kinds whose
@@ -284,6 +286,16 @@ class Printer {
     if (map_out_) record_mapping(n);
   }
   void record_mapping(const Node* n);
+  // record_mapping with no call, for the paths that make none: false, with nothing recorded, when
+  // a pair is due and the pairs have no room left (record_mapping grows them).
+  bool record_mapping_in_room(const Node* n) {
+    const size_t at = out_.size();
+    if (at == last_mapped_output_ || n->start > n->end || n->end > source_.size()) return true;
+    if (!map_pairs_.has_room()) return false;
+    last_mapped_output_ = at;
+    map_pairs_.push_in_room({static_cast<uint32_t>(at), n->start});
+    return true;
+  }
   // True when `n` starts and ends before the line of the next comment (never while a pure one is
   // next): then no comment goes before it, none right after it (a comment its children place
   // is followed only by comments that start after it), and no routine reads the placed position
