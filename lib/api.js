@@ -2,7 +2,7 @@
 // The package's functions over the native add-on: the arguments are checked and the options read
 // here (lib/options.js), then handed to the add-on positionally.
 const os = require('node:os');
-const { readOptions, failure, typeName } = require('./options.js');
+const { readOptions, wantsMap, failure, typeName } = require('./options.js');
 
 // Whether every character of `code` is at most U+00FF: the add-on then copies it out as Latin-1,
 // one byte a character, instead of as UTF-16 that it narrows again. The engine answers at once for
@@ -20,20 +20,18 @@ function sourceText(code) {
   return code;
 }
 
-// The add-on gives a file's code, or [code, map] when it made a map: the object is made here, where
-// the engine builds it with one fixed shape.
-function result(value) {
-  return typeof value === 'string' ? { code: value } : { code: value[0], map: value[1] };
-}
-
 function bind(addon) {
   const native = addon.transform;
+  const takeMap = addon.takeMap;
   const nativeFiles = addon.transformFiles;
 
+  // The add-on gives the code, and keeps the map it made for takeMap(), called at once: the object
+  // is made here, where the engine builds it with one fixed shape.
   function transform(code, options) {
     sourceText(code);
     const o = readOptions(options);
-    return result(native(code, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], latin1(code)));
+    const out = native(code, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], latin1(code));
+    return wantsMap(o[0]) ? { code: out, map: takeMap() } : { code: out };
   }
 
   // The number of threads: `threads` of the options, else every core.

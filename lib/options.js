@@ -42,6 +42,14 @@ const BOOLEAN_KEYS = [
 // 2 ** 26: `flags` is a number of up to 34 bits, past what the bitwise operators keep.
 const PRESENT_SHIFT = 2 ** (2 * BOOLEAN_KEYS.length);
 
+// The value bit of `sourceMap` in `flags`.
+const SOURCE_MAP = 2 ** (2 * BOOLEAN_KEYS.indexOf('sourceMap') + 1);
+
+// Whether the options that gave `flags` ask for a source map.
+function wantsMap(flags) {
+  return ((flags % PRESENT_SHIFT) & SOURCE_MAP) !== 0;
+}
+
 // The presence bits of `flags` for the positional values after it.
 function present(values) {
   let bits = 0;
@@ -134,4 +142,4 @@ function readOptions(options) {
   return values;
 }
 
-module.exports = { readOptions, failure, typeName, BOOLEAN_KEYS };
+module.exports = { readOptions, wantsMap, failure, typeName, BOOLEAN_KEYS };

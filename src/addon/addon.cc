@@ -1,4 +1,4 @@
-// The add-on's entry points: registration of `transform` and `transformFiles`, and the calls.
+// The add-on's entry points: registration of `transform`, `takeMap` and `transformFiles`, and the calls.
 //
 // The only place (with its helpers in this folder) that speaks Node-API. index.js checks the
 // arguments and reads the options object (lib/options.js); the functions here receive the source
@@ -8,6 +8,9 @@
 // a pool of native threads (transform_files.h). Context-aware (NAPI_MODULE_INIT): nothing global
 // but that pool, which every instance shares, so the module loads in any number of workers.
 #include <node_api.h>
+
+#include <optional>
+#include <string>
 
 #include "addon/call_options.h"
 #include "addon/napi_values.h"
@@ -61,10 +64,16 @@ std::optional<ErrorRecord> read_source(napi_env env, napi_value value, bool lati
   return std::nullopt;
 }
 
+// The map of this thread's last call, until lib/api.js takes it with takeMap() right after the call
+// returns: a second call that makes the string costs far less than setting both strings into an
+// array through Node-API. Each call drops what the one before left.
+thread_local std::optional<std::string> kept_map;
+
 // transform(code, ...options, latin1): the options as call_options.h lays them out; `latin1` is
 // true when the caller found no character above U+00FF in the code (anything else, or nothing,
 // reads it as UTF-16, which is exact for every string).
 Result<napi_value> call_transform(napi_env env, napi_callback_info info) {
+  kept_map.reset();
   constexpr size_t kArgs = 2 + kCallOptionCount;
   size_t argc = kArgs;
   napi_value argv[kArgs];
@@ -88,14 +97,35 @@ Result<napi_value> call_transform(napi_env env, napi_callback_info info) {
   Result<config::TransformResult> result = jsxc::transform(code, options);
   trim_thread_utf8();
   if (!result) return std::move(result.error());
-  return make_result(env, std::move(*result));
+  kept_map = std::move(result->map);
+  result->map.reset();
+  napi_value value = nullptr, no_map = nullptr;
+  if (auto failure = make_result_strings(env, std::move(*result), value, no_map)) return std::move(*failure);
+  return value;
 }
 
+// transform(...): the code as a string; its map, when one was made, is kept for takeMap().
 napi_value transform_callback(napi_env env, napi_callback_info info) {
   Result<napi_value> result = call_transform(env, info);
   if (result) return *result;
   throw_failure(env, result.error());
   return nullptr;
+}
+
+// takeMap(): the map the thread's last transform call made, once; undefined when there is none.
+napi_value take_map_callback(napi_env env, napi_callback_info) {
+  napi_value value = nullptr;
+  if (!kept_map) {
+    napi_get_undefined(env, &value);
+    return value;
+  }
+  std::string map = std::move(*kept_map);
+  kept_map.reset();
+  if (auto failure = make_map_string(env, std::move(map), value)) {
+    throw_failure(env, *failure);
+    return nullptr;
+  }
+  return value;
 }
 
 }  // namespace
@@ -106,7 +136,8 @@ NAPI_MODULE_INIT() {
     const char* name;
     napi_callback callback;
   };
-  for (Entry entry : {Entry{"transform", jsxc::addon::transform_callback}, Entry{"transformFiles", jsxc::addon::transform_files_callback}}) {
+  for (Entry entry : {Entry{"transform", jsxc::addon::transform_callback}, Entry{"takeMap", jsxc::addon::take_map_callback},
+                      Entry{"transformFiles", jsxc::addon::transform_files_callback}}) {
     napi_value function;
     if (napi_create_function(env, entry.name, NAPI_AUTO_LENGTH, entry.callback, nullptr, &function) != napi_ok ||
         napi_set_named_property(env, exports, entry.name, function) != napi_ok) {

@@ -160,18 +160,13 @@ void throw_failure(napi_env env, const ErrorRecord& failure) {
 std::optional<ErrorRecord> make_result_strings(napi_env env, config::TransformResult&& result, napi_value& code, napi_value& map,
                                                bool ascii_code) {
   if (auto failure = make_owned_string(env, std::move(result.code), code, ascii_code)) return failure;
-  if (result.map) return make_owned_string(env, std::move(*result.map), map, false);
+  if (result.map) return make_map_string(env, std::move(*result.map), map);
   return std::nullopt;
 }
 
-Result<napi_value> make_result(napi_env env, config::TransformResult&& result) {
-  napi_value code, map = nullptr, pair;
-  if (auto failure = make_result_strings(env, std::move(result), code, map)) return std::move(*failure);
-  if (!map) return code;
-  if (auto failure = check(env, napi_create_array_with_length(env, 2, &pair))) return std::move(*failure);
-  if (auto failure = check(env, napi_set_element(env, pair, 0, code))) return std::move(*failure);
-  if (auto failure = check(env, napi_set_element(env, pair, 1, map))) return std::move(*failure);
-  return pair;
+std::optional<ErrorRecord> make_map_string(napi_env env, std::string&& map, napi_value& value) {
+  // ASCII throughout (syntax/sourcemap.h): not scanned.
+  return make_owned_string(env, std::move(map), value, true);
 }
 
 }  // namespace jsxc::addon

@@ -15,10 +15,8 @@ namespace jsxc::addon {
 std::optional<ErrorRecord> make_result_strings(napi_env env, config::TransformResult&& result, napi_value& code, napi_value& map,
                                                bool ascii_code = false);
 
-// The code as a string, or [code, map] when a map was made: lib/api.js makes the result object,
-// `{ code }` or `{ code, map }`, which the engine builds with one fixed shape far faster than
-// properties set one by one through Node-API.
-Result<napi_value> make_result(napi_env env, config::TransformResult&& result);
+// A source map's JSON as a string (the map is ASCII: it is not scanned).
+std::optional<ErrorRecord> make_map_string(napi_env env, std::string&& map, napi_value& value);
 
 // The Error for `failure`: `code` is the status and `message` the text; an error about a place in
 // the source carries, beside them, `loc: { line, column }` (1-based, UTF-16 columns), `filename`

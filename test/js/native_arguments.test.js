@@ -80,6 +80,22 @@ test('the last argument reads the source as Latin-1 only when it is true', () =>
   assert.equal(addon.transform('const s = "\u6f41";', ...options, true), 'const s = "A";\n');
 });
 
+test('a map is kept for takeMap until it is taken or the next call', () => {
+  // sourceMap present (bit 4) and true (bit 5).
+  const MAP = 16 + 32;
+  assert.equal(addon.transform(SOURCE, MAP + MODULE, undefined, 'r'), EXPECTED);
+  const map = JSON.parse(addon.takeMap());
+  assert.equal(map.version, 3);
+  assert.deepEqual(map.sourcesContent, [SOURCE]);
+  assert.equal(addon.takeMap(), undefined, 'taken once');
+  // A call without a map, and a call that fails, drop what the call before left.
+  for (const next of [() => addon.transform(SOURCE, MODULE, undefined, 'r'), () => assert.throws(() => addon.transform('(', MODULE, undefined, 'r'))]) {
+    addon.transform(SOURCE, MAP + MODULE, undefined, 'r');
+    next();
+    assert.equal(addon.takeMap(), undefined);
+  }
+});
+
 test('a source that is not a string is refused, as through the package', () => {
   assert.throws(() => addon.transform(1, MODULE, undefined, 'r'), { code: 'StringExpected', message: 'Expected a string for the source text, got number' });
 });
