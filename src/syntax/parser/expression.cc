@@ -160,39 +160,44 @@ inline Node* Parser::parse_plain_operand() {
   }
 }
 
+// The common case first: a plain name or a literal, maybe with member accesses and calls after
+// it, that the next token ends ("f(a, 'b')", "x = a.b(c);"). Nothing of it touches the cover
+// errors, and the depth is counted as the layers below would count it. The operand is parsed
+// before the depth and the assignment level are raised (nothing it does reads them), and only
+// where the bound lets the layers below parse it too.
 Node* Parser::parse_assign(bool no_in, CoverErrors* ce) {
-  DepthGuard guard(this);
-  if (!guard) return nullptr;
-  AssignLevel level(this);
-  // The common case first: a plain name or a literal, maybe with member accesses and calls after
-  // it, that the next token ends ("f(a, 'b')", "x = a.b(c);"). Nothing of it touches the cover
-  // errors, and the depth is counted as the layers below would count it.
-  uint32_t start = tok().start;
-  uint32_t pure = tok().pure_comment();
-  bool name = at(Tok::Identifier);
-  Node* operand = nullptr;
-  bool chained = false;
-  if (depth_ < options_.max_nesting) {
-    operand = parse_plain_operand();
+  if (depth_ + 1 < options_.max_nesting) {
+    uint32_t start = tok().start;
+    uint32_t pure = tok().pure_comment();
+    bool name = at(Tok::Identifier);
+    Node* operand = parse_plain_operand();
     if (operand) {
       if (name) {
         potential_arrow_at_ = start;
         potential_arrow_no_in_ = no_in;
       }
       if (ends_assignment(kind())) return operand;
+      ++depth_;
+      ++assign_level_;
+      Node* result;
       if (at(Tok::Dot) || at(Tok::LParen) || at(Tok::LBracket)) {
         ++depth_;
         operand = parse_lhs_rest(operand, start, pure, ce);
         --depth_;
-        if (!operand) return nullptr;
-        if (ends_assignment(kind())) return operand;
-        chained = true;
+        result = !operand || ends_assignment(kind()) ? operand : parse_assign_rest(no_in, ce, start, pure, operand, true);
+      } else {
+        result = parse_assign_rest(no_in, ce, start, pure, operand, false);
       }
-    } else if (failed_) {
-      return nullptr;
+      --assign_level_;
+      --depth_;
+      return result;
     }
+    if (failed_) return nullptr;
   }
-  return parse_assign_rest(no_in, ce, start, pure, operand, chained);
+  DepthGuard guard(this);
+  if (!guard) return nullptr;
+  AssignLevel level(this);
+  return parse_assign_rest(no_in, ce, tok().start, tok().pure_comment(), nullptr, false);
 }
 
 // The rest of parse_assign (under its guards): the operator layers from the operand on, the cover
