@@ -159,13 +159,16 @@ bool Parser::top_scope_declares(uint32_t slot) {
 // ("{ function f(){} function f(){} }" in sloppy mode, Annex B).
 bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint32_t end) {
   if (bind == Bind::None || bind == Bind::Outside) return true;
-  uint32_t cur = static_cast<uint32_t>(scopes_.size() - 1);
-  if (ts() && !(bind == Bind::Var && declaring_params_) &&
-      !(bind == Bind::Lexical && entries_.size() > scopes_[cur].first_entry)) {
-    // Neither a parameter nor a lexical name where parameters are: nothing to look up now (the
-    // only entries TypeScript records are parameters, made in their function's scope).
-    note_ts_declaration(name, bind == Bind::Var);
-    return true;
+  const uint32_t cur = static_cast<uint32_t>(scopes_.size() - 1);
+  if (ts()) {
+    const Scope& scope = scopes_[cur];
+    if (!(bind == Bind::Var && declaring_params_) && !(bind == Bind::Lexical && entries_.size() > scope.first_entry)) {
+      // Neither a parameter nor a lexical name where parameters are: nothing to look up now (the
+      // only entries TypeScript records are parameters, made in their function's scope).
+      bool file_level = bind == Bind::Var ? ts_declaration_is_file_level(true) : cur == 0 || (scope.flags & kScopeGlobal);
+      ts_declarations_.push_back(arena_, {name, file_level});
+      return true;
+    }
   }
   uint32_t slot = find_slot(name);
   if (ts()) {
@@ -186,36 +189,40 @@ bool Parser::declare_name(std::string_view name, Bind bind, uint32_t start, uint
     }
     return true;
   }
-  auto has_in = [&](uint32_t scope, Bind b) {
+  // The kinds the name is bound as in `scope` (a bit per Bind), from one walk over its chain.
+  auto binds_in = [&](uint32_t scope) {
+    unsigned binds = 0;
     for (uint32_t e = slot_heads_[slot]; e != kNoPos; e = entries_[e].older)
-      if (entries_[e].scope == scope && entries_[e].bind == b) return true;
-    return false;
+      if (entries_[e].scope == scope) binds |= 1u << static_cast<unsigned>(entries_[e].bind);
+    return binds;
   };
-  // One entry per (scope, kind) and name: "var x; var x; ..." keeps the chain of x short.
+  constexpr auto bit = [](Bind b) { return 1u << static_cast<unsigned>(b); };
+  // One entry per (scope, kind) and name: "var x; var x; ..." keeps the chain of x short (a
+  // simple catch parameter is the one entry of its scope).
   auto add = [&](uint32_t scope, Bind b) {
-    if (b != Bind::SimpleCatch && has_in(scope, b)) return;
     entries_.push_back({name, scope, b, slot_heads_[slot], slot});
     slot_heads_[slot] = static_cast<uint32_t>(entries_.size() - 1);
   };
   bool redeclared = false;
   if (bind == Bind::Lexical) {
-    redeclared = has_in(cur, Bind::Lexical) || has_in(cur, Bind::Function) || has_in(cur, Bind::Var) ||
-                 has_in(cur, Bind::SimpleCatch);
+    redeclared = binds_in(cur) & (bit(Bind::Lexical) | bit(Bind::Function) | bit(Bind::Var) | bit(Bind::SimpleCatch));
     if (!redeclared) add(cur, Bind::Lexical);
   } else if (bind == Bind::SimpleCatch) {
     add(cur, Bind::SimpleCatch);
   } else if (bind == Bind::Function) {
-    redeclared = has_in(cur, Bind::Lexical) || has_in(cur, Bind::SimpleCatch);
-    if (!treat_functions_as_var(cur)) redeclared = redeclared || has_in(cur, Bind::Var);
-    if (!redeclared) add(cur, Bind::Function);
+    unsigned binds = binds_in(cur);
+    redeclared = (binds & (bit(Bind::Lexical) | bit(Bind::SimpleCatch))) ||
+                 (!treat_functions_as_var(cur) && (binds & bit(Bind::Var)));
+    if (!redeclared && !(binds & bit(Bind::Function))) add(cur, Bind::Function);
   } else {  // Var
     for (int32_t i = static_cast<int32_t>(cur); i >= 0; --i) {
       uint32_t si = static_cast<uint32_t>(i);
-      if (has_in(si, Bind::Lexical) || (!treat_functions_as_var(si) && has_in(si, Bind::Function))) {
+      unsigned binds = binds_in(si);
+      if ((binds & bit(Bind::Lexical)) || (!treat_functions_as_var(si) && (binds & bit(Bind::Function)))) {
         redeclared = true;
         break;
       }
-      add(si, Bind::Var);
+      if (!(binds & bit(Bind::Var))) add(si, Bind::Var);
       if (scopes_[si].flags & (kScopeFunction | kScopeTop)) break;
     }
   }
