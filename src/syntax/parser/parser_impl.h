@@ -454,6 +454,10 @@ class Parser {
   Node* try_parse_ts_type_arguments_in_expression();
   Node* parse_ts_union_or_higher();
   Node* parse_ts_intersection_or_higher();
+  bool ts_type_starts_plain();
+  // After the first member (at `start`, after a leading "|" or "&" when `leading`).
+  Node* parse_ts_union_rest(uint32_t start, bool leading, Node* first);
+  Node* parse_ts_intersection_rest(uint32_t start, bool leading, Node* first);
   Node* parse_ts_type_operator_or_higher();
   Node* parse_ts_postfix_type();
   Node* parse_ts_primary_type();

@@ -137,7 +137,20 @@ Node* Parser::parse_ts_type() {
   DepthGuard guard(this);
   if (!guard) return nullptr;
   uint32_t start = tok().start;
-  if (is_ts_start_of_function_type()) {
+  Node* type;
+  if (ts_type_starts_plain()) {
+    // What the union, intersection and operator layers make of it, without their calls.
+    {
+      DepthGuard operator_guard(this);
+      if (!operator_guard) return nullptr;
+      bool was = ts_disallow_conditional_;
+      ts_disallow_conditional_ = false;
+      type = parse_ts_postfix_type();
+      ts_disallow_conditional_ = was;
+    }
+    if (type && at(Tok::Amp)) type = parse_ts_intersection_rest(start, false, type);
+    if (type && at(Tok::Pipe)) type = parse_ts_union_rest(start, false, type);
+  } else if (is_ts_start_of_function_type()) {
     bool was = ts_disallow_conditional_;
     ts_disallow_conditional_ = false;
     Node* fn;
@@ -149,8 +162,9 @@ Node* Parser::parse_ts_type() {
     }
     ts_disallow_conditional_ = was;
     return fn;
+  } else {
+    type = parse_ts_union_or_higher();
   }
-  Node* type = parse_ts_union_or_higher();
   if (!type) return nullptr;
   if (!ts_disallow_conditional_ && at(Tok::Extends) && !tok().newline_before()) {
     next();
@@ -274,11 +288,32 @@ Node* Parser::parse_ts_function_type(uint32_t start, bool constructor, bool abst
 
 // Unions and intersections: a leading operator is allowed ("| A | B"), and a single member with a
 // leading operator still makes a one-member union ("type T = | A").
+// A type that neither a function type nor a type operator starts, nor a leading "|" or "&": a
+// name other than "abstract", "keyof", "unique", "readonly" and "infer", a literal, a keyword
+// type, an object, tuple, template or "typeof" type.
+bool Parser::ts_type_starts_plain() {
+  switch (kind()) {
+    case Tok::Lt: case Tok::New: case Tok::LParen: case Tok::Pipe: case Tok::Amp:
+      return false;
+    case Tok::Identifier: {
+      if (tok().escaped()) return false;
+      std::string_view w = tok().value;
+      return w != "abstract" && w != "keyof" && w != "unique" && w != "readonly" && w != "infer";
+    }
+    default:
+      return true;
+  }
+}
+
 Node* Parser::parse_ts_union_or_higher() {
   uint32_t start = tok().start;
   bool leading = eat(Tok::Pipe);
   Node* first = parse_ts_intersection_or_higher();
   if (!first) return nullptr;
+  return parse_ts_union_rest(start, leading, first);
+}
+
+Node* Parser::parse_ts_union_rest(uint32_t start, bool leading, Node* first) {
   if (!at(Tok::Pipe) && !leading) return first;
   size_t mark = scratch_.size();
   scratch_.push_back(first);
@@ -297,6 +332,10 @@ Node* Parser::parse_ts_intersection_or_higher() {
   bool leading = eat(Tok::Amp);
   Node* first = parse_ts_type_operator_or_higher();
   if (!first) return nullptr;
+  return parse_ts_intersection_rest(start, leading, first);
+}
+
+Node* Parser::parse_ts_intersection_rest(uint32_t start, bool leading, Node* first) {
   if (!at(Tok::Amp) && !leading) return first;
   size_t mark = scratch_.size();
   scratch_.push_back(first);
