@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "syntax/ast/visitor.h"
 #include "syntax/byte_scan.h"
 #include "syntax/printer/printer_impl.h"
 
@@ -356,11 +357,22 @@ void Printer::print_object(const NodeList& properties, const Node* owner, bool p
       }
     }
   }
+  // A property where print_expr would take its fast path is printed without its dispatch.
+  auto print_member = [&](const Node* p) {
+    if (p && p->kind == NodeKind::Property && before_comment_line(p) && depth_ < kMaxWalkDepth) {
+      ++depth_;
+      add_mapping(p);
+      print_property(static_cast<const Property*>(p), false);
+      leave();
+    } else {
+      print_expr(p, kPrecLowest);
+    }
+  };
   if (!multiline) {
     emit("{ ");
     for (uint32_t i = 0; i < properties.size(); ++i) {
       if (i) emit(", ");
-      print_expr(properties[i], kPrecLowest);
+      print_member(properties[i]);
     }
     flush_comments_inside(owner);
     emit(" }");
@@ -372,7 +384,7 @@ void Printer::print_object(const NodeList& properties, const Node* owner, bool p
     const Node* p = properties[i];
     if (!p) continue;
     begin_line(p);
-    print_expr(p, kPrecLowest);
+    print_member(p);
     if (i + 1 < properties.size()) emit(',');
     end_line(p);
   }

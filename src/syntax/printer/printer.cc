@@ -31,6 +31,7 @@ Printer::Printer(std::string_view source, const ArenaVec<Comment>& comments, con
     // Printed code is about as long as its source; generated code adds some.
     : source_(source), comments_(comments), options_(options), out_(out, source.size() + source.size() / 4 + 256), map_out_(map) {
   if (map_out_) map_pairs_.reserve(source.size() / 6 + 16);
+  source_block_bound_ = source.size() >= 16 ? source.size() - 15 : 0;
   sync_pending_comment();
 }
 
@@ -571,9 +572,14 @@ void Printer::print_expr(const Node* n, int level, uint8_t flags) {
     return print_compound(n, level, flags);
   }
   if (level > kPrecPrimary || depth_ >= kMaxWalkDepth || !before_comment_line(n)) return print_compound(n, level, flags);
-  if (text.size() > 16 || out_.room() < text.size()) return print_leaf(n, text);
+  if (text.size() > 16 || out_.room() < 16) return print_leaf(n, text);
   if (map_out_) return print_mapped_leaf(n, text);
-  out_.append_short_in_room(text);
+  // A text in the source with sixteen bytes from its start there is copied as sixteen bytes (the
+  // cursor moves by its length); another by its length.
+  if (reinterpret_cast<uintptr_t>(text.data()) - reinterpret_cast<uintptr_t>(source_.data()) < source_block_bound_)
+    out_.append_block_in_room(text.data(), text.size());
+  else
+    out_.append_short_in_room(text);
 }
 
 void Printer::print_leaf(const Node* n, std::string_view text) {

@@ -145,6 +145,12 @@ class Output {
     std::memcpy(cursor_, kTabs, 16);
     cursor_ += n;
   }
+  // `n` (at most 16) bytes from `from`, where room() >= 16 and sixteen bytes can be read there:
+  // sixteen are written, the cursor moves by `n`.
+  void append_block_in_room(const char* from, size_t n) {
+    std::memcpy(cursor_, from, 16);
+    cursor_ += n;
+  }
   void append_short_in_room(std::string_view s) {  // s.size() <= 16 and room() >= s.size()
     copy_short(cursor_, s.data(), s.size());
     cursor_ += s.size();
@@ -469,6 +475,8 @@ class Printer {
   void print_heritage(std::string_view keyword, const NodeList& list);
 
   std::string_view source_;
+  // The offsets in the source from which sixteen bytes can be read: those below this bound.
+  size_t source_block_bound_ = 0;
   const ArenaVec<Comment>& comments_;
   const PrintOptions& options_;
   Output out_;
