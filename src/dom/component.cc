@@ -24,7 +24,7 @@ bool is_prop_getter(dom::AstDomTransform& t, const JSXExpressionContainer* conta
 }
 
 // One attribute of a component: a property (or nothing, for some refs) and possibly setup.
-Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* attribute, PropsAssembly& props, NodeList& setup) {
+Status lower_component_attribute(dom::AstDomTransform& t, JSXAttribute* attribute, PropsAssembly& props, NodeList& setup) {
   Arena& arena = t.arena();
   // A namespaced name is a prop named as written: `<Icon xlink:href="#a"/>` passes "xlink:href".
   TreeText name = qualified_attribute_name(arena, attribute_name(attribute));
@@ -39,9 +39,9 @@ Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* at
     value = make_string_literal(arena, string->span(), shared::attribute_string_value(arena, string));
   } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
     auto* container = attribute->value->as<JSXExpressionContainer>();
+    getter = name != "ref" && is_prop_getter(t, container);  // as written
     value = transform_component_expression(t, container->expression);
     if (t.failed()) return Failure::reported();
-    getter = name != "ref" && is_prop_getter(t, container);
   }
   if (name == "ref") {
     lower_component_ref(t, span, value, props, setup);
@@ -54,11 +54,11 @@ Status lower_component_attribute(dom::AstDomTransform& t, const JSXAttribute* at
 
 }  // namespace
 
-Node* transform_component_expression(dom::AstDomTransform& t, const Node* expression) {
+Node* transform_component_expression(dom::AstDomTransform& t, Node*& slot) {
   // `this` goes first, so that the `this` of nested JSX attributes and children is replaced too.
-  Node* copy = copy_replacing_this(t.arena(), t, expression);
-  t.visit_expression(copy);
-  return dom::condition_component_expression(t, copy);
+  if (t.may_hold_this(slot)) replace_this(t, slot);
+  t.visit_expression(slot);
+  return dom::condition_component_expression(t, slot);
 }
 
 Expected<dom::ElementLowering> lower_component_with_setup(dom::AstDomTransform& t, JSXElement* element) {

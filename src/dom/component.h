@@ -16,9 +16,11 @@ class AstDomTransform;
 struct ElementLowering;
 using shared::Node;
 
-// A copy of `expression` (never a JSXEmptyExpression) prepared for a component: `this` replaced,
-// JSX lowered (a failure lands in the transform's error slot), conditionals rewritten.
-Node* transform_component_expression(AstDomTransform& t, const Node* expression);
+// The expression in `slot` (never a JSXEmptyExpression) prepared for a component: `this` replaced,
+// JSX lowered (a failure lands in the transform's error slot), conditionals rewritten. The slot's
+// tree is changed in place, not copied: it is the element's own, which is lowered once and not
+// read again, so the caller reads what it needs of the expression as written before.
+Node* transform_component_expression(AstDomTransform& t, Node*& slot);
 
 // The `_$createComponent(...)` call of a component element and its setup statements.
 shared::Expected<ElementLowering> lower_component_with_setup(AstDomTransform& t, syntax::JSXElement* element);

@@ -64,7 +64,7 @@ Status add_child(dom::AstDomTransform& t, Node* child, ChildrenState& state) {
     case NodeKind::JSXElement:
       return add_element(t, child->as<JSXElement>(), state);
     case NodeKind::JSXExpressionContainer: {
-      Node* expression = child->as<JSXExpressionContainer>()->expression;
+      Node*& expression = child->as<JSXExpressionContainer>()->expression;
       if (expression->is<JSXEmptyExpression>()) return success();
       if (auto* element = expression->as<JSXElement>()) return add_element(t, element, state);
       if (is_dynamic_expression(expression)) state.single_dynamic = true;

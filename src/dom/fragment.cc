@@ -30,7 +30,7 @@ Expected<Node*> lower_fragment(dom::AstDomTransform& t, JSXFragment* fragment) {
         break;
       }
       case NodeKind::JSXExpressionContainer: {
-        const Node* expression = child->as<JSXExpressionContainer>()->expression;
+        Node*& expression = child->as<JSXExpressionContainer>()->expression;
         if (expression->is<JSXEmptyExpression>()) break;
         Node* value = transform_component_expression(t, expression);
         if (t.failed()) return Failure::reported();
