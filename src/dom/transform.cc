@@ -21,7 +21,8 @@ bool is_jsx(const Node* node) { return node && (node->is<JSXElement>() || node->
 AstDomTransform::AstDomTransform(const config::RendererConfig& config, std::string_view source, Arena& arena)
     : JsxTraversal(arena, source, config.module_name, helper_table(), local_table(), config.built_ins),
       config_(config),
-      static_markers_(source, config_.static_marker) {
+      static_markers_(source, config_.static_marker),
+      this_search_(source) {
   unwalked_.reserve(arena_, 16);  // a small file's skipped subtrees, without growing from empty
   bindings_.static_values.set_pending([](void* self) { static_cast<AstDomTransform*>(self)->bindings(); }, this);
 }
@@ -185,24 +186,6 @@ size_t pointer_slot(const void* p, uint32_t capacity) {
 }
 
 }  // namespace
-
-bool AstDomTransform::may_hold_this(const Node* node) {
-  if (node->flags & kFlagGenerated) return true;
-  if (node->start >= this_free_.start && node->end <= this_free_.end) return false;
-  const std::string_view source = this->source();
-  if (node->end > source.size() || node->start >= node->end) return true;
-  // "this" found from its "h", rarer in code than "t".
-  const char* const begin = source.data() + node->start;
-  const char* const end = source.data() + node->end;
-  for (const char* from = begin + 1; from < end - 2;) {
-    const char* h = static_cast<const char*>(std::memchr(from, 'h', static_cast<size_t>(end - 2 - from)));
-    if (!h) break;
-    if (h[-1] == 't' && h[1] == 'i' && h[2] == 's') return true;
-    from = h + 1;
-  }
-  this_free_ = node->span();
-  return false;
-}
 
 bool AstDomTransform::known_dynamic(const JSXElement* element) const {
   if (dynamic_count_ == 0) return false;

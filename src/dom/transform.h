@@ -73,9 +73,8 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   // Whether the marker is written inside a container's braces.
   bool holds_static_marker(const syntax::JSXExpressionContainer* container) { return static_markers_.holds(container); }
   shared::ThisCapture& this_capture() { return this_capture_; }
-  // False when no `this` can be below `node`: a node of the source whose text does not spell it
-  // (nothing from elsewhere is moved under a node the lowering has not reached yet).
-  bool may_hold_this(const Node* node);
+  // False when no `this` can be below `node` (shared::ThisSearch).
+  bool may_hold_this(const Node* node) { return this_search_.may_hold_this(node); }
   // Where JSX text is trimmed and decoded when it has to be (shared::jsx_text_value).
   shared::JsxTextScratch& text_scratch() { return text_scratch_; }
   void use(Helper helper) { services().use(helper); }
@@ -154,7 +153,7 @@ class AstDomTransform : public shared::JsxTraversal<AstDomTransform> {
   shared::ThisCapture this_capture_;
   shared::StaticMarkerSearch static_markers_;
   shared::JsxTextScratch text_scratch_;
-  Span this_free_{0, 0};  // the last text found without `this`: nested children are inside it
+  shared::ThisSearch this_search_;
   static constexpr uint32_t kMarkupBuffers = 8;
   std::string markup_buffers_[kMarkupBuffers];
   uint32_t markup_depth_ = 0;

@@ -57,6 +57,20 @@ class ThisCapture {
   std::optional<TreeText> current_;
 };
 
+// Whether `this` can be below a node: false for a node of the source whose text does not spell it
+// (nothing from elsewhere is moved under a node the lowering has not reached yet), so that the
+// replacement below need not walk it. The last span found without one is kept: the children of a
+// node asked about before are inside it and cost nothing.
+class ThisSearch {
+ public:
+  explicit ThisSearch(std::string_view source) : source_(source) {}
+  bool may_hold_this(const syntax::Node* node);
+
+ private:
+  std::string_view source_;
+  Span this_free_{0, 0};
+};
+
 // Anything that hands out the identifier of the captured `this` for a span.
 template <class C>
 concept ThisCaptureContext = requires(C& c, Span span) {

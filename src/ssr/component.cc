@@ -42,13 +42,16 @@ Node* text_item(Arena& arena, const JSXText* text) {
 
 }  // namespace
 
-Node* AstSsrTransform::transform_component_expression(const Node* expression) {
-  Node* copy = shared::copy_replacing_this(arena_, *this, expression);
+// In place, not copied: the expression is the element's own, which is lowered once and not read
+// again (the callers read what they need of it as written before).
+Node* AstSsrTransform::transform_component_expression(Node*& slot) {
+  const Span written = slot->span();
+  if (this_search_.may_hold_this(slot)) shared::replace_this(*this, slot);
   // A function whose source holds no "<" holds no JSX either: the walk would find nothing.
-  if ((copy->is<ArrowFunctionExpression>() || copy->is<FunctionExpression>()) && !contains_jsx_opening(source(), expression->span()))
-    return copy;
-  visit_expression(copy);
-  return copy;
+  if ((slot->is<ArrowFunctionExpression>() || slot->is<FunctionExpression>()) && !contains_jsx_opening(source(), written))
+    return slot;
+  visit_expression(slot);
+  return slot;
 }
 
 Expected<Node*> AstSsrTransform::ssr_children_expression(const NodeList& children) {
@@ -74,7 +77,7 @@ Expected<Node*> AstSsrTransform::ssr_children_expression(const NodeList& childre
         break;
       }
       case NodeKind::JSXExpressionContainer: {
-        const Node* expression = child->as<JSXExpressionContainer>()->expression;
+        Node*& expression = child->as<JSXExpressionContainer>()->expression;
         if (expression->is<JSXEmptyExpression>()) break;
         items.push_back(arena_, transform_component_expression(expression));
         break;
@@ -113,7 +116,7 @@ Expected<Node*> AstSsrTransform::lower_fragment(JSXFragment* fragment) {
         break;
       }
       case NodeKind::JSXExpressionContainer: {
-        const Node* expression = child->as<JSXExpressionContainer>()->expression;
+        Node*& expression = child->as<JSXExpressionContainer>()->expression;
         if (expression->is<JSXEmptyExpression>()) break;
         if (auto known = shared::static_jsx_expression(expression, shared::StaticValueTable::none())) {
           items.push_back(arena_, shared::make_string_literal(arena_, child->span(), shared::TreeText(arena_, shared::static_value_text(*known))));
@@ -144,7 +147,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
   if (!callee) return callee;
   const Span span = element->span();
   shared::PropsAssembly props;
-  for (const Node* item : opening->attributes) {
+  for (Node* item : opening->attributes) {
     if (auto* spread = item->as<JSXSpreadAttribute>()) {
       Node* argument = lowered_copy(spread->argument);
       if (!argument) return Failure::reported();
@@ -159,7 +162,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
     auto* attribute = item->as<JSXAttribute>();
     // A namespaced name is a prop named as written.
     shared::TreeText name = shared::qualified_attribute_name(arena_, shared::attribute_name(attribute));
-    const Node* value = attribute->value;
+    Node* value = attribute->value;
     Node* property = nullptr;
     if (!value) {
       property = shared::object_property(arena_, attribute->span(), name, shared::make_boolean_literal(arena_, attribute->span(), true));
@@ -168,10 +171,10 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
                                          shared::make_string_literal(arena_, literal->span(), shared::attribute_string_value(arena_, literal)));
     } else {  // a container; an element written as the value is in one (shared/jsx_forms.h)
       auto* container = value->as<JSXExpressionContainer>();
-      Node* prepared = transform_component_expression(container->expression);
-      if (failed()) return Failure::reported();
       // "{/* @static */ a.b}": the marker anywhere between the braces makes the value static.
       bool getter = name != "ref" && !static_markers_.holds(container) && shared::is_dynamic_expression(container->expression);
+      Node* prepared = transform_component_expression(container->expression);
+      if (failed()) return Failure::reported();
       property = getter ? shared::object_getter_property_with_setup(arena_, attribute->span(), name, {}, prepared)
                         : shared::object_property(arena_, attribute->span(), name, prepared);
     }
@@ -181,7 +184,7 @@ Expected<Node*> AstSsrTransform::lower_component(JSXElement* element) {
   // Element children run inside the `children` getter, where `this` is the props object: their
   // `this` is captured as the props' is (expression children are prepared like props already).
   for (Node* child : element->children)
-    if (child->is<JSXElement>() || child->is<JSXFragment>()) shared::replace_this(*this, child);
+    if ((child->is<JSXElement>() || child->is<JSXFragment>()) && this_search_.may_hold_this(child)) shared::replace_this(*this, child);
   auto children = ssr_children_expression(element->children);
   if (!children) return children;
   auto* none = (*children)->as<Identifier>();

@@ -13,6 +13,7 @@ AstSsrTransform::AstSsrTransform(const config::RendererConfig& config, std::stri
     : JsxTraversal(arena, source, config.module_name, helper_table(), {}, config.built_ins),
       static_marker_(config.static_marker),
       static_markers_(source, config.static_marker),
+      this_search_(source),
       hydratable_(config.flags.hydratable) {}
 
 // Every statement is walked as a whole (there is no statement-level form: an element is one call

@@ -91,7 +91,7 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   // (behind an arrow for a template root whose children hold values).
   Expected<Node*> hydratable_children(syntax::JSXElement* element, std::string_view tag, SsrTemplate* parent);
   // A user expression moved into props or children: `this` captured, inner JSX lowered.
-  Node* transform_component_expression(const Node* expression);
+  Node* transform_component_expression(Node*& slot);
   // The `children` value of a component or spread element: `undefined`, one item or an array.
   Expected<Node*> ssr_children_expression(const NodeList& children);
 
@@ -145,6 +145,7 @@ class AstSsrTransform : public shared::JsxTraversal<AstSsrTransform> {
   std::string_view static_marker_;
   shared::StaticMarkerSearch static_markers_;
   shared::ThisCapture this_capture_;
+  shared::ThisSearch this_search_;
   bool hydratable_;
 };
 

@@ -56,7 +56,7 @@ Expected<LoweredElement> AstUniversalTransform::lower_component(JSXElement* elem
       auto* container = attribute->value->as<JSXExpressionContainer>();
       value = lowered_copy(container->expression);
       if (!value) return Failure::reported();
-      shared::replace_this(*this, value);  // a getter's `this` would be the props object
+      if (this_search_.may_hold_this(value)) shared::replace_this(*this, value);  // a getter's `this` would be the props object
       getter = name != "ref" && !static_markers_.holds(container) && shared::is_dynamic_expression(container->expression);
     }
     props.pending.push_back(arena_, getter ? shared::object_getter_property_with_setup(arena_, at, name, {}, value)

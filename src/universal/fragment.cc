@@ -57,7 +57,7 @@ Expected<NodeList> AstUniversalTransform::jsx_child_items(const NodeList& childr
         continue;
     }
     non_text = true;
-    if (capture) shared::replace_this(*this, items[items.size() - 1]);
+    if (capture && this_search_.may_hold_this(items[items.size() - 1])) shared::replace_this(*this, items[items.size() - 1]);
   }
   return items;
 }

@@ -15,7 +15,8 @@ using namespace syntax;
 AstUniversalTransform::AstUniversalTransform(const config::RendererConfig& config, std::string_view source, Arena& arena)
     : JsxTraversal(arena, source, config.module_name, helper_table(config.embedded_dom.has_value()), local_table(), config.built_ins),
       static_marker_(config.static_marker),
-      static_markers_(source, config.static_marker) {
+      static_markers_(source, config.static_marker),
+      this_search_(source) {
   if (!config.embedded_dom) return;
   dom_elements_ = config.embedded_dom->elements;
   dom_.emplace(config::embedded_dom_config(config), source, arena);

@@ -107,6 +107,7 @@ class AstUniversalTransform : public shared::JsxTraversal<AstUniversalTransform>
   shared::StaticMarkerSearch static_markers_;
   std::optional<dom::AstDomTransform> dom_;
   shared::ThisCapture this_capture_;
+  shared::ThisSearch this_search_;
 };
 
 static_assert(shared::JsxTransform<AstUniversalTransform>);
