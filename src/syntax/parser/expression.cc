@@ -324,7 +324,31 @@ Node* Parser::parse_leaf_or_conditional(uint32_t start, uint32_t pure, bool no_i
   return expr ? parse_conditional_rest(expr, start, no_in, ce) : nullptr;
 }
 
-Node* Parser::parse_conditional_rest(Node* expr, uint32_t start, bool no_in, CoverErrors* ce) {
+namespace {
+// Tokens after an operand that the operator layers of parse_conditional_rest may take: binary
+// operators, "?", and a name ("as", "satisfies" in TypeScript).
+bool may_continue_conditional(Tok t) {
+  switch (t) {
+    case Tok::QuestionQuestion: case Tok::PipePipe: case Tok::AmpAmp: case Tok::Pipe: case Tok::Caret: case Tok::Amp:
+    case Tok::Eq: case Tok::NotEq: case Tok::StrictEq: case Tok::StrictNotEq: case Tok::Lt: case Tok::Gt:
+    case Tok::LtEq: case Tok::GtEq: case Tok::InstanceOf: case Tok::In: case Tok::Shl: case Tok::Shr: case Tok::UShr:
+    case Tok::Plus: case Tok::Minus: case Tok::Star: case Tok::Slash: case Tok::Percent: case Tok::Question:
+    case Tok::Identifier:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+// What the operator layers give back when no token of theirs follows the operand (a private name
+// alone is an error there).
+inline Node* Parser::parse_conditional_rest(Node* expr, uint32_t start, bool no_in, CoverErrors* ce) {
+  if (!may_continue_conditional(kind()) && expr->kind != NodeKind::PrivateIdentifier) return expr;
+  return parse_conditional_ops(expr, start, no_in, ce);
+}
+
+Node* Parser::parse_conditional_ops(Node* expr, uint32_t start, bool no_in, CoverErrors* ce) {
   if (ce && (ce->shorthand_assign != kNoPos || ce->double_proto != kNoPos)) return expr;
   // "x => {} + 1" is an error: an arrow function ends the operand chain.
   if (expr->kind == NodeKind::ArrowFunctionExpression && expr->start == start) return expr;
@@ -381,8 +405,12 @@ Node* Parser::parse_binary(Node* left, uint32_t left_start, int min_prec, bool n
     uint32_t right_start = tok().start;
     Node* right = parse_unary(nullptr, prec < op_precedence(Op::In) ? kRelationalOperand : 0);
     if (!right) return nullptr;
-    right = parse_binary(right, right_start, prec, no_in);
-    if (!right) return nullptr;
+    // Only a tighter operator (or "as" / "satisfies") takes the right operand.
+    Op next_op;
+    if (at(Tok::Identifier) || binary_precedence(kind(), next_op) > prec) {
+      right = parse_binary(right, right_start, prec, no_in);
+      if (!right) return nullptr;
+    }
     if (right->kind == NodeKind::PrivateIdentifier) return fail_private_without_in(right);
     Node* node;
     if (logical || coalesce) {
@@ -502,7 +530,12 @@ Node* Parser::parse_unary(CoverErrors* ce, int mode) {
 }
 
 // After a left-hand-side expression: postfix "++" and "--", then "**".
-Node* Parser::parse_postfix_rest(Node* expr, uint32_t start, int mode, CoverErrors* ce) {
+inline Node* Parser::parse_postfix_rest(Node* expr, uint32_t start, int mode, CoverErrors* ce) {
+  if (!at(Tok::PlusPlus) && !at(Tok::MinusMinus) && !at(Tok::StarStar)) return expr;
+  return parse_postfix_ops(expr, start, mode, ce);
+}
+
+Node* Parser::parse_postfix_ops(Node* expr, uint32_t start, int mode, CoverErrors* ce) {
   if (ce && (ce->shorthand_assign != kNoPos || ce->double_proto != kNoPos)) return expr;
   while ((at(Tok::PlusPlus) || at(Tok::MinusMinus)) && !tok().newline_before()) {
     if (!check_lval_simple(expr, Bind::None)) return nullptr;

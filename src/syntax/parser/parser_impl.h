@@ -247,8 +247,12 @@ class Parser {
   // The layers of an assignment expression split where a parsed operand goes on (`start` is where
   // it began): after a conditional's first operand, after a left-hand side (postfix operators and
   // "**"), after "**"'s left operand, and after a primary expression (subscripts and a pure mark).
+  // (Both inline in expression.cc, in front of the layers in parse_conditional_ops and
+  // parse_postfix_ops, which they skip when no token of theirs follows.)
   Node* parse_conditional_rest(Node* expr, uint32_t start, bool no_in, CoverErrors* ce);
   Node* parse_postfix_rest(Node* expr, uint32_t start, int mode, CoverErrors* ce);
+  Node* parse_conditional_ops(Node* expr, uint32_t start, bool no_in, CoverErrors* ce);
+  Node* parse_postfix_ops(Node* expr, uint32_t start, int mode, CoverErrors* ce);
   Node* parse_exponent_rest(Node* expr, uint32_t start, int mode, bool saw_unary);
   Node* parse_lhs_rest(Node* expr, uint32_t start, uint32_t pure, CoverErrors* ce);
   // A name (not "async" or "await"), a literal, or a primary expression that parse_unary would
