@@ -49,7 +49,7 @@ function bind(addon) {
   // is the file's own when it has one and the options' otherwise: a result, or the Error that call
   // would throw, in the file's place. Bad `files` or options reject the promise.
   function transformFiles(files, options) {
-    let codes, names, o, threads;
+    let codes, names, latin1s, o, threads;
     try {
       if (!Array.isArray(files)) throw failure('ArrayExpected', `Expected an array for the files, got ${typeName(files)}`);
       o = readOptions(options);
@@ -57,6 +57,7 @@ function bind(addon) {
       const n = files.length;
       codes = new Array(n);
       names = new Array(n);
+      latin1s = new Uint8Array(n);
       for (let i = 0; i < n; i++) {
         const file = files[i];
         if (typeof file !== 'object' || file === null) {
@@ -71,6 +72,7 @@ function bind(addon) {
         } else {
           codes[i] = code;
           names[i] = filename === undefined ? o[1] : filename;
+          latin1s[i] = latin1(code) ? 1 : 0;
         }
       }
     } catch (error) {
@@ -88,7 +90,7 @@ function bind(addon) {
         out[values[i]] = typeof code !== 'string' ? code : map === undefined ? { code } : { code, map };
       }
     };
-    const done = nativeFiles(codes, names, Math.min(threads, codes.length), receive, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]);
+    const done = nativeFiles(codes, names, Math.min(threads, codes.length), receive, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], latin1s);
     return done.then(() => out);
   }
 

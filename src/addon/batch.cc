@@ -46,7 +46,8 @@ void Batch::run() {
     BatchJob& job = jobs_[k];
     if (!stopped()) {
       options.filename = std::move(job.filename);
-      job.outcome.emplace(jsxc::transform(thread_utf8(job.source, job.units), options));
+      std::string_view code = job.latin1 ? latin1_utf8(reinterpret_cast<const char*>(job.source), job.units) : thread_utf8(job.source, job.units);
+      job.outcome.emplace(jsxc::transform(code, options));
       if (*job.outcome) job.ascii_code = ascii_prefix((*job.outcome)->code) == (*job.outcome)->code.size();
     }
     // Once every job is done no thread reads the sources again: the block goes back to the pool

@@ -33,10 +33,13 @@ namespace jsxc::addon {
 inline constexpr unsigned kPoolIdleSeconds = 10;
 
 struct BatchJob {
-  // The file's UTF-16 units in the batch's block, copied there on the JavaScript thread; the thread
-  // that compiles the file converts them to UTF-8 first (utf16.h).
+  // The file's text in the batch's block, copied there on the JavaScript thread: `units` UTF-16
+  // units, or, for a source without a character above U+00FF, `units` Latin-1 bytes (`latin1`).
+  // The thread that compiles the file reads ASCII bytes where they are and converts the others to
+  // UTF-8 first (utf16.h).
   const char16_t* source = nullptr;
   size_t units = 0;
+  bool latin1 = false;
   std::optional<std::string> filename;
   std::optional<Result<config::TransformResult>> outcome;  // set when the job was compiled
   // The outcome's code is ASCII: looked at on the thread that compiled it, so that the JavaScript
@@ -44,7 +47,11 @@ struct BatchJob {
   bool ascii_code = false;
 };
 
-// Room for the UTF-16 units of a batch's sources, one allocation for all of them.
+// The units of the block a source takes, its NUL included: a Latin-1 one takes half as many, its
+// bytes packed two to a unit, so that every source starts on a unit.
+inline size_t block_units(size_t length, bool latin1) { return latin1 ? length / 2 + 1 : length + 1; }
+
+// Room for the UTF-16 units (or Latin-1 bytes) of a batch's sources, one allocation for all of them.
 struct SourceBlock {
   std::unique_ptr<char16_t[]> units;
   size_t capacity = 0;

@@ -135,7 +135,7 @@ void finalize_callback(napi_env env, void* data, void*) {
 }
 
 Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
-  constexpr size_t kArgs = 4 + kCallOptionCount;
+  constexpr size_t kArgs = 5 + kCallOptionCount;
   size_t argc = kArgs;
   napi_value argv[kArgs];
   if (napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr) != napi_ok) {
@@ -160,11 +160,25 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
   }
   const ErrorRecord bad_files{"InvalidArg", "Invalid files passed to the native add-on", std::nullopt};
   if (!arrays || !names_array || name_count != count) return bad_files;
+  // After the options, a Uint8Array with a 1 for each source the caller found no character above
+  // U+00FF in (read as Latin-1); without one of the files' length every source is read as UTF-16.
+  // Copied at once: the files' getters, if any, run later.
+  std::vector<uint8_t> latin1;
+  if (bool typed = false; napi_is_typedarray(env, argv[4 + kCallOptionCount], &typed) == napi_ok && typed) {
+    napi_typedarray_type kind;
+    size_t length = 0;
+    void* data = nullptr;
+    if (napi_get_typedarray_info(env, argv[4 + kCallOptionCount], &kind, &length, &data, nullptr, nullptr) == napi_ok &&
+        kind == napi_uint8_array && length == count && data) {
+      latin1.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+    }
+  }
 
   // The sources and their names; the other entries are the caller's to place.
   struct Entry {
     uint32_t place;
     size_t units;  // UTF-16 length, known without a pass over the text
+    bool latin1;
     napi_value code;
     std::optional<std::string> filename;
   };
@@ -176,7 +190,7 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
     if (auto failure = check(env, napi_get_element(env, argv[0], i, &code))) return std::move(*failure);
     if (auto failure = check(env, napi_typeof(env, code, &type))) return std::move(*failure);
     if (type != napi_string) continue;
-    Entry& entry = entries.emplace_back(Entry{i, 0, code, std::nullopt});
+    Entry& entry = entries.emplace_back(Entry{i, 0, !latin1.empty() && latin1[i] == 1, code, std::nullopt});
     if (auto failure = check(env, napi_get_value_string_utf16(env, code, nullptr, 0, &entry.units))) return std::move(*failure);
     if (auto failure = check(env, napi_get_element(env, argv[1], i, &name))) return std::move(*failure);
     if (auto failure = check(env, napi_typeof(env, name, &type))) return std::move(*failure);
@@ -198,10 +212,10 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.units > b.units; });
 
-  // Every source in one block, each followed by the NUL the engine writes after the units it copies.
-  size_t block_units = 0;
-  for (const Entry& entry : entries) block_units += entry.units + 1;
-  auto call = std::make_shared<FilesCall>(std::move(options), entries.size(), block_units);
+  // Every source in one block, each followed by the NUL the engine writes after what it copies.
+  size_t units = 0;
+  for (const Entry& entry : entries) units += block_units(entry.units, entry.latin1);
+  auto call = std::make_shared<FilesCall>(std::move(options), entries.size(), units);
   call->deferred = deferred;
   call->group = std::clamp<size_t>(entries.size() / 16, 1, 64);
   char16_t* next_source = call->source_block();
@@ -211,7 +225,8 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
     job.filename = std::move(entries[k].filename);
     job.source = next_source;
     job.units = entries[k].units;
-    next_source += entries[k].units + 1;
+    job.latin1 = entries[k].latin1;
+    next_source += block_units(job.units, job.latin1);
   }
   napi_value resource_name;
   auto* owner = new std::shared_ptr<FilesCall>(call);
@@ -237,8 +252,9 @@ Result<napi_value> call_transform_files(napi_env env, napi_callback_info info) {
   for (size_t k = 0; k < entries.size(); ++k) {
     const BatchJob& job = call->jobs()[k];
     size_t copied = 0;
-    napi_status read = napi_get_value_string_utf16(env, entries[k].code, into, job.units + 1, &copied);
-    into += job.units + 1;
+    napi_status read = job.latin1 ? napi_get_value_string_latin1(env, entries[k].code, reinterpret_cast<char*>(into), job.units + 1, &copied)
+                                  : napi_get_value_string_utf16(env, entries[k].code, into, job.units + 1, &copied);
+    into += block_units(job.units, job.latin1);
     if (auto failure = check(env, read)) {
       // Nothing will be delivered: the promise is settled now, and the call throws instead.
       call->stop();

@@ -140,9 +140,10 @@ char* thread_bytes(size_t bytes) {
 
 size_t thread_bytes_capacity() { return thread_text.capacity; }
 
-size_t latin1_to_utf8_in_place(char* text, size_t size) {
-  size_t ascii = ascii_prefix({text, size});
-  if (ascii == size) return size;
+namespace {
+
+// latin1_to_utf8_in_place past its first `ascii` bytes, which are ASCII.
+size_t widen_latin1_in_place(char* text, size_t size, size_t ascii) {
   auto* p = reinterpret_cast<unsigned char*>(text);
   size_t wide = 0;
   for (size_t i = ascii; i < size; ++i) wide += p[i] >> 7;
@@ -158,6 +159,21 @@ size_t latin1_to_utf8_in_place(char* text, size_t size) {
     }
   }
   return size + wide;
+}
+
+}  // namespace
+
+size_t latin1_to_utf8_in_place(char* text, size_t size) {
+  size_t ascii = ascii_prefix({text, size});
+  return ascii == size ? size : widen_latin1_in_place(text, size, ascii);
+}
+
+std::string_view latin1_utf8(const char* text, size_t size) {
+  size_t ascii = ascii_prefix({text, size});
+  if (ascii == size) return {text, size};
+  char* bytes = thread_bytes(latin1_utf8_capacity(size));
+  std::memcpy(bytes, text, size);
+  return {bytes, widen_latin1_in_place(bytes, size, ascii)};
 }
 
 size_t ascii_prefix(std::string_view text) {

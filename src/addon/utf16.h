@@ -42,6 +42,10 @@ size_t thread_bytes_capacity();
 // Room for the UTF-8 form of `size` Latin-1 characters: two bytes each at most.
 inline constexpr size_t latin1_utf8_capacity(size_t size) { return size * 2; }
 
+// The Latin-1 text `text[0, size)` as UTF-8: `text` itself when it is ASCII, else its UTF-8 form
+// in the calling thread's buffer (valid as thread_utf8's).
+std::string_view latin1_utf8(const char* text, size_t size);
+
 // Rewrites the Latin-1 text `text[0, size)` as UTF-8 in place, where `text` has room for
 // latin1_utf8_capacity(size) bytes, and returns the number of UTF-8 bytes: `size` for ASCII text,
 // which is only looked at.

@@ -59,6 +59,27 @@ test('a batch hands each file to the receiver as index, code and map', async () 
   assert.equal(map, undefined);
 });
 
+test('a batch reads as Latin-1 the sources its last argument marks, and only those', async () => {
+  // Sources of every length around the block's two bytes a unit, each followed by its NUL.
+  const sources = ['', 'a', '\u00e9', 'ab', '\u00e9\u00ff', 'abc', '\u00ff'.repeat(7), 'x'.repeat(40)].map((t) => `const s = "${t}";`);
+  const expected = sources.map((source) => `${source}\n`);
+  const options = [MODULE, undefined, 'r', undefined, undefined, undefined, undefined, undefined, undefined];
+  const run = async (files, marks) => {
+    const got = [];
+    await addon.transformFiles(files, files.map(() => undefined), 3, (...values) => got.push(...values), ...options, marks);
+    const out = [];
+    for (let i = 0; i < got.length; i += 3) out[got[i]] = got[i + 1];
+    return out;
+  };
+  const n = sources.length;
+  for (const marks of [new Uint8Array(n).fill(1), new Uint8Array(n).map((_, i) => i % 2), new Uint8Array(n), undefined,
+    new Uint8Array(n + 1).fill(1), new Array(n).fill(1), new Uint16Array(n).fill(1)]) {
+    assert.deepEqual(await run(sources, marks), expected, String(marks));
+  }
+  // A wider character marked Latin-1 is cut to its low byte, never read past.
+  assert.deepEqual(await run(['const s = "\u6f41";'], new Uint8Array([1])), ['const s = "A";\n']);
+});
+
 test('values without their presence bit are not looked at', () => {
   // A moduleName marked present, and garbage in every slot that is not.
   assert.equal(addon.transform(SOURCE, MODULE, 7, 'r', {}, [], 5, null, 'x', 9), EXPECTED);

@@ -83,12 +83,14 @@ test('a source read after a larger one is read whole, not mixed with the one bef
   assert.equal(transform(source('x'), { moduleName: 'r' }).code, `${source('x')}\n`);
 });
 
-test('a source without a character above U+00FF is read whole, whatever the engine holds it as', () => {
+test('a source without a character above U+00FF is read whole, whatever the engine holds it as', async () => {
   // A slice of a string with a wide character is held with two bytes a character even when the
   // slice itself has none: it is read as Latin-1 all the same.
   const wide = `\u0100const s = "${'\u00e9'.repeat(20)}x";`;
   const narrowed = wide.slice(1);
   assert.equal(transform(narrowed, { moduleName: 'r' }).code, `${narrowed}\n`);
+  const [batched] = await transformFiles([{ code: narrowed }], { moduleName: 'r' });
+  assert.equal(batched.code, `${narrowed}\n`);
   // Sources around the room an earlier one left in the add-on's buffer (it keeps the room for the
   // next call), each filling it with its UTF-8 up to and past its last byte.
   const first = source('\u00e9'.repeat(1000));
