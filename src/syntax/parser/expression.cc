@@ -216,18 +216,15 @@ Node* Parser::parse_assign_rest(bool no_in, CoverErrors* ce, uint32_t start, uin
     old_double_proto = ce->double_proto;
     ce->paren_assign = ce->trailing_comma = kNoPos;
   }
-  Node* left;
-  if (operand) {
-    left = parse_leaf_or_conditional(start, pure, no_in, ce, operand, chained);
-  } else {
+  bool leaf = operand != nullptr;
+  if (!leaf) {
     if (at(Tok::LParen) || at(Tok::Identifier) || (ts() && at(Tok::Lt))) {
       potential_arrow_at_ = start;
       potential_arrow_no_in_ = no_in;
     }
-    left = depth_ < options_.max_nesting && starts_primary_operand()
-               ? parse_leaf_or_conditional(start, pure, no_in, ce, nullptr, false)
-               : parse_conditional(no_in, ce);
+    leaf = depth_ < options_.max_nesting && starts_primary_operand();
   }
+  Node* left = leaf ? parse_leaf_or_conditional(start, pure, no_in, ce, operand, chained) : parse_conditional(no_in, ce);
   if (!left) return nullptr;
   Op op;
   if (assign_op(kind(), op)) {
@@ -302,7 +299,7 @@ bool Parser::starts_primary_operand() {
 // operators that find nothing to take; else the same layers, from the primary expression on.
 // `operand` is that primary expression when the caller parsed it already (with its subscripts
 // when `chained`), else null.
-Node* Parser::parse_leaf_or_conditional(uint32_t start, uint32_t pure, bool no_in, CoverErrors* ce, Node* operand,
+inline Node* Parser::parse_leaf_or_conditional(uint32_t start, uint32_t pure, bool no_in, CoverErrors* ce, Node* operand,
                                         bool chained) {
   ++depth_;  // as parse_unary's guard counts it (the caller checked the bound)
   Node* expr = operand;
