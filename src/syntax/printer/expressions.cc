@@ -2,7 +2,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "syntax/ast/visitor.h"
 #include "syntax/byte_scan.h"
 #include "syntax/printer/printer_impl.h"
 
@@ -357,16 +356,11 @@ void Printer::print_object(const NodeList& properties, const Node* owner, bool p
       }
     }
   }
-  // A property where print_expr would take its fast path is printed without its dispatch.
   auto print_member = [&](const Node* p) {
-    if (p && p->kind == NodeKind::Property && before_comment_line(p) && depth_ < kMaxWalkDepth) {
-      ++depth_;
-      add_mapping(p);
-      print_property(static_cast<const Property*>(p), false);
-      leave();
-    } else {
+    if (p && p->kind == NodeKind::Property)
+      print_known(p, kPrecLowest, 0, [&] { print_property(static_cast<const Property*>(p), false); });
+    else
       print_expr(p, kPrecLowest);
-    }
   };
   if (!multiline) {
     emit("{ ");

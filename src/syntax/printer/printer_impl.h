@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "syntax/ast/ast.h"
+#include "syntax/ast/visitor.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/sourcemap.h"
@@ -238,6 +239,20 @@ class Printer {
   }
   [[gnu::noinline]] void print_compound_slow(const Node* n, int level, uint8_t flags);
   [[gnu::noinline]] void print_compound_mapped(const Node* n, int level, uint8_t flags);  // and only a mapping
+  // print_expr for a node whose kind the caller knows, is not a name or a string, and binds at
+  // least as tightly as the position: print_expr's fast path with `print` as the node's printer,
+  // without the dispatch.
+  template <class Print>
+  void print_known(const Node* n, int level, uint8_t flags, Print print) {
+    if (before_comment_line(n) && depth_ < kMaxWalkDepth) {
+      ++depth_;
+      add_mapping(n);
+      print();
+      leave();
+    } else {
+      print_expr(n, level, flags);
+    }
+  }
   void print_statement(const Node* n);
   // The printers of the kinds print_node itself handles, out of line (see dispatch).
   [[gnu::noinline]] void emit_text(std::string_view text);

@@ -203,7 +203,11 @@ void Printer::print_variable_declaration(const VariableDeclaration* n, uint8_t f
   emit(' ');
   for (uint32_t i = 0; i < n->declarations.size(); ++i) {
     if (i) emit(", ");
-    print_expr(n->declarations[i], kPrecLowest, flags);
+    const Node* d = n->declarations[i];
+    if (d && d->is<VariableDeclarator>())
+      print_known(d, kPrecLowest, flags, [&] { print_declarator(static_cast<const VariableDeclarator*>(d), flags); });
+    else
+      print_expr(d, kPrecLowest, flags);
   }
 }
 

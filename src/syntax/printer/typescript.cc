@@ -359,7 +359,7 @@ int Printer::type_precedence(const Node* n) const {
 
 void Printer::print_type(const Node* n, int level) {
   if (!n || !enter()) return;
-  flush_comments_before(n);
+  if (!before_comment_line(n)) flush_comments_before(n);
   // `(A | B)[]`, `(() => void) | A`, `keyof (A & B)`.
   bool parens = type_precedence(n) < level;
   if (parens) emit('(');
