@@ -48,7 +48,7 @@ void Batch::run() {
       options.filename = std::move(job.filename);
       std::string_view code = job.latin1 ? latin1_utf8(reinterpret_cast<const char*>(job.source), job.units) : thread_utf8(job.source, job.units);
       job.outcome.emplace(jsxc::transform(code, options));
-      if (*job.outcome) job.ascii_code = ascii_prefix((*job.outcome)->code) == (*job.outcome)->code.size();
+      if (*job.outcome) find_text_form((*job.outcome)->code, job.code_form);
     }
     // Once every job is done no thread reads the sources again: the block goes back to the pool
     // before the last job is reported, so that a batch the caller starts on that report finds it

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "addon/napi_values.h"
+#include "addon/utf16.h"
 #include "config/options.h"
 #include "error_record.h"
 
@@ -42,9 +43,9 @@ struct BatchJob {
   bool latin1 = false;
   std::optional<std::string> filename;
   std::optional<Result<config::TransformResult>> outcome;  // set when the job was compiled
-  // The outcome's code is ASCII: looked at on the thread that compiled it, so that the JavaScript
-  // thread, which makes every result's string in turn, need not.
-  bool ascii_code = false;
+  // Whether the outcome's code is ASCII, else its UTF-16 form: found on the thread that compiled
+  // it, so that the JavaScript thread, which makes every result's string in turn, need not.
+  TextForm code_form;
 };
 
 // The units of the block a source takes, its NUL included: a Latin-1 one takes half as many, its

@@ -17,8 +17,10 @@ namespace {
 // UTF-16 here (the engine's own UTF-8 decoder reads it twice, a character at a time) and made
 // from that; text that is not well-formed UTF-8, which the compiler never prints, is left to the
 // engine, which puts U+FFFD where it is broken.
-std::optional<ErrorRecord> make_string(napi_env env, std::string_view text, napi_value& value, bool ascii = false) {
-  if (ascii || ascii_prefix(text) == text.size()) return check(env, napi_create_string_latin1(env, text.data(), text.size(), &value));
+std::optional<ErrorRecord> make_string(napi_env env, std::string_view text, napi_value& value, bool ascii = false,
+                                       TextForm* form = nullptr) {
+  if (form ? form->ascii : ascii || ascii_prefix(text) == text.size()) return check(env, napi_create_string_latin1(env, text.data(), text.size(), &value));
+  if (form && form->units) return check(env, napi_create_string_utf16(env, form->units.get(), form->size, &value));
   std::unique_ptr<char16_t[]> units(new char16_t[text.size()]);
   size_t size = utf8_to_utf16(text, units.get());
   if (size == kNotUtf8) return check(env, napi_create_string_utf8(env, text.data(), text.size(), &value));
@@ -85,20 +87,27 @@ bool make_external(napi_env env, std::unique_ptr<ExternalText>& text, size_t uni
 }
 
 // `text` as a string; a large one is given to the engine when it can take it.
-// `ascii`: the text is known to be ASCII, and is not scanned again.
-std::optional<ErrorRecord> make_owned_string(napi_env env, std::string&& text, napi_value& value, bool ascii) {
+// `ascii`: the text is known to be ASCII, and is not scanned again. `form`: what a pool thread
+// found out about it (ASCII, or its UTF-16 units, which are taken), or null.
+std::optional<ErrorRecord> make_owned_string(napi_env env, std::string&& text, napi_value& value, bool ascii, TextForm* form = nullptr) {
   const ExternalApi& api = external_api();
-  if (text.size() < kExternalBytes || !api.latin1 || !api.utf16) return make_string(env, text, value, ascii);
+  if (text.size() < kExternalBytes || !api.latin1 || !api.utf16) return make_string(env, text, value, ascii, form);
   auto owned = std::make_unique<ExternalText>();
-  if (ascii || ascii_prefix(text) == text.size()) {
+  if (form ? form->ascii : ascii || ascii_prefix(text) == text.size()) {
     owned->bytes = std::move(text);
     owned->size = static_cast<int64_t>(owned->bytes.capacity());
     if (make_external(env, owned, 0, value)) return std::nullopt;
     return make_string(env, owned->bytes, value, true);
   }
-  owned->units.reset(new char16_t[text.size()]);
-  size_t units = utf8_to_utf16(text, owned->units.get());
-  if (units == kNotUtf8) return check(env, napi_create_string_utf8(env, text.data(), text.size(), &value));
+  size_t units = 0;
+  if (form && form->units) {
+    owned->units = std::move(form->units);
+    units = form->size;
+  } else {
+    owned->units.reset(new char16_t[text.size()]);
+    units = utf8_to_utf16(text, owned->units.get());
+    if (units == kNotUtf8) return check(env, napi_create_string_utf8(env, text.data(), text.size(), &value));
+  }
   owned->size = static_cast<int64_t>(units * sizeof(char16_t));
   text = std::string();
   if (make_external(env, owned, units, value)) return std::nullopt;
@@ -158,8 +167,8 @@ void throw_failure(napi_env env, const ErrorRecord& failure) {
 }
 
 std::optional<ErrorRecord> make_result_strings(napi_env env, config::TransformResult&& result, napi_value& code, napi_value& map,
-                                               bool ascii_code) {
-  if (auto failure = make_owned_string(env, std::move(result.code), code, ascii_code)) return failure;
+                                               TextForm* form) {
+  if (auto failure = make_owned_string(env, std::move(result.code), code, false, form)) return failure;
   if (result.map) return make_map_string(env, std::move(*result.map), map);
   return std::nullopt;
 }

@@ -5,15 +5,16 @@
 
 #include <optional>
 
+#include "addon/utf16.h"
 #include "config/options.h"
 #include "error_record.h"
 
 namespace jsxc::addon {
 
 // The strings of `result`: `code`, and `map` when a map was made (left as it is otherwise).
-// `ascii_code`: the code is known to be ASCII (a pool thread looked), and is not scanned here.
+// `form`: what a pool thread found out about the code (its units are taken), or null.
 std::optional<ErrorRecord> make_result_strings(napi_env env, config::TransformResult&& result, napi_value& code, napi_value& map,
-                                               bool ascii_code = false);
+                                               TextForm* form = nullptr);
 
 // A source map's JSON as a string (the map is ASCII: it is not scanned).
 std::optional<ErrorRecord> make_map_string(napi_env env, std::string&& map, napi_value& value);

@@ -98,13 +98,14 @@ void FilesCall::deliver(napi_env env, napi_value receive) {
       // place, code (or the Error), map (or undefined)
       napi_value at = nullptr, code = nullptr, map = undefined;
       std::optional<ErrorRecord> failure = check(env, napi_create_uint32(env, place[k], &at));
-      if (!failure) failure = *job.outcome ? make_result_strings(env, std::move(**job.outcome), code, map, job.ascii_code) : make_error(env, job.outcome->error(), code);
+      if (!failure) failure = *job.outcome ? make_result_strings(env, std::move(**job.outcome), code, map, &job.code_form) : make_error(env, job.outcome->error(), code);
       // A result that cannot be made (a string beyond the engine's limit, say) rejects the batch.
       if (failure) reject(*failure);
       else values_.insert(values_.end(), {at, code, map});
     }
     // The native strings go as the JavaScript ones are made (the sources stay in the batch's block).
     job.outcome.reset();
+    job.code_form.units.reset();
   }
   if (deferred && !values_.empty()) {
     if (auto failure = check(env, napi_call_function(env, undefined, receive, values_.size(), values_.data(), nullptr))) reject(*failure);

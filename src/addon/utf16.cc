@@ -238,4 +238,12 @@ size_t utf8_to_utf16(std::string_view text, char16_t* out) {
   return static_cast<size_t>(o - out);
 }
 
+void find_text_form(std::string_view text, TextForm& form) {
+  form.ascii = ascii_prefix(text) == text.size();
+  if (form.ascii) return;
+  form.units.reset(new char16_t[text.size()]);
+  form.size = utf8_to_utf16(text, form.units.get());
+  if (form.size == kNotUtf8) form.units.reset();
+}
+
 }  // namespace jsxc::addon

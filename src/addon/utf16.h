@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 namespace jsxc::addon {
@@ -57,5 +58,16 @@ inline constexpr size_t kNotUtf8 = std::numeric_limits<size_t>::max();
 // number of units written; kNotUtf8 (and `out` partly written) when `text` is not well-formed
 // UTF-8 (an overlong form, a surrogate, a code point above U+10FFFF, a cut sequence).
 size_t utf8_to_utf16(std::string_view text, char16_t* out);
+
+// What is known of a text before its string is made, found on the thread that made the text so
+// that the JavaScript thread, which makes every string of a batch in turn, need not: whether it is
+// ASCII, and otherwise its UTF-16 form (null when the text is not well-formed UTF-8).
+struct TextForm {
+  bool ascii = false;
+  std::unique_ptr<char16_t[]> units;
+  size_t size = 0;
+};
+
+void find_text_form(std::string_view text, TextForm& form);
 
 }  // namespace jsxc::addon
