@@ -273,7 +273,7 @@ Node* Parser::parse_conditional(bool no_in, CoverErrors* ce) {
   return parse_conditional_rest(expr, start, no_in, ce);
 }
 
-bool Parser::starts_primary_operand() {
+inline bool Parser::starts_primary_operand() {
   switch (kind()) {
     case Tok::Identifier: {
       // "async" may start a function or an arrow, "await" an await expression.
@@ -619,7 +619,7 @@ Node* Parser::parse_lhs(CoverErrors* ce) {
   return parse_lhs_rest(expr, start, pure, ce);
 }
 
-Node* Parser::parse_lhs_rest(Node* expr, uint32_t start, uint32_t pure, CoverErrors* ce) {
+inline Node* Parser::parse_lhs_rest(Node* expr, uint32_t start, uint32_t pure, CoverErrors* ce) {
   // A primary expression that no link follows is what parse_subscripts would give back.
   if (failed_ || expr->kind == NodeKind::Super || may_continue_chain(kind())) expr = parse_subscripts(expr, start, false, ce);
   if (expr && ce && expr->kind == NodeKind::MemberExpression) {
@@ -1245,7 +1245,7 @@ bool is_proto_key(const Node* key) {
 }
 }  // namespace
 
-Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
+inline Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
   uint32_t start = tok().start;
   if (at(Tok::Ellipsis)) {
     next();

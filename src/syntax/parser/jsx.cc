@@ -86,7 +86,7 @@ Node* Parser::parse_jsx_element_name() {
 
 // "{expr}" / "{}" / "{/* c */}" / "{...spread}" (children only). The current token is "{";
 // returns with the current token at "}".
-Node* Parser::parse_jsx_expression_container(uint32_t start, bool in_attribute) {
+inline Node* Parser::parse_jsx_expression_container(uint32_t start, bool in_attribute) {
   next();
   if (at(Tok::RBrace)) {
     if (in_attribute) return fail("JSX attributes must only be assigned a non-empty expression", start, tok().end);
@@ -112,7 +112,7 @@ Node* Parser::parse_jsx_expression_container(uint32_t start, bool in_attribute) 
   return c;
 }
 
-Node* Parser::parse_jsx_attribute_value() {
+inline Node* Parser::parse_jsx_attribute_value() {
   uint32_t start = tok().start;
   if (at(Tok::String)) {
     auto* s = make_node<StringLiteral>(arena_, start, tok().end);

@@ -357,7 +357,11 @@ class Parser {
   bool check_local_exports();
 
   // ---- patterns (pattern.cc) ---------------------------------------------------------------------
-  Node* parse_binding_target();   // identifier or pattern
+  Node* parse_binding_target() {  // identifier or pattern
+    if (at(Tok::LBracket)) return parse_array_binding();
+    if (at(Tok::LBrace)) return parse_object_binding();
+    return parse_binding_identifier();
+  }
   Node* parse_binding_element();  // target with optional default
   Node* parse_binding_identifier();
   Node* parse_array_binding();

@@ -66,12 +66,6 @@ Node* Parser::parse_binding_identifier() {
   return id;
 }
 
-Node* Parser::parse_binding_target() {
-  if (at(Tok::LBracket)) return parse_array_binding();
-  if (at(Tok::LBrace)) return parse_object_binding();
-  return parse_binding_identifier();
-}
-
 Node* Parser::parse_binding_element() {
   uint32_t start = tok().start;
   Node* target = parse_binding_target();
