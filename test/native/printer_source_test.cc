@@ -215,6 +215,11 @@ TEST(PrinterSource, TypeScript) {
   expect_round_trip("type A = string | number;\n", SourceType::ts());
   expect_round_trip("type A = (string | number)[];\n", SourceType::ts());
   expect_round_trip("type A = (() => void) | null;\n", SourceType::ts());
+  // A union or intersection of one member (a leading operator) keeps its operator: without it the
+  // parentheses of `(() => void)` or `(asserts x)` would be all that is left of it.
+  expect_round_trip("type A = | (() => void);\nlet b: & (new () => X);\ntype C = | D;\nfunction f(): & (asserts x) {}\n",
+                    SourceType::ts());
+  expect_round_trip("function g(): A & (asserts x) {}\n", SourceType::ts());
   expect_round_trip("type A = keyof (B & C);\n", SourceType::ts());
   expect_round_trip("type A<T> = T extends (infer U)[] ? U : never;\n", SourceType::ts());
   expect_round_trip("type A = { a: string; b?(): void; readonly [k: string]: any };\n", SourceType::ts());

@@ -236,6 +236,9 @@ void Printer::print_typescript_part(const Node* node, int level, uint8_t flags) 
       bool is_union = node->is<TSUnionType>();
       const NodeList& types = is_union ? static_cast<const TSUnionType*>(node)->types
                                        : static_cast<const TSIntersectionType*>(node)->types;
+      // One member keeps its leading operator: `| (() => void)` read again is that union, where
+      // `(() => void)` would be the function type alone.
+      if (types.size() == 1) emit(is_union ? "| " : "& ");
       for (uint32_t i = 0; i < types.size(); ++i) {
         if (i) emit(is_union ? " | " : " & ");
         print_type(types[i], is_union ? kTypeIntersection : kTypeOperator);
