@@ -7,8 +7,10 @@ namespace {
 
 // `{ a }` rather than `{ a as a }`.
 bool same_name(const Node* a, const Node* b) {
-  return a && b && a->is<Identifier>() && b->is<Identifier>() &&
-         static_cast<const Identifier*>(a)->name == static_cast<const Identifier*>(b)->name;
+  if (!a || !b || !a->is<Identifier>() || !b->is<Identifier>()) return false;
+  std::string_view x = static_cast<const Identifier*>(a)->name, y = static_cast<const Identifier*>(b)->name;
+  // Both names of `{ a }` are most often the same bytes of the source.
+  return x.size() == y.size() && (x.data() == y.data() || x == y);
 }
 
 }  // namespace
@@ -86,7 +88,11 @@ void Printer::print_specifiers(const NodeList& specifiers, size_t first) {
   emit("{ ");
   for (size_t i = first; i < specifiers.size(); ++i) {
     if (i > first) emit(", ");
-    print_expr(specifiers[static_cast<uint32_t>(i)], kPrecLowest);
+    const Node* s = specifiers[static_cast<uint32_t>(i)];
+    if (s && (s->is<ImportSpecifier>() || s->is<ExportSpecifier>()))
+      print_known(s, kPrecLowest, 0, [&] { print_module_part(s); });
+    else
+      print_expr(s, kPrecLowest);
   }
   emit(" }");
 }
