@@ -84,6 +84,13 @@ std::string_view name_of(const Node* n) {
   return {};
 }
 
+Node* local_of_import(Node* specifier) {
+  if (auto* n = specifier->as<ImportSpecifier>()) return n->local;
+  if (auto* n = specifier->as<ImportDefaultSpecifier>()) return n->local;
+  if (auto* n = specifier->as<ImportNamespaceSpecifier>()) return n->local;
+  return nullptr;
+}
+
 // The names a binding pattern declares.
 template <class F>
 void for_each_bound_name(Node* pattern, F&& f, uint32_t depth = 0) {
@@ -917,13 +924,6 @@ class Stripper : public MutableVisitor<Stripper> {
     out.push_back(arena_, s);
   }
 
-  static Node* local_of_import(Node* specifier) {
-    if (auto* n = specifier->as<ImportSpecifier>()) return n->local;
-    if (auto* n = specifier->as<ImportDefaultSpecifier>()) return n->local;
-    if (auto* n = specifier->as<ImportNamespaceSpecifier>()) return n->local;
-    return nullptr;
-  }
-
   // `import x = require("m")` is `const x = require("m")`; `import x = A.B` is `var x = A.B`.
   Node* lower_import_equals(TSImportEqualsDeclaration* d) {
     Make mk{arena_, d->start, d->end};
@@ -1165,68 +1165,129 @@ class Stripper : public MutableVisitor<Stripper> {
 
 // ---- import elision: the names the program reads as values --------------------------------------
 
+// The names whose reads decide an elision (the imported bindings and import aliases), each with
+// whether it was read. Looked up once per name the walk meets: a small open-addressed table keyed
+// by the name's length and outer bytes, compared in place on a match.
+class ImportNames {
+ public:
+  void add(std::string_view name) {
+    if (name.empty()) return;
+    if ((count_ + 1) * 2 > capacity_) grow();
+    if (insert(name)) ++count_;
+  }
+  bool empty() const { return count_ == 0; }
+  bool all_read() const { return read_ == count_; }
+  // Notes a read of `name`; true when every name has been read.
+  bool note_read(std::string_view name) {
+    if (capacity_ == 0 || name.empty()) return false;
+    for (uint32_t i = hash(name) & (capacity_ - 1);; i = (i + 1) & (capacity_ - 1)) {
+      Entry& e = entries_[i];
+      if (e.name.empty()) return false;
+      if (e.name == name) {
+        if (!e.read) {
+          e.read = true;
+          ++read_;
+        }
+        return read_ == count_;
+      }
+    }
+  }
+  bool read(std::string_view name) const {
+    if (capacity_ == 0 || name.empty()) return false;
+    for (uint32_t i = hash(name) & (capacity_ - 1);; i = (i + 1) & (capacity_ - 1)) {
+      const Entry& e = entries_[i];
+      if (e.name.empty()) return false;
+      if (e.name == name) return e.read;
+    }
+  }
+
+ private:
+  struct Entry {
+    std::string_view name;
+    bool read = false;
+  };
+  static uint32_t hash(std::string_view n) {
+    uint32_t h = static_cast<uint32_t>(n.size()) * 0x9E3779B1u;
+    h ^= static_cast<unsigned char>(n[0]) * 0x85EBCA77u;
+    h ^= static_cast<unsigned char>(n[n.size() - 1]) * 0xC2B2AE3Du;
+    h ^= static_cast<unsigned char>(n[n.size() / 2]) * 0x27D4EB2Fu;
+    return h ^ (h >> 15);
+  }
+  bool insert(std::string_view name) {
+    for (uint32_t i = hash(name) & (capacity_ - 1);; i = (i + 1) & (capacity_ - 1)) {
+      Entry& e = entries_[i];
+      if (e.name.empty()) {
+        e.name = name;
+        return true;
+      }
+      if (e.name == name) return false;
+    }
+  }
+  void grow() {
+    std::vector<Entry> old = std::move(entries_);
+    capacity_ = capacity_ ? capacity_ * 2 : 32;
+    entries_.assign(capacity_, Entry{});
+    for (const Entry& e : old)
+      if (!e.name.empty()) insert(e.name);
+  }
+
+  std::vector<Entry> entries_;
+  uint32_t capacity_ = 0;
+  uint32_t count_ = 0;
+  uint32_t read_ = 0;
+};
+
+// Finds which of the names are read as values: every identifier of an expression or binding
+// (property keys, member names, labels and the names of import and re-export declarations
+// excepted), the tag names of components and the directive names of `use:` attributes. Stops as
+// soon as every name has been read.
 class ValueUses : public MutableVisitor<ValueUses> {
  public:
-  NameSet used;
+  explicit ValueUses(ImportNames& names) : names_(names) {}
 
-  void visit_expression(Node*& slot) {
+  bool done() const { return done_; }
+
+  // Most children are null, empty or leaves: those return before any call.
+  void visit(Node*& slot) {
+    if (slot && !done_ && !is_childless(slot->kind)) visit_node(slot);
+  }
+
+ private:
+  [[gnu::noinline]] void visit_node(Node* slot) {
     switch (slot->kind) {
-      case NodeKind::Identifier:
-        used.insert(static_cast<Identifier*>(slot)->name);
-        walk_children(slot);  // decorators
+      case NodeKind::Identifier: {
+        auto* id = static_cast<Identifier*>(slot);
+        if (names_.note_read(id->name)) done_ = true;
+        if (!id->decorators.empty()) visit_list(id->decorators);
         return;
+      }
       case NodeKind::MemberExpression: {
         auto* m = static_cast<MemberExpression*>(slot);
         visit(m->object);
         if (m->computed) visit(m->property);
         return;
       }
-      default:
-        walk_children(slot);
-    }
-  }
-  void visit_class_element(Node*& slot) {
-    Node* key = nullptr;
-    bool computed = false;
-    if (auto* m = slot->as<MethodDefinition>()) key = m->key, computed = m->computed;
-    if (auto* m = slot->as<PropertyDefinition>()) key = m->key, computed = m->computed;
-    if (auto* m = slot->as<AccessorProperty>()) key = m->key, computed = m->computed;
-    if (key && !computed) {
-      Node* saved = key;
-      if (auto* m = slot->as<MethodDefinition>()) {
-        m->key = nullptr;
-        walk_children(slot);
-        m->key = saved;
-      } else if (auto* p = slot->as<PropertyDefinition>()) {
-        p->key = nullptr;
-        walk_children(slot);
-        p->key = saved;
-      } else if (auto* a = slot->as<AccessorProperty>()) {
-        a->key = nullptr;
-        walk_children(slot);
-        a->key = saved;
-      }
-      return;
-    }
-    walk_children(slot);
-  }
-  void visit_other(Node*& slot) {
-    switch (slot->kind) {
       case NodeKind::ImportDeclaration:
-      case NodeKind::LabeledStatement:
-        if (auto* l = slot->as<LabeledStatement>()) visit(l->body);
-        return;
       case NodeKind::BreakStatement:
       case NodeKind::ContinueStatement:
       case NodeKind::MetaProperty:
       case NodeKind::JSXClosingElement:
+      case NodeKind::ExportAllDeclaration:
         return;
+      case NodeKind::LabeledStatement:
+        return visit(static_cast<LabeledStatement*>(slot)->body);
       case NodeKind::Property: {
         auto* p = static_cast<Property*>(slot);
         if (p->computed) visit(p->key);
         visit(p->value);
         return;
       }
+      case NodeKind::MethodDefinition:
+        return member_without_key(slot, static_cast<MethodDefinition*>(slot)->key, static_cast<MethodDefinition*>(slot)->computed);
+      case NodeKind::PropertyDefinition:
+        return member_without_key(slot, static_cast<PropertyDefinition*>(slot)->key, static_cast<PropertyDefinition*>(slot)->computed);
+      case NodeKind::AccessorProperty:
+        return member_without_key(slot, static_cast<AccessorProperty*>(slot)->key, static_cast<AccessorProperty*>(slot)->computed);
       case NodeKind::ExportNamedDeclaration: {
         auto* e = static_cast<ExportNamedDeclaration*>(slot);
         visit(e->declaration);
@@ -1235,8 +1296,6 @@ class ValueUses : public MutableVisitor<ValueUses> {
             if (auto* es = specifier->as<ExportSpecifier>()) visit(es->local);
         return;
       }
-      case NodeKind::ExportAllDeclaration:
-        return;
       case NodeKind::JSXOpeningElement: {
         auto* o = static_cast<JSXOpeningElement*>(slot);
         jsx_name(o->name);
@@ -1244,7 +1303,7 @@ class ValueUses : public MutableVisitor<ValueUses> {
           if (auto* attr = a->as<JSXAttribute>()) {
             // `use:name` reads the directive `name` from scope.
             if (auto* ns = attr->name->as<JSXNamespacedName>(); ns && name_of_jsx(ns->namespace_) == "use")
-              used.insert(name_of_jsx(ns->name));
+              if (names_.note_read(name_of_jsx(ns->name))) done_ = true;
             visit(attr->value);
           } else {
             visit(a);
@@ -1257,7 +1316,14 @@ class ValueUses : public MutableVisitor<ValueUses> {
     }
   }
 
- private:
+  // A class member's own name is no read (a computed one is an expression).
+  void member_without_key(Node* slot, Node*& key, bool computed) {
+    if (computed || !key) return walk_children(slot);
+    Node* saved = key;
+    key = nullptr;
+    walk_children(slot);
+    key = saved;
+  }
   static std::string_view name_of_jsx(const Node* n) {
     auto* id = n ? n->as<JSXIdentifier>() : nullptr;
     return id ? id->name : std::string_view();
@@ -1268,26 +1334,26 @@ class ValueUses : public MutableVisitor<ValueUses> {
     if (auto* id = n->as<JSXIdentifier>()) {
       std::string_view name = id->name;
       if (name.empty() || (name[0] >= 'a' && name[0] <= 'z') || name.find('-') != std::string_view::npos) return;
-      used.insert(name);
+      if (names_.note_read(name)) done_ = true;
     }
   }
+
+  ImportNames& names_;
+  bool done_ = false;
 };
 
-void elide_imports(Program& program, Stripper& stripper, const NameSet& used) {
+void elide_imports(Program& program, Stripper& stripper, const ImportNames& names) {
   std::unordered_set<const Node*> unused_aliases;
   for (const auto& alias : stripper.import_aliases)
-    if (!used.count(alias.name)) unused_aliases.insert(alias.statement);
+    if (!names.read(alias.name)) unused_aliases.insert(alias.statement);
   uint32_t kept = 0;
   for (uint32_t i = 0; i < program.body.size(); ++i) {
     Node* s = program.body[i];
     if (auto* d = s->as<ImportDeclaration>(); d && !d->specifiers.empty()) {
       uint32_t n = 0;
       for (Node* specifier : d->specifiers) {
-        Node* local = nullptr;
-        if (auto* x = specifier->as<ImportSpecifier>()) local = x->local;
-        if (auto* x = specifier->as<ImportDefaultSpecifier>()) local = x->local;
-        if (auto* x = specifier->as<ImportNamespaceSpecifier>()) local = x->local;
-        if (local && !used.count(name_of(local))) {
+        Node* local = local_of_import(specifier);
+        if (local && !names.read(name_of(local))) {
           stripper.type_names.insert(name_of(local));
           continue;
         }
@@ -1296,7 +1362,7 @@ void elide_imports(Program& program, Stripper& stripper, const NameSet& used) {
       d->specifiers.size_ = n;
       if (!n) continue;
     }
-    if (unused_aliases.count(s)) continue;
+    if (!unused_aliases.empty() && unused_aliases.count(s)) continue;
     // `export { T }` of a name that is only a type.
     if (auto* e = s->as<ExportNamedDeclaration>(); e && !e->declaration && !e->source && !e->specifiers.empty()) {
       uint32_t n = 0;
@@ -1330,12 +1396,23 @@ StripResult strip_types(Arena& arena, Program& program, ArenaVec<uint32_t>* type
   stripper.run(program);
   if (!stripper.result.ok) return stripper.result;
   if (stripper.too_deep()) return {false, "too deeply nested", program.start, program.end};
-  ValueUses uses;
+  // The imported names and aliases left after the strip, then which of them the program reads.
+  ImportNames names;
+  for (const auto& alias : stripper.import_aliases) names.add(alias.name);
+  for (Node* s : program.body)
+    if (auto* d = s->as<ImportDeclaration>())
+      for (Node* specifier : d->specifiers)
+        if (Node* local = local_of_import(specifier)) names.add(name_of(local));
+  if (names.empty()) {
+    elide_imports(program, stripper, names);
+    return {};
+  }
+  ValueUses uses(names);
   std::unordered_set<const Node*> aliases;
   for (const auto& alias : stripper.import_aliases) aliases.insert(alias.statement);
-  for (uint32_t i = 0; i < program.body.size(); ++i) {
+  for (uint32_t i = 0; i < program.body.size() && !uses.done(); ++i) {
     // The binding a lowered `import x = ...` declares is no use of `x`; what it reads is.
-    if (aliases.count(program.body[i])) {
+    if (!aliases.empty() && aliases.count(program.body[i])) {
       auto* d = static_cast<VariableDeclarator*>(static_cast<VariableDeclaration*>(program.body[i])->declarations[0]);
       uses.visit(d->init);
       continue;
@@ -1343,7 +1420,7 @@ StripResult strip_types(Arena& arena, Program& program, ArenaVec<uint32_t>* type
     uses.visit(program.body[i]);
   }
   if (uses.too_deep()) return {false, "too deeply nested", program.start, program.end};
-  elide_imports(program, stripper, uses.used);
+  elide_imports(program, stripper, names);
   return {};
 }
 
