@@ -73,6 +73,18 @@ inline bool any_non_ascii64(const unsigned char* p) {
 #endif
 }
 
+// Whether one of the 128 bytes at `p` is >= 0x80 (not ASCII).
+inline bool any_non_ascii128(const unsigned char* p) {
+#if defined(__SSE2__)
+  auto at = [p](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
+  __m128i a = _mm_or_si128(_mm_or_si128(at(0), at(16)), _mm_or_si128(at(32), at(48)));
+  __m128i b = _mm_or_si128(_mm_or_si128(at(64), at(80)), _mm_or_si128(at(96), at(112)));
+  return _mm_movemask_epi8(_mm_or_si128(a, b)) != 0;
+#else
+  return any_non_ascii64(p) || any_non_ascii64(p + 64);
+#endif
+}
+
 // Bit i set when byte i of the sixteen at `p` is '\n', '\r' or >= 0x80: every byte where a line
 // may end (a line or paragraph separator starts with 0xE2) or that is not ASCII.
 inline uint32_t line_or_non_ascii_mask16(const unsigned char* p) {

@@ -245,7 +245,8 @@ void Lexer::validate_utf8() {
   auto* s = reinterpret_cast<const unsigned char*>(p_);
   uint32_t i = 0;
   while (i < size_) {
-    // Sixty-four, then sixteen bytes at a time up to the next byte that is not ASCII.
+    // 128, then sixty-four, then sixteen bytes at a time up to the next byte that is not ASCII.
+    while (size_ - i >= 128 && !any_non_ascii128(s + i)) i += 128;
     while (size_ - i >= 64 && !any_non_ascii64(s + i)) i += 64;
     i = find_flagged16(s, i, size_, [](const unsigned char* b) { return non_ascii_mask16(b); });
     if (i >= size_) break;

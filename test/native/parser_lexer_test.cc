@@ -60,7 +60,7 @@ TEST(ParserLexer, HostileBytes) {
 // The check reads many bytes at a time: a bad byte is found wherever it falls in a block, and good
 // sequences that straddle blocks pass. The text is a line comment of `k` letters after "// ".
 TEST(ParserLexer, Utf8CheckedAtEveryOffsetOfLongText) {
-  for (uint32_t k = 0; k < 140; k += 3) {
+  for (uint32_t k = 0; k < 280; k += 3) {
     SCOPED_TRACE(k);
     std::string head = "// " + std::string(k, 'x');
     std::string at = std::to_string(3 + k) + "-" + std::to_string(4 + k);
