@@ -554,16 +554,13 @@ void Lexer::finish(Tok kind, uint32_t start) {
 }
 
 // The token at `pos`, whose first byte is `c` (0 at the end of the input). Sets every field of the
-// token that the parser reads for its kind: `extra` only where it means something (a template
-// piece, a regular expression).
+// token that the parser reads for its kind: `value` and `extra` only where they mean something.
 [[gnu::always_inline]] inline void Lexer::token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure) {
   if (pure != UINT32_MAX) {
     flags |= kTokPure;
     tok_.pure_index = pure;
   }
   tok_.flags = flags;
-  // An empty value: only its length is stored (the pointer is whatever it was).
-  tok_.value = std::string_view(tok_.value.data(), 0);
   tok_.start = pos;
   const uint32_t start = pos;
   auto* s = reinterpret_cast<const unsigned char*>(p_);
@@ -1418,7 +1415,6 @@ void Lexer::next_jsx_child() {
   const uint32_t start = tok_.end;
   prev_end_ = start;
   tok_.flags = 0;
-  tok_.value = {};
   tok_.start = start;
   // "<", "{" and plain text far from the end here, with tail calls only; text that needs decoding,
   // errors and the end of the input in jsx_text_slow.
@@ -1499,22 +1495,45 @@ void Lexer::jsx_tag_after_other_trivia(uint32_t pos, uint8_t flags) {
 
 // Inside a tag: an attribute string, a name, a single ">" (never ">>" or ">="), or any other token.
 [[gnu::always_inline]] inline void Lexer::jsx_tag_token_at(uint32_t pos, unsigned char c, uint8_t flags, uint32_t pure) {
-  if (is_ascii_id_start(c)) return scan_jsx_name(pos, flags);
-  if (c == '>') {
+  // The one-byte tokens of a tag here; what may be longer ("==", "=>", "/=") in scan_token_at.
+  auto one = [&](Tok kind) {
     if (pure != UINT32_MAX) {
       flags |= kTokPure;
       tok_.pure_index = pure;
     }
     tok_.flags = flags;
-    tok_.value = {};
-    tok_.kind = Tok::Gt;
+    tok_.kind = kind;
     tok_.start = pos;
     tok_.end = pos + 1;
     pos_ = pos + 1;
-    return;
+  };
+  auto next_is = [&](unsigned char a, unsigned char b) {
+    return size_ - pos > 1 && (static_cast<unsigned char>(p_[pos + 1]) == a || static_cast<unsigned char>(p_[pos + 1]) == b);
+  };
+  switch (c) {
+    case 'a' ... 'z':
+    case 'A' ... 'Z':
+    case '$':
+    case '_':
+      return scan_jsx_name(pos, flags);
+    case '>':
+      return one(Tok::Gt);
+    case '{':
+      return one(Tok::LBrace);
+    case '=':
+      if (!next_is('=', '>')) return one(Tok::Assign);
+      break;
+    case '/':
+      if (!next_is('=', '=')) return one(Tok::Slash);
+      break;
+    case '"':
+    case '\'':
+      return scan_jsx_string(pos, c, flags);
+    case 0x80 ... 0xFF:
+      return jsx_tag_beyond_ascii(pos, c, flags, pure);
+    default:
+      break;
   }
-  if (c == '"' || c == '\'') return scan_jsx_string(pos, c, flags);
-  if (c >= 0x80) return jsx_tag_beyond_ascii(pos, c, flags, pure);
   scan_token_at(pos, c, flags, pure);
 }
 

@@ -36,9 +36,10 @@ struct Token {
   uint8_t flags = 0;
   uint32_t start = 0;
   uint32_t end = 0;
-  // Identifier: its name (escapes decoded). String: its value. Template piece: its cooked value
-  // (a null view if invalid). RegExp: the pattern. PrivateName: the name without "#". BigInt: the
-  // digits without separators or "n". JSXText: the decoded text.
+  // Identifier and keyword: its name (escapes decoded). String: its value. Template piece: its
+  // cooked value (a null view if invalid). RegExp: the pattern. PrivateName: the name without "#".
+  // BigInt: the digits without separators or "n". JSXText: the decoded text. Other tokens leave
+  // `value` and `extra` as an earlier token set them: read them only after checking the kind.
   std::string_view value;
   // RegExp: the flags. Template piece: the raw text (CRLF normalized to LF).
   std::string_view extra;
