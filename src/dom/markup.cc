@@ -128,7 +128,8 @@ void append_escaped_markup_text(std::string& out, std::string_view text) {
 void append_attribute_markup(std::string& out, std::string_view value, bool omit_quotes) {
   // An unquoted value ends at HTML whitespace and breaks at quotes, "=", "<", ">" and "`"; vertical
   // tabs and no-break spaces are quoted too, since some parsers end the value there.
-  bool unquoted = omit_quotes && !value.empty() && value.find_first_of("\t\n\v\f\r \"'=<>`") == std::string_view::npos &&
+  static constexpr shared::ByteSet kQuoted("\t\n\v\f\r \"'=<>`");
+  bool unquoted = omit_quotes && !value.empty() && !kQuoted.any_in(value) &&
                   value.find("\xC2\xA0") == std::string_view::npos;
   if (!unquoted) out += '"';
   for (size_t i = 0; i < value.size(); ++i) {

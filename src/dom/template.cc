@@ -45,7 +45,8 @@ constexpr shared::HelperName kHelpers[kHelperCount] = {
 // `var _tmpl$N = /* @__PURE__ */ _$template(`markup`[, 1]);`
 Node* template_declaration(Arena& arena, uint32_t index, const TemplateEntry& entry) {
   // Markup with no byte that `template_literal_raw` escapes is its own raw text.
-  const bool plain = entry.markup.view().find_first_of("\\`$\r\xED") == std::string_view::npos;
+  static constexpr shared::ByteSet kEscaped("\\`$\r\xED");
+  const bool plain = !kEscaped.any_in(entry.markup);
   TreeText raw = plain ? entry.markup : TreeText(arena, template_literal_raw(entry.markup));
   Node* literal = shared::make_template_literal(arena, kNoSpan, raw, entry.markup);
   NodeList args = make_list(arena, {literal});

@@ -81,7 +81,7 @@ void AstDomTransform::process_statements(NodeList& statements) {
     // A capture made in the statement is declared right before it (and before its setup, which
     // may already use the name), in this list: the nearest one, so in the function whose `this`
     // it is. A nested list declares only what its own statements captured.
-    Node* capture = this_capture_.take_this_capture_statement(arena_, statement->span());
+    Node* capture = this_capture_.pending() ? this_capture_.take_this_capture_statement(arena_, statement->span()) : nullptr;
     if (!copied && (capture || !setup.empty())) {
       out.reserve(arena_, statements.size() + setup.size() + 1);
       for (uint32_t k = 0; k < i; ++k) out.push_back(arena_, statements[k]);

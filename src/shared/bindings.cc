@@ -1,10 +1,30 @@
 #include "shared/bindings.h"
 
 #include "syntax/ast/visitor.h"
+#include "syntax/byte_scan.h"
 
 namespace jsxc::shared {
 
 using namespace syntax;
+
+size_t NameList::hash(std::string_view name) {
+  // Eight bytes at a time, the last word overlapping the one before; a short name byte by byte.
+  // Only bytes of the name are read.
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+  const size_t n = name.size();
+  uint64_t h = n * kMultiplier;
+  auto mix = [&](uint64_t word) { h = (h ^ word) * kMultiplier; h ^= h >> 29; };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) mix(syntax::load_eight_bytes(bytes + i));
+    mix(syntax::load_eight_bytes(bytes + n - 8));
+  } else {
+    uint64_t word = 0;
+    for (size_t i = 0; i < n; ++i) word |= uint64_t{bytes[i]} << (8 * i);
+    mix(word);
+  }
+  return static_cast<size_t>(h ^ (h >> 32));
+}
 
 void NameList::grow() {
   slots_.assign(slots_.empty() ? 16 : slots_.size() * 2, 0);

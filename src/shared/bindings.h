@@ -21,18 +21,21 @@ namespace jsxc::shared {
 // grow by doubling, so a file's names cost a few allocations in all, not one per name.
 class NameList {
  public:
+  // The index's hash of a name: whole words of it mixed by multiplication (names are short).
+  static size_t hash(std::string_view name);
+
   // Appends `name` unless it is already listed.
   void push_unique(std::string_view name) {
     if ((names_.size() + 1) * 2 > slots_.size()) grow();
-    const size_t hash = std::hash<std::string_view>{}(name);
-    size_t at = slot_of(name, hash);
+    const size_t h = hash(name);
+    size_t at = slot_of(name, h);
     if (slots_[at] != 0) return;
     names_.push_back(name);
-    hashes_.push_back(hash);
+    hashes_.push_back(h);
     slots_[at] = static_cast<uint32_t>(names_.size());
   }
   bool contains(std::string_view name) const {
-    return !slots_.empty() && slots_[slot_of(name, std::hash<std::string_view>{}(name))] != 0;
+    return !slots_.empty() && slots_[slot_of(name, hash(name))] != 0;
   }
   const std::vector<std::string_view>& names() const { return names_; }
 

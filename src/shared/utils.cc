@@ -198,7 +198,8 @@ std::string_view jsx_text_value(std::string_view raw, JsxTextScratch& scratch) {
   if (!may_change(raw)) return raw;
   if (only_formatting(raw)) return std::string_view();
   std::string_view text = raw;
-  if (text.find_first_of("\n\r\xE2") != std::string_view::npos) {
+  static constexpr ByteSet kLineBreakStarts("\n\r\xE2");
+  if (kLineBreakStarts.any_in(text)) {
     scratch.trimmed.clear();
     append_trimmed_jsx_text(scratch.trimmed, text);
     text = scratch.trimmed;
@@ -309,7 +310,8 @@ std::string format_number(double x) {
 }
 
 std::string format_attribute_value_with_quotes(std::string_view value, bool omit_quotes) {
-  if (omit_quotes && !value.empty() && value.find_first_of("\t\n\r \"'=<>`") == std::string_view::npos) return std::string(value);
+  static constexpr ByteSet kQuoted("\t\n\r \"'=<>`");
+  if (omit_quotes && !value.empty() && !kQuoted.any_in(value)) return std::string(value);
   std::string out;
   out.reserve(value.size() + 2);
   out += '"';

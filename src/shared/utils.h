@@ -19,6 +19,25 @@
 
 namespace jsxc::shared {
 
+// A set of bytes known at compile time, for the searches of markup and text: one table lookup per
+// byte (std::string_view::find_first_of looks each byte up in the set with a call of its own).
+class ByteSet {
+ public:
+  consteval explicit ByteSet(std::string_view bytes) {
+    for (const char c : bytes) bits_[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (static_cast<unsigned char>(c) & 63);
+  }
+  bool contains(unsigned char c) const { return (bits_[c >> 6] >> (c & 63)) & 1; }
+  // Whether a byte of `text` is in the set.
+  bool any_in(std::string_view text) const {
+    for (const char c : text)
+      if (contains(static_cast<unsigned char>(c))) return true;
+    return false;
+  }
+
+ private:
+  uint64_t bits_[4] = {};
+};
+
 // The k-th generated name of a prefix, k >= 1: "_el$", "_el$2", "_el$3", ... (never "_el$1").
 std::string indexed_local(std::string_view prefix, uint32_t k);
 // The id of template number `index` (0-based): "_tmpl$", "_tmpl$2", ...
