@@ -128,7 +128,7 @@ Result<LoweredProgram> lower_program(syntax::Arena& arena, std::string_view code
   // Generated functions cannot await or yield: what JSX awaits or yields is evaluated before it
   // (one pass for every mode).
   if (parsed.suspends)
-    shared::hoist_jsx_awaits(arena, *parsed.program, code, &parsed.marks);
+    shared::hoist_jsx_awaits(arena, *parsed.program, parsed.suspensions, &parsed.marks);
 
   if (std::optional<ErrorRecord> failure = run_renderer(*mode, call, parsed.program->body)) return std::move(*failure);
   // A generated name that the program uses too is renamed; only a program with a name of that

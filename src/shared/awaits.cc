@@ -31,46 +31,13 @@ uint8_t suspends(const Node* expression) {
   return found;
 }
 
-// Appends the offset of every `word` in `source` to `out`, in order, found from its byte at `key`
-// (a rare one: memchr skips the text between).
-void find_word(std::string_view source, std::string_view word, size_t key, ArenaVec<uint32_t>& out, Arena& arena) {
-  const char* const begin = source.data();
-  const char* const end = begin + source.size();
-  for (const char* from = begin + key; from < end;) {
-    const char* hit = static_cast<const char*>(std::memchr(from, word[key], static_cast<size_t>(end - from)));
-    if (!hit) break;
-    const char* start = hit - key;
-    if (static_cast<size_t>(end - start) >= word.size() && std::memcmp(start, word.data(), word.size()) == 0)
-      out.push_back(arena, static_cast<uint32_t>(start - begin));
-    from = hit + 1;
-  }
-}
-
-// Where the source spells `await` or `yield`, in order (in names, strings and comments too). An
-// `await` or `yield` expression starts with its keyword, which escapes cannot spell, so a node from
-// the source whose text holds neither has none below it.
-ArenaVec<uint32_t> suspending_words(Arena& arena, std::string_view source) {
-  ArenaVec<uint32_t> awaits, yields, all;
-  find_word(source, "await", 1, awaits, arena);
-  find_word(source, "yield", 0, yields, arena);
-  all.reserve(arena, awaits.size() + yields.size());
-  uint32_t a = 0, y = 0;
-  while (a < awaits.size() || y < yields.size()) {
-    if (y == yields.size() || (a < awaits.size() && awaits[a] < yields[y]))
-      all.push_back(arena, awaits[a++]);
-    else
-      all.push_back(arena, yields[y++]);
-  }
-  return all;
-}
-
 class AwaitHoister : public MutableVisitor<AwaitHoister> {
  public:
-  AwaitHoister(Arena& arena, MarkIndex marks, MarkIndex words) : arena_(arena), marks_(marks), words_(words) {}
+  AwaitHoister(Arena& arena, MarkIndex marks, MarkIndex suspensions) : arena_(arena), marks_(marks), suspensions_(suspensions) {}
 
-  // Only subtrees with JSX (the marks) and an `await` or a `yield` (the words) are entered.
+  // Only subtrees with JSX (the marks) and an `await` or a `yield` expression (the suspensions) are entered.
   void visit(Node*& slot) {
-    if (slot && !is_walk_leaf(slot) && !marks_.unmarked(slot) && !words_.unmarked(slot)) MutableVisitor::visit(slot);
+    if (slot && !is_walk_leaf(slot) && !marks_.unmarked(slot) && !suspensions_.unmarked(slot)) MutableVisitor::visit(slot);
   }
 
   // JSX inside JSX that was looked at already is not looked at again (that would make nesting
@@ -266,7 +233,7 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
 
   Arena& arena_;
   MarkIndex marks_;
-  MarkIndex words_;
+  MarkIndex suspensions_;
   uint32_t counter_ = 0;
   uint32_t checked_ = 0;  // > 0 inside JSX already looked at, outside any nested function
   std::vector<Generator> generators_;  // the generators around the place being visited, innermost last
@@ -274,10 +241,9 @@ class AwaitHoister : public MutableVisitor<AwaitHoister> {
 
 }  // namespace
 
-void hoist_jsx_awaits(Arena& arena, Program& program, std::string_view source, const ArenaVec<uint32_t>* marks) {
-  const ArenaVec<uint32_t> words = suspending_words(arena, source);
-  if (words.empty()) return;
-  AwaitHoister hoister(arena, marks ? MarkIndex(*marks) : MarkIndex(), MarkIndex(words));
+void hoist_jsx_awaits(Arena& arena, Program& program, const ArenaVec<uint32_t>& suspensions, const ArenaVec<uint32_t>* marks) {
+  if (suspensions.empty()) return;
+  AwaitHoister hoister(arena, marks ? MarkIndex(*marks) : MarkIndex(), MarkIndex(suspensions));
   hoister.visit_list(program.body);
 }
 

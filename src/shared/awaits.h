@@ -24,9 +24,10 @@
 namespace jsxc::shared {
 
 // Rewrites the program in place (JSX that awaits, and JSX that yields). Nodes it creates live in
-// `arena`. `source` is the program's text: the subtrees whose text spells neither `await` nor `yield`
-// are not entered, nor, with the parser's marks, those they show to hold no JSX.
-void hoist_jsx_awaits(syntax::Arena& arena, syntax::Program& program, std::string_view source,
+// `arena`. `suspensions` are the parser's offsets of the await and yield expressions
+// (syntax::ParseResult::suspensions): the subtrees that hold none are not entered, nor, with the
+// parser's marks, those they show to hold no JSX.
+void hoist_jsx_awaits(syntax::Arena& arena, syntax::Program& program, const syntax::ArenaVec<uint32_t>& suspensions,
                       const syntax::ArenaVec<uint32_t>* marks = nullptr);
 
 }  // namespace jsxc::shared

@@ -27,7 +27,7 @@ size_t NameList::hash(std::string_view name) {
 }
 
 void NameList::grow() {
-  slots_.assign(slots_.empty() ? 16 : slots_.size() * 2, 0);
+  slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);  // most files: once, for all their names
   names_.reserve(slots_.size() / 2);
   hashes_.reserve(slots_.size() / 2);
   const size_t mask = slots_.size() - 1;

@@ -90,6 +90,10 @@ struct ParseResult {
   // `import x =` declaration (which type stripping turns into variables). A node whose span holds
   // none has none of them below it, with the same exception as `marks`.
   ArenaVec<uint32_t> declarations;
+  // Offsets of every "await" and "yield" expression (a rolled-back attempt's too), ascending
+  // (duplicates possible). Such an expression starts with its keyword, so a node whose span holds
+  // none of them has none below it, with the same exception as `marks`.
+  ArenaVec<uint32_t> suspensions;
   // Whether the program holds an "await" or "yield" expression (or a rolled-back attempt built
   // one): without one, nothing suspends anywhere.
   bool suspends = false;

@@ -565,6 +565,7 @@ Node* Parser::parse_exponent_rest(Node* expr, uint32_t start, int mode, bool saw
 Node* Parser::parse_await(uint32_t start) {
   if (!await_pos_) await_pos_ = start;
   suspends_ = true;
+  suspensions_.push_back(arena_, start);
   next();
   Node* arg = parse_unary(nullptr, kUnaryOperand);
   if (!arg) return nullptr;
@@ -578,6 +579,7 @@ Node* Parser::parse_yield(bool no_in) {
   if (tok().escaped()) return fail("Keyword must not contain escaped characters", tok().start, tok().end);
   if (!yield_pos_) yield_pos_ = start;
   suspends_ = true;
+  suspensions_.push_back(arena_, start);
   next();
   auto* n = make_node<YieldExpression>(arena_, start, 0);
   if (at(Tok::Semicolon) || can_insert_semicolon() || (!at(Tok::Star) && !starts_expression(kind()))) {

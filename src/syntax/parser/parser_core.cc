@@ -141,6 +141,8 @@ ParseResult Parser::run() {
   result.type_marks = type_marks_;
   if (!std::is_sorted(declarations_.begin(), declarations_.end())) std::sort(declarations_.begin(), declarations_.end());
   result.declarations = declarations_;
+  if (!std::is_sorted(suspensions_.begin(), suspensions_.end())) std::sort(suspensions_.begin(), suspensions_.end());
+  result.suspensions = suspensions_;
   result.suspends = suspends_;
   result.underscore_dollar_names = lex_.underscore_dollar_names();
   if (failed_) {

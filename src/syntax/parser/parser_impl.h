@@ -559,6 +559,7 @@ class Parser {
   // ascending but for what a rolled-back attempt recorded (sorted at the end if need be).
   ArenaVec<uint32_t> declarations_;
   void add_declaration(uint32_t offset) { declarations_.push_back(arena_, offset); }
+  ArenaVec<uint32_t> suspensions_;  // ParseResult::suspensions, in the order made (sorted at the end if need be)
   Lexer lex_;
   bool failed_ = false;
   Diagnostic diag_;
