@@ -72,7 +72,13 @@ void AstDomTransform::process_statements(NodeList& statements) {
       continue;
     }
     NodeList setup;
-    if (!lower_statement(statement, setup)) visit(statements[i]);
+    // A statement the parser marked nothing in is no candidate either (its JSX and the parentheses
+    // lower_statement drops are marked).
+    if (left_alone(statement)) {
+      if (!shared::is_walk_leaf(statement)) skip_unmarked(statement);
+    } else if (!lower_statement(statement, setup)) {
+      visit(statements[i]);
+    }
     statement = statements[i];
     if (!unwalked_.empty() && unwalked_.back().node == statement)
       unwalked_.back().what |= kStatement;

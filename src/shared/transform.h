@@ -96,6 +96,8 @@ class JsxTraversal : public syntax::MutableVisitor<Renderer> {
     Base::visit(slot);
   }
   void skip_unmarked(syntax::Node*) {}
+  // Whether `visit(slot)` would leave the node alone: nothing below it, or nothing marked.
+  bool left_alone(const syntax::Node* node) { return !node || is_walk_leaf(node) || marks_.unmarked(node); }
 
   // Statement lists belong to the renderer.
   void visit_statement_list(syntax::NodeList& list) { renderer().process_statements(list); }
