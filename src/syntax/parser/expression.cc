@@ -1226,8 +1226,14 @@ Node* Parser::parse_property_name(bool& computed, bool allow_private) {
     case Tok::PrivateName:
       if (allow_private) return parse_private_name();
       return unexpected();
+    case Tok::Identifier: {  // the common case of parse_identifier_name
+      auto* id = make_node<Identifier>(arena_, tok().start, tok().end);
+      id->name = tok().value;
+      next();
+      return id;
+    }
     default:
-      if (at(Tok::Identifier) || is_keyword(kind())) return parse_identifier_name();
+      if (is_keyword(kind())) return parse_identifier_name();
       return unexpected();
   }
 }

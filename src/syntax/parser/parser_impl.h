@@ -373,7 +373,14 @@ class Parser {
   bool check_lval_simple(Node* expr, Bind bind);
   static Node* ts_wrapped_expression(Node* expr);  // the operand of "x as T", "x!", "<T>x"
   bool check_lval_pattern(Node* expr, Bind bind);
-  bool check_binding_identifier(Node* id, Bind bind);
+  bool check_binding_identifier(Node* node, Bind bind) {
+    auto* id = static_cast<Identifier*>(node);
+    if ((strict_ && !ts() && (id->name == "eval" || id->name == "arguments")) ||
+        (bind == Bind::Lexical && id->name == "let"))
+      return fail_binding_identifier(id, bind);
+    return declare_name(id->name, bind, id->start, id->end);
+  }
+  [[gnu::noinline]] bool fail_binding_identifier(const Identifier* id, Bind bind);
   // Reserved-word checks for an identifier used as a reference or as a binding. Only an escaped
   // name, or one of the few spellings the rules name (see may_be_restricted_name), goes on to
   // the full check.
@@ -404,7 +411,7 @@ class Parser {
   Node* parse_jsx_expression_container(uint32_t start, bool in_attribute);
 
   // ---- scopes and names (scope.cc) --------------------------------------------------------------------
-  void enter_scope(uint8_t flags);
+  void enter_scope(uint8_t flags) { scopes_.push_back({flags, static_cast<uint32_t>(entries_.size())}); }
   void exit_scope();
   bool declare_name(std::string_view name, Bind bind, uint32_t start, uint32_t end);
   bool treat_functions_as_var(uint32_t scope_index);

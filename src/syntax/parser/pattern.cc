@@ -301,17 +301,13 @@ Node* Parser::ts_wrapped_expression(Node* expr) {
   }
 }
 
-bool Parser::check_binding_identifier(Node* node, Bind bind) {
-  auto* id = static_cast<Identifier*>(node);
-  if (strict_ && !ts() && (id->name == "eval" || id->name == "arguments")) {
-    fail(format(bind == Bind::None ? "Assigning to `" : "Binding `", id->name, "` in strict mode"), id->start, id->end);
-    return false;
-  }
+bool Parser::fail_binding_identifier(const Identifier* id, Bind bind) {
   if (bind == Bind::Lexical && id->name == "let") {
     fail("`let` is disallowed as a lexically bound name", id->start, id->end);
-    return false;
+  } else {
+    fail(format(bind == Bind::None ? "Assigning to `" : "Binding `", id->name, "` in strict mode"), id->start, id->end);
   }
-  return declare_name(id->name, bind, id->start, id->end);
+  return false;
 }
 
 bool Parser::check_lval_simple(Node* expr, Bind bind) {

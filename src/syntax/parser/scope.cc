@@ -118,7 +118,6 @@ uint32_t Parser::find_slot(std::string_view name) {
   return s;
 }
 
-void Parser::enter_scope(uint8_t flags) { scopes_.push_back({flags, static_cast<uint32_t>(entries_.size())}); }
 
 // Entries of the scope are unlinked from their names' chains. Entries made meanwhile for outer
 // scopes ("{ var a; }" declares a in the function scope too) stay linked.
