@@ -567,6 +567,9 @@ class Stripper : public MutableVisitor<Stripper> {
   Stripper(Arena& arena, MarkIndex marks) : arena_(arena), marks_(marks) {}
 
   StripResult result;
+  // Which top-level names are types and which values, kept only for a program that exports names
+  // by a list or `export default name` (where a name that is only a type is left out).
+  bool tracks_names = false;
   NameSet type_names;   // top-level names that are only types
   NameSet value_names;  // top-level names that are values
   struct ImportAlias {
@@ -576,6 +579,10 @@ class Stripper : public MutableVisitor<Stripper> {
   std::vector<ImportAlias> import_aliases;  // lowered top-level `import x = ...`, elided when unused
 
   void run(Program& program) {
+    for (const Node* s : program.body) {
+      if (auto* e = s->as<ExportNamedDeclaration>(); e && !e->declaration && !e->source && !e->specifiers.empty()) tracks_names = true;
+      if (auto* e = s->as<ExportDefaultDeclaration>(); e && e->declaration->is<Identifier>()) tracks_names = true;
+    }
     NameSet declared;
     ListContext ctx{true, {}, &declared};
     lower_list(program.body, ctx);
@@ -803,13 +810,13 @@ class Stripper : public MutableVisitor<Stripper> {
   }
 
   void record_type(const ListContext& ctx, const Node* id) {
-    if (ctx.top_level && id) type_names.insert(name_of(id));
+    if (tracks_names && ctx.top_level && id) type_names.insert(name_of(id));
   }
   void record_value(const ListContext& ctx, std::string_view name) {
-    if (ctx.top_level && !name.empty()) value_names.insert(name);
+    if (tracks_names && ctx.top_level && !name.empty()) value_names.insert(name);
   }
   void record_declaration_values(const ListContext& ctx, Node* d) {
-    if (!ctx.top_level || !d) return;
+    if (!tracks_names || !ctx.top_level || !d) return;
     if (auto* v = d->as<VariableDeclaration>()) {
       for (Node* decl : v->declarations)
         for_each_bound_name(static_cast<VariableDeclarator*>(decl)->id, [&](Identifier* id) { value_names.insert(id->name); });
@@ -1241,31 +1248,49 @@ class ImportNames {
 // (property keys, member names, labels and the names of import and re-export declarations
 // excepted), the tag names of components and the directive names of `use:` attributes. Stops as
 // soon as every name has been read.
-class ValueUses : public MutableVisitor<ValueUses> {
+//
+// One call per node that has children: null, empty and childless children are left inline, and a
+// node's children are walked in the same frame (the field lists of nodes.def).
+class ValueUses {
  public:
   explicit ValueUses(ImportNames& names) : names_(names) {}
 
   bool done() const { return done_; }
+  bool too_deep() const { return too_deep_; }
 
-  // Most children are null, empty or leaves: those return before any call.
-  void visit(Node*& slot) {
-    if (slot && !done_ && !is_childless(slot->kind)) visit_node(slot);
+  [[gnu::always_inline]] void visit(Node* n) {
+    if (n && !done_ && !is_childless(n->kind)) visit_node(n);
   }
 
  private:
-  [[gnu::noinline]] void visit_node(Node* slot) {
-    switch (slot->kind) {
+  [[gnu::always_inline]] void visit_list(const NodeList& list) {
+    for (Node* n : list) visit(n);
+  }
+
+  [[gnu::noinline]] void visit_node(Node* n) {
+    if (depth_ >= kMaxWalkDepth) {
+      too_deep_ = true;
+      return;
+    }
+    ++depth_;
+    if (!visit_special(n)) visit_children(n);
+    --depth_;
+  }
+
+  // The kinds whose reads differ from their children's; false for the others.
+  bool visit_special(Node* n) {
+    switch (n->kind) {
       case NodeKind::Identifier: {
-        auto* id = static_cast<Identifier*>(slot);
+        auto* id = static_cast<Identifier*>(n);
         if (names_.note_read(id->name)) done_ = true;
-        if (!id->decorators.empty()) visit_list(id->decorators);
-        return;
+        visit_list(id->decorators);
+        return true;
       }
       case NodeKind::MemberExpression: {
-        auto* m = static_cast<MemberExpression*>(slot);
+        auto* m = static_cast<MemberExpression*>(n);
         visit(m->object);
         if (m->computed) visit(m->property);
-        return;
+        return true;
       }
       case NodeKind::ImportDeclaration:
       case NodeKind::BreakStatement:
@@ -1273,33 +1298,37 @@ class ValueUses : public MutableVisitor<ValueUses> {
       case NodeKind::MetaProperty:
       case NodeKind::JSXClosingElement:
       case NodeKind::ExportAllDeclaration:
-        return;
+        return true;
       case NodeKind::LabeledStatement:
-        return visit(static_cast<LabeledStatement*>(slot)->body);
+        visit(static_cast<LabeledStatement*>(n)->body);
+        return true;
       case NodeKind::Property: {
-        auto* p = static_cast<Property*>(slot);
+        auto* p = static_cast<Property*>(n);
         if (p->computed) visit(p->key);
         visit(p->value);
-        return;
+        return true;
       }
       case NodeKind::MethodDefinition:
-        return member_without_key(slot, static_cast<MethodDefinition*>(slot)->key, static_cast<MethodDefinition*>(slot)->computed);
+        member_without_key(n, static_cast<MethodDefinition*>(n)->key, static_cast<MethodDefinition*>(n)->computed);
+        return true;
       case NodeKind::PropertyDefinition:
-        return member_without_key(slot, static_cast<PropertyDefinition*>(slot)->key, static_cast<PropertyDefinition*>(slot)->computed);
+        member_without_key(n, static_cast<PropertyDefinition*>(n)->key, static_cast<PropertyDefinition*>(n)->computed);
+        return true;
       case NodeKind::AccessorProperty:
-        return member_without_key(slot, static_cast<AccessorProperty*>(slot)->key, static_cast<AccessorProperty*>(slot)->computed);
+        member_without_key(n, static_cast<AccessorProperty*>(n)->key, static_cast<AccessorProperty*>(n)->computed);
+        return true;
       case NodeKind::ExportNamedDeclaration: {
-        auto* e = static_cast<ExportNamedDeclaration*>(slot);
+        auto* e = static_cast<ExportNamedDeclaration*>(n);
         visit(e->declaration);
         if (!e->source)
           for (Node* specifier : e->specifiers)
             if (auto* es = specifier->as<ExportSpecifier>()) visit(es->local);
-        return;
+        return true;
       }
       case NodeKind::JSXOpeningElement: {
-        auto* o = static_cast<JSXOpeningElement*>(slot);
+        auto* o = static_cast<JSXOpeningElement*>(n);
         jsx_name(o->name);
-        for (Node*& a : o->attributes) {
+        for (Node* a : o->attributes) {
           if (auto* attr = a->as<JSXAttribute>()) {
             // `use:name` reads the directive `name` from scope.
             if (auto* ns = attr->name->as<JSXNamespacedName>(); ns && name_of_jsx(ns->namespace_) == "use")
@@ -1309,19 +1338,59 @@ class ValueUses : public MutableVisitor<ValueUses> {
             visit(a);
           }
         }
-        return;
+        return true;
       }
       default:
-        walk_children(slot);
+        return false;
+    }
+  }
+
+  // Every child in source order.
+  [[gnu::always_inline]] void visit_children(Node* node) {
+    switch (node->kind) {
+#define JSXC_READS_Node(x) visit(x);
+#define JSXC_READS_Opt(x) visit(x);
+#define JSXC_READS_List(x) visit_list(x);
+#define JSXC_READS_Stmts(x) visit_list(x);
+#define JSXC_READS_Members(x) visit_list(x);
+#define JSXC_READS_Str(x)
+#define JSXC_READS_OptStr(x)
+#define JSXC_READS_Bool(x)
+#define JSXC_READS_Num(x)
+#define JSXC_READS_Null(x)
+#define JSXC_READS_Regex(x)
+#define JSXC_READS_TplValue(x)
+#define JSXC_READS_Op(x)
+#define JSXC_READS_VarKind(x)
+#define JSXC_READS_PropKind(x)
+#define JSXC_READS_MethodKind(x)
+#define JSXC_READS_Access(x)
+#define JSXC_READS_ValueKind(x)
+#define JSXC_READS_SourceKind(x)
+#define JSXC_READS_ModuleDeclKind(x)
+#define JSXC_READS_TypeOp(x)
+#define JSXC_READS_MappedMod(x)
+#define NODE(K, T, C)               \
+  case NodeKind::K: {               \
+    [[maybe_unused]] auto* n = static_cast<K*>(node);
+#define FIELD(T, N, J) JSXC_READS_##T(n->N)
+#define INTERNAL(T, N)
+#define END(K) \
+  break;       \
+  }
+#include "syntax/ast/nodes.def"
+#undef NODE
+#undef FIELD
+#undef INTERNAL
+#undef END
     }
   }
 
   // A class member's own name is no read (a computed one is an expression).
-  void member_without_key(Node* slot, Node*& key, bool computed) {
-    if (computed || !key) return walk_children(slot);
+  [[gnu::noinline]] void member_without_key(Node* member, Node*& key, bool computed) {
     Node* saved = key;
-    key = nullptr;
-    walk_children(slot);
+    if (!computed) key = nullptr;
+    visit_children(member);
     key = saved;
   }
   static std::string_view name_of_jsx(const Node* n) {
@@ -1339,7 +1408,9 @@ class ValueUses : public MutableVisitor<ValueUses> {
   }
 
   ImportNames& names_;
+  uint32_t depth_ = 0;
   bool done_ = false;
+  bool too_deep_ = false;
 };
 
 void elide_imports(Program& program, Stripper& stripper, const ImportNames& names) {
@@ -1354,7 +1425,7 @@ void elide_imports(Program& program, Stripper& stripper, const ImportNames& name
       for (Node* specifier : d->specifiers) {
         Node* local = local_of_import(specifier);
         if (local && !names.read(name_of(local))) {
-          stripper.type_names.insert(name_of(local));
+          if (stripper.tracks_names) stripper.type_names.insert(name_of(local));
           continue;
         }
         d->specifiers[n++] = specifier;
