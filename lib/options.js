@@ -20,7 +20,8 @@
 // that is not undefined, in their order, so that the native side looks only at those; strings
 // are strings or undefined; the lists are arrays of strings or undefined; `renderers` is
 // undefined or a flat array of [name, moduleName or undefined, elements] per entry.
-// src/addon/call_options.cc reads them in this layout.
+// src/addon/call_options.cc reads them in this layout. lib/api.js adds, last, which sources have
+// no character above U+00FF (call_options.h).
 
 // The order of the booleans in `flags`; src/addon/call_options.cc has the same table.
 const BOOLEAN_KEYS = [

@@ -8,7 +8,9 @@
 // looked at); strings are strings or undefined; lists are arrays of strings or undefined;
 // `renderers` is undefined or a flat array of [name, moduleName or undefined, elements] per entry.
 // A value of another type (a direct call into the add-on that skipped index.js) is refused as
-// "InvalidArg", never read as something else.
+// "InvalidArg", never read as something else. After these values `transform` takes `true` when
+// the source has no character above U+00FF, and `transformFiles` a Uint8Array with a 1 for each
+// such file: those sources are copied out as Latin-1 (anything else reads them as UTF-16).
 #pragma once
 
 #include <node_api.h>
