@@ -698,7 +698,9 @@ Node* Parser::parse_new() {
 
 // The arguments go straight into their arena list: most calls have one or two, and the first
 // growth makes room for four.
-bool Parser::parse_arguments(NodeList& out, CoverErrors* ce) {
+bool Parser::parse_arguments(NodeList& out, CoverErrors* ce) { return parse_arguments_inline(out, ce); }
+
+inline bool Parser::parse_arguments_inline(NodeList& out, CoverErrors* ce) {
   if (!expect(Tok::LParen)) return false;
   NodeList args;
   bool ok = parse_comma_list(Tok::RParen, false, [&] {
@@ -834,7 +836,7 @@ Node* Parser::parse_subscripts(Node* base, uint32_t start, bool no_call, CoverEr
         auto* call = make_node<CallExpression>(arena_, start, 0);
         call->callee = expr;
         call->optional = optional;
-        if (!parse_arguments(call->arguments, nullptr)) return nullptr;
+        if (!parse_arguments_inline(call->arguments, nullptr)) return nullptr;
         call->end = prev_end();
         expr = call;
         break;

@@ -295,6 +295,7 @@ class Parser {
   Node* parse_import_call_or_meta(uint32_t start);
   Node* parse_super();
   bool parse_arguments(NodeList& out, CoverErrors* ce);
+  bool parse_arguments_inline(NodeList& out, CoverErrors* ce);  // the same, inline in expression.cc (a call's arguments)
   bool check_cover(CoverErrors& ce, bool pattern_errors);  // reports pending cover errors
   Node* mark_pure(Node* expr, uint32_t pure_comment);
 
