@@ -598,7 +598,7 @@ void Printer::print_compound(const Node* n, int level, uint8_t flags) {
   // Most nodes need no comment, no parentheses and no mapping: then nothing is kept across the
   // node's printer but `this`.
   int plain = kPlainPrecedence[static_cast<size_t>(n->kind)];
-  if (plain < 0) plain = marker_precedence(n);
+  if (plain < 0) plain = marker_precedence(n, flags);
   if (plain >= level && before_comment_line(n) && depth_ < kMaxWalkDepth) {
     if (map_out_) return print_compound_mapped(n, level, flags & ~kNoComments);
     ++depth_;

@@ -98,6 +98,13 @@ inline constexpr auto kPlainPrecedence = [] {
   return table;
 }();
 
+// The binary binding power of each operator (op_precedence's values, here for inline use).
+inline constexpr int8_t kOpPrecedence[] = {
+#define OP(N, S, C, P) P,
+#include "syntax/ast/operators.def"
+#undef OP
+};
+
 // Precedence of TypeScript types: a type binding more loosely than its position is parenthesized.
 inline constexpr int kTypeLowest = 0;        // conditional and function types
 inline constexpr int kTypeUnion = 1;
@@ -217,12 +224,17 @@ class Printer {
   [[gnu::noinline]] void print_leaf(const Node* n, std::string_view text);
   // print_leaf of a text of at most 16 bytes in room, with a mapping to record.
   [[gnu::noinline]] void print_mapped_leaf(const Node* n, std::string_view text);
-  // print_compound for a node with a comment near it, parentheses or a mapping to write.
-  // The binding power of an object, function or class, or of a number, as needs_parens sees it
-  // (a marker position before it parenthesizes it: kPrecForce); -1 for the other kinds whose
-  // parentheses needs_parens decides.
-  int marker_precedence(const Node* n) const {
+  // The binding power of an object, function or class, of a number or of an operator, as
+  // needs_parens sees it; -1 where a marker position before it or a for-statement head
+  // parenthesizes it, as for the other kinds whose parentheses needs_parens decides.
+  int marker_precedence(const Node* n, uint8_t flags) const {
     switch (n->kind) {
+      case NodeKind::BinaryExpression: {
+        Op op = static_cast<const BinaryExpression*>(n)->operator_;
+        return (flags & kForbidIn) && op == Op::In ? -1 : kPrecBinaryBase + kOpPrecedence[static_cast<size_t>(op)];
+      }
+      case NodeKind::LogicalExpression:
+        return kPrecBinaryBase + kOpPrecedence[static_cast<size_t>(static_cast<const LogicalExpression*>(n)->operator_)];
       case NodeKind::ObjectExpression:
       case NodeKind::ObjectPattern:
         return at_offset(stmt_start_) || at_offset(arrow_body_start_) ? -1 : kPrecPrimary;
@@ -237,6 +249,7 @@ class Printer {
         return -1;
     }
   }
+  // print_compound for a node with a comment near it, parentheses or a mapping to write.
   [[gnu::noinline]] void print_compound_slow(const Node* n, int level, uint8_t flags);
   [[gnu::noinline]] void print_compound_mapped(const Node* n, int level, uint8_t flags);  // and only a mapping
   // print_expr for a node whose kind the caller knows, is not a name or a string, and binds at
