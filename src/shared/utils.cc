@@ -173,22 +173,12 @@ bool may_change(std::string_view raw) {
 bool only_formatting(std::string_view raw) {
   constexpr uint64_t kFormatting = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
   const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
-  size_t i = 0;
-  // Eight bytes at a time. For ASCII bytes, adding 0x80 - lo to each sets its high bit exactly when
-  // it is at least lo, and no sum carries into the next byte.
-  constexpr uint64_t kOne = syntax::kEachByteOne;
-  constexpr uint64_t kHigh = syntax::kEachByteHigh;
-  auto at_least = [](uint64_t w, unsigned lo) { return (w + kOne * (0x80 - lo)) & kHigh; };
-  for (; i + 8 <= raw.size(); i += 8) {
-    const uint64_t w = syntax::load_eight_bytes(bytes + i);
-    if (w & kHigh) return false;
-    const uint64_t blank = at_least(w, ' ') & ~at_least(w, ' ' + 1);
-    const uint64_t tab_or_lf = at_least(w, '\t') & ~at_least(w, '\n' + 1);
-    const uint64_t cr = at_least(w, '\r') & ~at_least(w, '\r' + 1);
-    if ((blank | tab_or_lf | cr) != kHigh) return false;
-  }
-  for (; i < raw.size(); ++i)
+  const size_t n = raw.size();
+  for (size_t i = 0; i < n; ++i) {
+    while (i + 8 <= n && syntax::load_eight_bytes(bytes + i) == syntax::kEachByteOne * ' ') i += 8;  // indentation
+    if (i == n) break;
     if (bytes[i] > ' ' || !((kFormatting >> bytes[i]) & 1)) return false;
+  }
   return true;
 }
 
@@ -219,6 +209,7 @@ TreeText jsx_text_value(Arena& arena, const JSXText& text, JsxTextScratch& scrat
 bool jsx_text_is_blank(std::string_view raw) {
   // Each line loses its whitespace at the edges that touch a line break, so text of one line
   // keeps all of it; over several lines, text that is only whitespace goes entirely.
+  if (!raw.empty() && (raw[0] == '\n' || raw[0] == '\r') && only_formatting(raw)) return true;  // the formatting between elements
   bool several_lines = false;
   size_t i = 0;
   for (; i < raw.size(); ++i) {  // ASCII first

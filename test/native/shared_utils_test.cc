@@ -109,6 +109,12 @@ TEST(SharedUtils, TrimJsxText) {
       {"a\xE3\x80\x80 \xC2\xA0\t\n b", "a b"},
       {"\xE4\xB8\x80\n\xE4\xB8\x80", "\xE4\xB8\x80 \xE4\xB8\x80"},
       {"a\xE2\x80\x80\n", "a"},
+      // The formatting between elements, eight blanks at a time, and text or other whitespace after it.
+      {"\n                  \n          ", ""},
+      {"\r\n\t\t\t\t\t\t\t\t\t\t", ""},
+      {"\n                x", "x"},
+      {"\n                \v", ""},
+      {"\n                \xC2\xA0", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
