@@ -1255,7 +1255,7 @@ bool is_proto_key(const Node* key) {
 }
 }  // namespace
 
-inline Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
+[[gnu::always_inline]] inline Node* Parser::parse_object_member(CoverErrors* ce, bool& has_proto) {
   uint32_t start = tok().start;
   if (at(Tok::Ellipsis)) {
     next();

@@ -345,6 +345,8 @@ bool Parser::check_lval_simple(Node* expr, Bind bind) {
 
 bool Parser::check_lval_pattern(Node* expr, Bind bind) {
   switch (expr->kind) {
+    case NodeKind::Identifier:  // as check_lval_simple takes it
+      return check_binding_identifier(expr, bind);
     case NodeKind::ObjectPattern:
       for (Node* m : static_cast<ObjectPattern*>(expr)->properties) {
         Node* target = m->kind == NodeKind::Property ? static_cast<Property*>(m)->value : m;
