@@ -51,53 +51,41 @@ LineTable::LineTable(std::string_view text) : text_(text) {
   auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const uint32_t n = static_cast<uint32_t>(text.size());
   uint32_t i = 0;
-  // The starts after the line feeds flagged in `feeds` (bit k for byte `at + k`), with room for
-  // all of them made first.
-  auto add_feeds = [&](uint32_t at, uint64_t feeds) {
-    if (capacity_ - count_ < 64) grow();
-    uint32_t* out = starts_.get() + count_;
-    for (; feeds; feeds &= feeds - 1) *out++ = at + static_cast<uint32_t>(__builtin_ctzll(feeds)) + 1;
-    count_ = static_cast<uint32_t>(out - starts_.get());
-  };
   while (i < n) {
-    // Sixty-four bytes, then sixteen at a time: line feeds start their lines without leaving the
-    // block, and a block with nothing else in it (a carriage return or a byte >= 0x80) is done.
-    uint64_t feeds, others;
-    uint32_t block;
-    if (n - i >= 64) {
-      feeds = line_feed_mask16(s + i) | static_cast<uint64_t>(line_feed_mask16(s + i + 16)) << 16 |
-              static_cast<uint64_t>(line_feed_mask16(s + i + 32)) << 32 | static_cast<uint64_t>(line_feed_mask16(s + i + 48)) << 48;
-      others = carriage_return_or_non_ascii_mask16(s + i) | static_cast<uint64_t>(carriage_return_or_non_ascii_mask16(s + i + 16)) << 16 |
-               static_cast<uint64_t>(carriage_return_or_non_ascii_mask16(s + i + 32)) << 32 |
-               static_cast<uint64_t>(carriage_return_or_non_ascii_mask16(s + i + 48)) << 48;
-      block = 64;
-    } else if (n - i >= 16) {
-      feeds = line_feed_mask16(s + i);
-      others = carriage_return_or_non_ascii_mask16(s + i);
-      block = 16;
+    // Sixty-four bytes at a time (the last ones copied into a block of zeros): line feeds start
+    // their lines without leaving the block, and a block with no other byte (a carriage return or
+    // a byte >= 0x80) is done.
+    LineMasks64 m;
+    uint32_t block = 64;
+    if (n - i >= 64) [[likely]] {
+      m = line_masks64(s + i);
     } else {
-      feeds = others = 0;
-      block = 0;
+      unsigned char last[64] = {};
+      block = n - i;
+      std::memcpy(last, s + i, block);
+      m = line_masks64(last);
     }
-    if (block) {
-      if (!others) {
-        if (feeds) add_feeds(i, feeds);
-        i += block;
-        continue;
-      }
+    uint64_t feeds = m.feeds;
+    uint32_t step = block;
+    if (m.others) {
       // The line feeds before the first other byte, then that byte on its own.
-      uint32_t first = static_cast<uint32_t>(__builtin_ctzll(others));
-      feeds &= (uint64_t{1} << first) - 1;
-      if (feeds) add_feeds(i, feeds);
-      i += first;
+      step = static_cast<uint32_t>(__builtin_ctzll(m.others));
+      feeds &= (uint64_t{1} << step) - 1;
     }
+    if (feeds) {
+      // The starts after the line feeds, with room for all of them made first.
+      if (capacity_ - count_ < 64) grow();
+      uint32_t* out = starts_.get() + count_;
+      for (; feeds; feeds &= feeds - 1) *out++ = i + static_cast<uint32_t>(__builtin_ctzll(feeds)) + 1;
+      count_ = static_cast<uint32_t>(out - starts_.get());
+    }
+    i += step;
+    if (!m.others) continue;
     unsigned char c = s[i++];
-    if (c == '\n') {
-      add_line(i);
-    } else if (c == '\r') {
+    if (c == '\r') {
       if (i < n && s[i] == '\n') ++i;
       add_line(i);
-    } else if (c >= 0x80) {
+    } else {
       // The separators below end a line that is ASCII otherwise: it counts too.
       if (non_ascii_.empty() || non_ascii_.back() != count_ - 1) non_ascii_.push_back(count_ - 1);
       if (c == 0xE2 && i + 1 < n && s[i] == 0x80 && (s[i + 1] == 0xA8 || s[i + 1] == 0xA9)) {
@@ -106,6 +94,9 @@ LineTable::LineTable(std::string_view text) : text_(text) {
       }
     }
   }
+  // The sentinel after the last start: a cursor steps forward over the starts without a bound.
+  if (count_ == capacity_) grow();
+  starts_[count_] = UINT32_MAX;
 }
 
 bool LineTable::listed_ascii(uint32_t line) const {

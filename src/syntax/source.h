@@ -40,6 +40,8 @@ class LineTable {
   uint32_t line_of(uint32_t offset) const;
   uint32_t line_count() const { return count_; }
   uint32_t line_start(uint32_t line) const { return starts_[line]; }
+  // The line starts, followed by UINT32_MAX (at `line_count()`).
+  const uint32_t* line_starts() const { return starts_.get(); }
   // True when the line holds ASCII bytes only: its UTF-16 columns are byte offsets from its start.
   bool line_is_ascii(uint32_t line) const { return non_ascii_.empty() || listed_ascii(line); }
 
@@ -52,7 +54,7 @@ class LineTable {
   bool listed_ascii(uint32_t line) const;
 
   std::string_view text_;
-  std::unique_ptr<uint32_t[]> starts_;  // `count_` of `capacity_` written
+  std::unique_ptr<uint32_t[]> starts_;  // `count_` of `capacity_` written, and the sentinel
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
   std::vector<uint32_t> non_ascii_;  // the lines with a byte >= 0x80, in order: most texts have none

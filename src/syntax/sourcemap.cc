@@ -283,62 +283,33 @@ ForwardCursor::State ForwardCursor::scan_slow(std::string_view text, State at, u
 }
 
 void PositionCursor::enter_line(uint32_t line, uint32_t text_size) {
-  const uint32_t start = lines_.line_start(line);
+  const uint32_t* starts = lines_.line_starts();
+  const uint32_t start = starts[line];
   at_ = ScanPoint{start, line, start, 0};
-  line_next_ = line + 1 < lines_.line_count() ? lines_.line_start(line + 1) : text_size + 1;
+  line_next_ = std::min(starts[line + 1], text_size + 1);  // past the last line: the sentinel
   ascii_end_ = lines_.line_is_ascii(line) ? line_next_ : start;
-}
-
-void PositionCursor::seek_line(uint32_t offset, uint32_t text_size) {
-  const uint32_t count = lines_.line_count();
-  // The line is the last one that starts at or before `offset`: found in [lo, hi), where line `lo`
-  // starts at or before it and line `hi` (if any) after it, by steps that double away from the
-  // cursor's line (most lines sought are near it), then by halves.
-  uint64_t lo = 0, hi = count;
-  if (line_next_ != 0 && offset >= line_next_) {
-    lo = at_.line + 1;
-    for (uint64_t step = 1;; step *= 2) {
-      hi = lo + step;
-      if (hi >= count) {
-        hi = count;
-        break;
-      }
-      if (lines_.line_start(static_cast<uint32_t>(hi)) > offset) break;
-      lo = hi;
-    }
-  } else if (line_next_ != 0) {
-    hi = at_.line;
-    for (uint64_t step = 1;; step *= 2) {
-      if (hi <= step) {
-        lo = 0;
-        break;
-      }
-      lo = hi - step;
-      if (lines_.line_start(static_cast<uint32_t>(lo)) <= offset) break;
-      hi = lo;
-    }
-  }
-  while (hi - lo > 1) {
-    uint64_t mid = lo + (hi - lo) / 2;
-    if (lines_.line_start(static_cast<uint32_t>(mid)) <= offset)
-      lo = mid;
-    else
-      hi = mid;
-  }
-  enter_line(static_cast<uint32_t>(lo), text_size);
 }
 
 LineColumn PositionCursor::locate_slow(std::string_view text, uint32_t offset) {
   const uint32_t n = static_cast<uint32_t>(text.size());
   if (offset > n) offset = n;
   if (offset < at_.line_start || offset >= line_next_) {
-    // Mostly the next line: the one that starts at `line_next_` (which is not the last).
-    const uint32_t next = at_.line + 1;
-    if (line_next_ != 0 && offset >= line_next_ &&
-        (next + 1 >= lines_.line_count() || offset < lines_.line_start(next + 1)))
-      enter_line(next, n);
-    else
-      seek_line(offset, n);
+    // The line is the last one that starts at or before `offset`.
+    const uint32_t* starts = lines_.line_starts();
+    uint32_t line;
+    if (line_next_ != 0 && offset >= line_next_) {
+      // Forward, mostly by a line or a few: a step per line (the sentinel after the last start
+      // ends the walk), then by halves from where the steps stopped.
+      line = at_.line + 1;
+      int steps = 8;
+      while (starts[line + 1] <= offset && --steps) ++line;
+      if (!steps) line = static_cast<uint32_t>(std::upper_bound(starts + line, starts + lines_.line_count(), offset) - starts) - 1;
+    } else {
+      // Back (or the first call): by halves over the lines before the cursor's.
+      const uint32_t end = line_next_ != 0 ? at_.line : lines_.line_count();
+      line = static_cast<uint32_t>(std::upper_bound(starts, starts + end, offset) - starts) - 1;
+    }
+    enter_line(line, n);
     if (offset - at_.line_start < ascii_end_ - at_.line_start) return LineColumn{at_.line, offset - at_.line_start};
   } else if (offset < at_.pos) {
     at_ = ScanPoint{at_.line_start, at_.line, at_.line_start, 0};  // back on a line that is not ASCII: from its start

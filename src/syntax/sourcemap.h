@@ -11,11 +11,11 @@
 // `PositionCursor` turns byte offsets into (line, UTF-16 column) for a text that is visited mostly
 // front to back, through its line table: the cursor stays on one line, where a column costs a
 // subtraction when the line is ASCII and the bytes passed over otherwise; another line is looked
-// up from the cursor's (a few steps for a near one). The source is visited in a transformed order
-// (a template hoisted to the top maps to the end of its component, the next statement back near
-// the start), so the source side must not rescan whole stretches of lines. `ForwardCursor` does the
-// same for the printed text, whose offsets never decrease, with no table: the bytes between two
-// offsets are looked at once, sixteen at a time.
+// up from the cursor's (a step per line for a near one, halves for a far one). The source is
+// visited in a transformed order (a template hoisted to the top maps to the end of its component,
+// the next statement back near the start), so the source side must not rescan whole stretches of
+// lines. `ForwardCursor` does the same for the printed text, whose offsets never decrease, with no
+// table: each block of sixty-four bytes is looked at once, as masks of its line ends.
 #pragma once
 
 #include <cstdint>
@@ -136,8 +136,6 @@ class PositionCursor {
 
  private:
   LineColumn locate_slow(std::string_view text, uint32_t offset);
-  // Moves the cursor to the start of the line that `offset` falls on.
-  void seek_line(uint32_t offset, uint32_t text_size);
   // Moves the cursor to the start of line `line`.
   void enter_line(uint32_t line, uint32_t text_size);
 

@@ -319,6 +319,9 @@ TEST(SourceMap, CursorsLocateEveryLineOfLongText) {
     }
     PositionCursor backwards(lines);
     for (size_t i = probes.size(); i-- > 0;) check(backwards, probes[i], "with the table, back to front");
+    // Forward by a dozen lines or so at a time, past the steps a near line takes.
+    PositionCursor far(lines);
+    for (size_t i = 0; i < probes.size(); i += 41) check(far, probes[i], "with the table, far ahead");
     ForwardCursor every_other, back_once;
     for (size_t i = 0; i < probes.size(); i += 2) check(every_other, probes[i], "forward, every other");
     check(back_once, probes.back(), "forward, the last first");
