@@ -42,12 +42,34 @@ void LineTable::grow() {
   starts_ = std::move(bigger);
 }
 
-LineTable::LineTable(std::string_view text) : text_(text) {
+LineTable::LineTable(std::string_view text, Deferred) : text_(text) {
   // Most lines are longer than 24 bytes: one allocation mostly holds them all.
   capacity_ = static_cast<uint32_t>(text.size() / 24 + 80);
   starts_.reset(new uint32_t[capacity_]);
   starts_[0] = 0;
   count_ = 1;
+}
+
+void LineTable::note_carriage_return(uint32_t offset) {
+  // "\r\n" ends its line at the '\n', which is noted next.
+  if (!(offset + 1 < text_.size() && text_[offset + 1] == '\n')) add_line(offset + 1);
+}
+
+void LineTable::note_non_ascii(uint32_t offset) {
+  // The separators below end a line that is ASCII otherwise: it counts too.
+  if (non_ascii_.empty() || non_ascii_.back() != count_ - 1) non_ascii_.push_back(count_ - 1);
+  auto* s = reinterpret_cast<const unsigned char*>(text_.data());
+  if (s[offset] == 0xE2 && offset + 2 < text_.size() && s[offset + 1] == 0x80 && (s[offset + 2] == 0xA8 || s[offset + 2] == 0xA9))
+    add_line(offset + 3);
+}
+
+void LineTable::finish() {
+  // The sentinel after the last start: a cursor steps forward over the starts without a bound.
+  if (count_ == capacity_) grow();
+  starts_[count_] = UINT32_MAX;
+}
+
+LineTable::LineTable(std::string_view text) : LineTable(text, Deferred{}) {
   auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const uint32_t n = static_cast<uint32_t>(text.size());
   uint32_t i = 0;
@@ -94,9 +116,7 @@ LineTable::LineTable(std::string_view text) : text_(text) {
       }
     }
   }
-  // The sentinel after the last start: a cursor steps forward over the starts without a bound.
-  if (count_ == capacity_) grow();
-  starts_[count_] = UINT32_MAX;
+  finish();
 }
 
 bool LineTable::listed_ascii(uint32_t line) const {

@@ -31,6 +31,22 @@ uint32_t utf16_length(const char* begin, const char* end);
 class LineTable {
  public:
   explicit LineTable(std::string_view text);
+  // A table whose line ends come from a scan the caller makes anyway, that stops at every '\n',
+  // '\r' and byte >= 0x80 of the text (as the JSON escaping of the text does): `note(offset)` for
+  // each of them in order (other bytes, continuation bytes among them, may be noted too: they change
+  // nothing), then `finish()`. The table is the one the text's own scan makes.
+  struct Deferred {};
+  LineTable(std::string_view text, Deferred);
+  void note(uint32_t offset) {
+    const unsigned char c = static_cast<unsigned char>(text_[offset]);
+    if (c == '\n')
+      add_line(offset + 1);
+    else if (c == '\r')
+      note_carriage_return(offset);
+    else if (c >= 0x80)
+      note_non_ascii(offset);
+  }
+  void finish();
   LineTable(const LineTable&) = delete;
   LineTable& operator=(const LineTable&) = delete;
   // `offset` may be anywhere in [0, text.size()]; an offset inside a multi-byte character counts the
@@ -52,6 +68,8 @@ class LineTable {
   }
   void grow();
   bool listed_ascii(uint32_t line) const;
+  void note_carriage_return(uint32_t offset);
+  void note_non_ascii(uint32_t offset);
 
   std::string_view text_;
   std::unique_ptr<uint32_t[]> starts_;  // `count_` of `capacity_` written, and the sentinel

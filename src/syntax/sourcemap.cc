@@ -134,22 +134,46 @@ void SourceMapBuilder::add_mapping(uint32_t generated_line, uint32_t generated_c
   size_ = put_segment(p, state_, generated_line, generated_column, source_line, source_column) - buf_.get();
 }
 
-void SourceMapBuilder::write_json(std::string& out, std::string_view source_name, std::string_view source_content) const {
-  // Room for the escaped strings as `append_json_string_ascii` grows the text for them, so that it stays in place.
-  out.reserve(out.size() + size_ + source_content.size() + source_content.size() / 16 + 2 * source_name.size() + 256);
+namespace {
+
+// The map's JSON around its source and its mappings.
+void append_head(std::string& out, std::string_view source_name) {
   out += "{\"version\":3,\"sources\":[";
   // ASCII throughout: the host makes a string of it without decoding UTF-8.
   append_json_string_ascii(out, source_name);
   out += "],\"sourcesContent\":[";
-  append_json_string_ascii(out, source_content);
+}
+
+void append_tail(std::string& out, std::string_view mappings) {
   out += "],\"names\":[],\"mappings\":\"";
-  out += mappings();  // base64 digits, ',' and ';' need no escaping
+  out += mappings;  // base64 digits, ',' and ';' need no escaping
   out += "\"}";
+}
+
+// Room for the map's JSON but its mappings, and for the escaped strings as
+// `append_json_string_ascii` grows the text for them, so that it stays in place.
+size_t head_room(std::string_view source_name, std::string_view source_content) {
+  return source_content.size() + source_content.size() / 16 + 2 * source_name.size() + 256;
+}
+
+}  // namespace
+
+void SourceMapBuilder::write_json(std::string& out, std::string_view source_name, std::string_view source_content) const {
+  out.reserve(out.size() + size_ + head_room(source_name, source_content));
+  append_head(out, source_name);
+  append_json_string_ascii(out, source_content);
+  append_tail(out, mappings());
 }
 
 void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string_view generated, std::string_view source,
                       std::string_view source_name) {
-  LineTable source_lines(source);
+  // The JSON up to the mappings first: the escaping of the source finds its lines on the way. The
+  // room holds the mappings of most maps too (about five bytes a segment, and a ';' a line).
+  out.reserve(out.size() + head_room(source_name, source) + pairs.size() * 6 + generated.size() / 16);
+  append_head(out, source_name);
+  LineTable source_lines(source, LineTable::Deferred{});
+  append_json_string_ascii(out, source, source_lines);
+  source_lines.finish();
   PositionCursor source_cursor(source_lines);
   ForwardCursor::State output_at;  // a local: the loop keeps it in registers
   SourceMapBuilder map;
@@ -173,7 +197,7 @@ void write_source_map(std::string& out, const SourceMapPairs& pairs, std::string
   }
   map.size_ = p - map.buf_.get();
   map.state_ = state;
-  map.write_json(out, source_name, source);
+  append_tail(out, map.mappings());
 }
 
 void scan_to(std::string_view text, ScanPoint& at, uint32_t to) {

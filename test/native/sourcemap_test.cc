@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "printer_test_support.h"
+#include "syntax/ast/estree_json.h"
 #include "syntax/parser.h"
 
 using namespace jsxc::syntax;
@@ -298,6 +299,26 @@ TEST(SourceMap, LineTableFindsEveryLineEndInLongText) {
       EXPECT_EQ(lines.line_is_ascii(i), t.ascii[i]) << "line " << i;
     }
   }
+}
+
+// The table that the escaping of a map's source fills in on the way is the one the text's own scan
+// makes: every line start and which lines are ASCII, also where a byte is not UTF-8.
+TEST(SourceMap, LineTableFromTheJsonEscapesFindsEveryLineEnd) {
+  auto check = [](std::string_view text, const std::vector<uint32_t>& starts, const std::vector<bool>& ascii) {
+    LineTable lines(text, LineTable::Deferred{});
+    std::string json;
+    append_json_string_ascii(json, text, lines);
+    lines.finish();
+    ASSERT_EQ(lines.line_count(), starts.size()) << text;
+    for (uint32_t i = 0; i < starts.size(); ++i) {
+      EXPECT_EQ(lines.line_start(i), starts[i]) << "line " << i;
+      EXPECT_EQ(lines.line_is_ascii(i), ascii[i]) << "line " << i;
+    }
+  };
+  for (const LinesText& t : long_texts()) check(t.text, t.starts, t.ascii);
+  // A lead byte without its continuation, then a line separator; a byte that starts nothing, then
+  // a line feed; a separator cut short at the end.
+  check("a\xE2\xE2\x80\xA8" "b\xFF\nc\r\nd\xE2\x80", {0, 5, 8, 11}, {false, false, true, false});
 }
 
 // Both cursors over every line of the long texts: front to back (steps within a line, to the next

@@ -51,8 +51,9 @@ inline char* write_unit_escape(char* w, unsigned u) {
 // Writes the JSON form of the byte or character at `p` (one that `json_special_mask16` flags) at
 // `w`, which has room for 12 bytes, and moves both past it. With `kAsciiOnly` every character past
 // ASCII is written as its UTF-16 escapes (a pair for one past U+FFFF), so the text stays ASCII.
-template <bool kAsciiOnly>
-inline void write_special(const unsigned char*& p, const unsigned char* e, char*& w) {
+template <bool kAsciiOnly, typename Note>
+inline void write_special(const unsigned char*& p, const unsigned char* e, char*& w, Note& note) {
+  note(p);
   unsigned char c = *p;
   if (c < 0x80) {
     const char* esc = kAsciiEscapes.e[c];
@@ -103,8 +104,13 @@ inline void resize_unfilled(std::string& out, size_t size) {
 #endif
 }
 
-template <bool kAsciiOnly>
-void append_json_string_as(std::string& out, std::string_view s) {
+// What the escapes see of the text: every byte `json_special_mask16` flags (a character's first).
+struct NoteNothing {
+  void operator()(const unsigned char*) {}
+};
+
+template <bool kAsciiOnly, typename Note = NoteNothing>
+void append_json_string_as(std::string& out, std::string_view s, Note note = {}) {
   auto* p = reinterpret_cast<const unsigned char*>(s.data());
   auto* e = p + s.size();
   // Written in place into `out`, grown ahead of the writes. A step of the block loop reads at most
@@ -145,7 +151,7 @@ void append_json_string_as(std::string& out, std::string_view s) {
       unsigned plain = static_cast<unsigned>(__builtin_ctz(special));
       p += plain;
       w += plain;
-      write_special<kAsciiOnly>(p, e, w);
+      write_special<kAsciiOnly>(p, e, w, note);
     }
   }
   // The last bytes: each one at most 6 written.
@@ -156,7 +162,7 @@ void append_json_string_as(std::string& out, std::string_view s) {
       *w++ = static_cast<char>(c);
       ++p;
     } else {
-      write_special<kAsciiOnly>(p, e, w);
+      write_special<kAsciiOnly>(p, e, w, note);
     }
   }
   *w++ = '"';
@@ -168,6 +174,11 @@ void append_json_string_as(std::string& out, std::string_view s) {
 void append_json_string(std::string& out, std::string_view s) { append_json_string_as<false>(out, s); }
 
 void append_json_string_ascii(std::string& out, std::string_view s) { append_json_string_as<true>(out, s); }
+
+void append_json_string_ascii(std::string& out, std::string_view s, LineTable& lines) {
+  auto* start = reinterpret_cast<const unsigned char*>(s.data());
+  append_json_string_as<true>(out, s, [&lines, start](const unsigned char* p) { lines.note(static_cast<uint32_t>(p - start)); });
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "syntax/ast/ast.h"
+#include "syntax/source.h"
 
 namespace jsxc::syntax {
 
@@ -27,5 +28,8 @@ bool dump_estree_json(std::string& out, const Node* node, std::string_view sourc
 void append_json_string(std::string& out, std::string_view s);
 // The same text in ASCII only: every character past ASCII as its \uXXXX escapes.
 void append_json_string_ascii(std::string& out, std::string_view s);
+// The same, with the line ends of `s` noted in `lines` (made with LineTable::Deferred, finished
+// by the caller) on the way: one scan of a source map's source for both.
+void append_json_string_ascii(std::string& out, std::string_view s, LineTable& lines);
 
 }  // namespace jsxc::syntax
