@@ -110,8 +110,14 @@ template <bool kFirstOfLineMaybe = true>
     return p;  // out of order: mappings only move forward
   }
   p = write_vlq(p, static_cast<int64_t>(generated_column) - state.column);
-  *p++ = 'A';  // source index delta: always source 0
-  p = write_vlq(p, static_cast<int64_t>(source_line) - state.source_line);
+  // The source index delta (always source 0), then the source line's: mostly none, "AA" for both.
+  if (source_line == state.source_line) {
+    std::memcpy(p, "AA", 2);
+    p += 2;
+  } else {
+    *p++ = 'A';
+    p = write_vlq(p, static_cast<int64_t>(source_line) - state.source_line);
+  }
   p = write_vlq(p, static_cast<int64_t>(source_column) - state.source_column);
   state.column = generated_column;
   state.source_line = source_line;
