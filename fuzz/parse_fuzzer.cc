@@ -8,6 +8,9 @@
 // printed as a block comment, which the next round places by the rules for block comments:
 // "y // c\n``" prints "y /* c */ ``" and then "y /* c */``". When the two prints differ only in
 // blanks, a third print must equal the second (the printer reaches a fixed point).
+//
+// TypeScript input is also stripped of its types twice, once led by the parse's type marks and once
+// by a walk over every node: both give the same result and the same text.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -19,6 +22,7 @@
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/stack.h"
+#include "syntax/strip_types.h"
 
 namespace {
 
@@ -64,6 +68,32 @@ void round_trip(std::string_view source, syntax::SourceType type, bool source_ma
   if (!third.ok || third.code != second.code) fuzz::fail("the printer reaches no fixed point", second.code, third.code);
 }
 
+// The program stripped and printed, or the strip's refusal.
+std::string stripped(std::string_view source, syntax::SourceType type, bool by_marks) {
+  syntax::ParseOptions parse_options;
+  parse_options.max_nesting = kFuzzNesting;
+  syntax::Arena arena;
+  syntax::ParseResult parsed = syntax::parse(arena, source, type, parse_options);
+  if (!parsed.ok) fuzz::fail("a second parse of the same text fails", source);
+  syntax::StripResult s = syntax::strip_types(arena, *parsed.program, by_marks ? &parsed.type_marks : nullptr);
+  if (!s.ok) return "refused: " + std::string(s.message) + " at " + std::to_string(s.start);
+  syntax::PrintResult printed = syntax::print_program(*parsed.program, parsed.comments, source);
+  return printed.ok ? std::string(printed.code) : "unprintable: " + std::string(printed.error);
+}
+
+void strip_both_ways(std::string_view source, syntax::SourceType type) {
+  if (!type.typescript()) return;
+  {
+    syntax::ParseOptions parse_options;
+    parse_options.max_nesting = kFuzzNesting;
+    syntax::Arena arena;
+    if (!syntax::parse(arena, source, type, parse_options).ok) return;
+  }
+  std::string by_marks = stripped(source, type, true);
+  std::string full = stripped(source, type, false);
+  if (by_marks != full) fuzz::fail("the strip led by the type marks differs from the full strip", by_marks, full);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,6 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   syntax::SourceType type = fdp.PickValueInArray(fuzz::kSourceTypes);
   bool source_map = fdp.ConsumeBool();
   std::string source = fdp.ConsumeRemainingBytesAsString();
-  syntax::run_with_large_stack([&] { round_trip(source, type, source_map); });
+  syntax::run_with_large_stack([&] {
+    round_trip(source, type, source_map);
+    strip_both_ways(source, type);
+  });
   return 0;
 }

@@ -1179,6 +1179,8 @@ class ImportNames {
  public:
   void add(std::string_view name) {
     if (name.empty()) return;
+    lengths_ |= length_bit(name);
+    firsts_ |= first_bit(name);
     if ((count_ + 1) * 2 > capacity_) grow();
     if (insert(name)) ++count_;
   }
@@ -1186,7 +1188,8 @@ class ImportNames {
   bool all_read() const { return read_ == count_; }
   // Notes a read of `name`; true when every name has been read.
   bool note_read(std::string_view name) {
-    if (capacity_ == 0 || name.empty()) return false;
+    // Most names differ from every imported one in their length or first byte.
+    if (name.empty() || !(lengths_ & length_bit(name)) || !(firsts_ & first_bit(name))) return false;
     for (uint32_t i = hash(name) & (capacity_ - 1);; i = (i + 1) & (capacity_ - 1)) {
       Entry& e = entries_[i];
       if (e.name.empty()) return false;
@@ -1213,6 +1216,8 @@ class ImportNames {
     std::string_view name;
     bool read = false;
   };
+  static uint64_t length_bit(std::string_view n) { return uint64_t{1} << (n.size() < 63 ? n.size() : 63); }
+  static uint64_t first_bit(std::string_view n) { return uint64_t{1} << (static_cast<unsigned char>(n[0]) & 63); }
   static uint32_t hash(std::string_view n) {
     uint32_t h = static_cast<uint32_t>(n.size()) * 0x9E3779B1u;
     h ^= static_cast<unsigned char>(n[0]) * 0x85EBCA77u;
@@ -1239,6 +1244,8 @@ class ImportNames {
   }
 
   std::vector<Entry> entries_;
+  uint64_t lengths_ = 0;  // a bit per length (63 for longer names) of the names added
+  uint64_t firsts_ = 0;   // a bit per first byte (modulo 64)
   uint32_t capacity_ = 0;
   uint32_t count_ = 0;
   uint32_t read_ = 0;
