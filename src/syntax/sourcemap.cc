@@ -290,7 +290,7 @@ uint32_t character_start(std::string_view text, uint32_t offset, uint32_t floor)
 
 LineMasks64 ForwardCursor::last_block_masks(std::string_view text, uint32_t base) {
   unsigned char block[64] = {};  // no line feed or other byte past the end
-  std::memcpy(block, text.data() + base, text.size() - base);
+  if (text.size() > base) std::memcpy(block, text.data() + base, text.size() - base);
   return line_masks64(block);
 }
 
