@@ -49,7 +49,9 @@ std::optional<ErrorRecord> read_latin1_source(napi_env env, napi_value value, st
       if (auto failure = check(env, napi_get_value_string_latin1(env, value, bytes, size + 1, &copied))) return failure;
     }
   }
-  out = {bytes, latin1_to_utf8_in_place(bytes, copied)};
+  size_t size = latin1_to_utf8_in_place(bytes, copied);
+  bytes[size] = '\0';  // the buffer keeps a longer source's bytes after this one's end
+  out = {bytes, size};
   return std::nullopt;
 }
 

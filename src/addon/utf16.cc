@@ -122,7 +122,9 @@ constexpr size_t kKeptBytes = utf8_capacity(size_t{1} << 18);
 
 std::string_view thread_utf8(const char16_t* units, size_t size) {
   char* bytes = thread_bytes(utf8_capacity(size));
-  return {bytes, utf16_to_utf8(units, size, bytes)};
+  size_t written = utf16_to_utf8(units, size, bytes);
+  bytes[written] = '\0';  // the buffer keeps a longer source's bytes after this one's end
+  return {bytes, written};
 }
 
 void trim_thread_utf8() {

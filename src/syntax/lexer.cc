@@ -1337,7 +1337,7 @@ void Lexer::rescan_regexp() {
 
 void Lexer::rescan_less_than() {
   if (failed_) return;
-  if (tok_.kind == Tok::Lt || p_[tok_.start] != '<') return;
+  if (tok_.kind == Tok::Lt || tok_.start >= size_ || p_[tok_.start] != '<') return;
   pos_ = tok_.start + 1;
   tok_.kind = Tok::Lt;
   tok_.end = pos_;
@@ -1345,7 +1345,7 @@ void Lexer::rescan_less_than() {
 
 void Lexer::rescan_greater_than() {
   if (failed_) return;
-  if (tok_.kind == Tok::Gt || p_[tok_.start] != '>') return;
+  if (tok_.kind == Tok::Gt || tok_.start >= size_ || p_[tok_.start] != '>') return;
   pos_ = tok_.start + 1;
   tok_.kind = Tok::Gt;
   tok_.end = pos_;

@@ -83,6 +83,15 @@ test('a source read after a larger one is read whole, not mixed with the one bef
   assert.equal(transform(source('x'), { moduleName: 'r' }).code, `${source('x')}\n`);
 });
 
+test('what a larger source left in the buffer after a source\'s end does not count', () => {
+  // "f<T" at the end of a file compares f with T; a ">" after the end must not make it "f<T>".
+  for (const wide of ['', '\u6f22']) {
+    transform(`x = 1;${wide} //${'>'.repeat(200)}`, { moduleName: 'r', filename: 'a.ts' });
+    assert.equal(transform(`x = f<T${wide ? ' // \u6f22' : ''}`, { moduleName: 'r', filename: 'a.ts' }).code,
+      `x = f < T;${wide ? ' // \u6f22' : ''}\n`);
+  }
+});
+
 test('a source without a character above U+00FF is read whole, whatever the engine holds it as', async () => {
   // A slice of a string with a wide character is held with two bytes a character even when the
   // slice itself has none: it is read as Latin-1 all the same.

@@ -2,6 +2,7 @@
 // pure annotations, hashbang, HTML-like comments, hostile input, deep nesting, source types.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "parser_test_helpers.h"
@@ -315,6 +316,28 @@ TEST(ParserLexer, LexerErrorsWhereTheParseReachesThem) {
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(error(c.source, c.type), c.error);
+  }
+}
+
+// The source may be a view of a longer buffer (the add-on reuses one): no byte after its end counts.
+// "f<T" at the end is a comparison; a ">" read past the end made it the instantiation "f<T>", and
+// changed the message of an unfinished "< <b".
+TEST(ParserLexer, NoBytePastTheEndOfTheSourceIsRead) {
+  {
+    const std::string buffer = "x = f<T>";
+    Arena arena;
+    ParseResult r = parse(arena, std::string_view(buffer.data(), buffer.size() - 1), SourceType::ts());
+    ASSERT_TRUE(r.ok);
+    auto* stmt = r.program->body[0]->as<ExpressionStatement>();
+    ASSERT_NE(stmt, nullptr);
+    auto* assign = stmt->expression->as<AssignmentExpression>();
+    ASSERT_NE(assign, nullptr);
+    EXPECT_TRUE(assign->right->is<BinaryExpression>());
+  }
+  for (const char* text : {"(a = this < <b>", "x = a < <b<", "f(a <<b>"}) {
+    std::string_view source(text, std::strlen(text) - 1);
+    SCOPED_TRACE(std::string(source));
+    EXPECT_EQ(error(source, SourceType::ts()), error(std::string(source), SourceType::ts()));
   }
 }
 
