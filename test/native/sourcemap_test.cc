@@ -74,6 +74,16 @@ std::vector<Segment> decode(std::string_view mappings) {
   return out;
 }
 
+// The decoded "mappings" of a map the printer wrote.
+std::vector<Segment> segments_of(std::string_view map) {
+  size_t key = map.find("\"mappings\":\"");
+  if (key == std::string_view::npos) {
+    ADD_FAILURE() << "no mappings in " << map;
+    return {};
+  }
+  return decode(map.substr(key + 12, map.size() - key - 14));
+}
+
 }  // namespace
 
 TEST(SourceMap, VlqDigits) {
@@ -202,13 +212,10 @@ TEST(SourceMap, PrintedProgramMapsTokensByUtf16Columns) {
 
   std::string prefix = "{\"version\":3,\"sources\":[\"in.jsx\"],\"sourcesContent\":[";
   ASSERT_EQ(r.map.substr(0, prefix.size()), prefix);
-  size_t key = r.map.find("\"mappings\":\"");
-  ASSERT_NE(key, std::string::npos);
-  std::string mappings = r.map.substr(key + 12, r.map.size() - key - 12 - 2);
   EXPECT_EQ(r.map.find("\"file\""), std::string::npos);
   // Printed: `é = "€😀" + b;` puts the string at column 4 and `b` at 4 + 5 + 3 = 12; in the source
   // they are at 1 + 5 = 6 and 6 + 5 + 5 = 16.
-  EXPECT_EQ(decode(mappings), (std::vector<Segment>{{0, 0, 0, 0}, {1, 0, 1, 0}, {1, 4, 1, 6}, {1, 12, 1, 16}}));
+  EXPECT_EQ(segments_of(r.map), (std::vector<Segment>{{0, 0, 0, 0}, {1, 0, 1, 0}, {1, 4, 1, 6}, {1, 12, 1, 16}}));
 }
 
 TEST(SourceMap, PositionCursorMovesBothWays) {
@@ -437,6 +444,25 @@ std::vector<std::u16string> utf16_lines(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// `source` (JSX) parsed and printed with a map; not ok when either fails.
+PrintResult print_with_map(std::string_view source) {
+  Arena arena;
+  ParseResult parsed = parse(arena, source, SourceType::jsx_module());
+  if (!parsed.ok) {
+    ADD_FAILURE() << parsed.diagnostic.message;
+    PrintResult failed;
+    failed.ok = false;
+    return failed;
+  }
+  PrintOptions options;
+  options.source_map = true;
+  return print_program(*parsed.program, parsed.comments, source, options);
+}
+
+}  // namespace
+
 // Every mapping of a parsed and printed program points from a printed token to the same token in
 // the source: the first character matches on both sides (the printer keeps tokens as written).
 TEST(SourceMap, ParsedProgramMapsEveryTokenToItself) {
@@ -444,16 +470,9 @@ TEST(SourceMap, ParsedProgramMapsEveryTokenToItself) {
       "// caf\xC3\xA9\nconst \xC3\xA9t\xC3\xA9 = { a:   1, \"\xE2\x82\xAC\": [\xF0\x9D\x92\xB3, 2] };\r\n"
       "function   f(x){\n  return <div title=\"\xE2\x80\x94\">{x}  \xF0\x9F\x98\x80 text</div>;\u2028}\n"
       "if (a) b(); else { c = `\xC3\xA9${d}` }\n";
-  Arena arena;
-  ParseResult parsed = parse(arena, source, SourceType::jsx_module());
-  ASSERT_TRUE(parsed.ok) << parsed.diagnostic.message;
-  PrintOptions options;
-  options.source_map = true;
-  PrintResult r = print_program(*parsed.program, parsed.comments, source, options);
+  PrintResult r = print_with_map(source);
   ASSERT_TRUE(r.ok);
-  size_t key = r.map.find("\"mappings\":\"");
-  ASSERT_NE(key, std::string::npos);
-  std::vector<Segment> segments = decode(std::string_view(r.map).substr(key + 12, r.map.size() - key - 14));
+  std::vector<Segment> segments = segments_of(r.map);
   std::vector<std::u16string> printed = utf16_lines(r.code), original = utf16_lines(source);
   ASSERT_FALSE(segments.empty());
   for (const Segment& s : segments) {
@@ -482,16 +501,9 @@ TEST(SourceMap, ManyMappedNamesEachMapToThemselves) {
     source += "+1)";
   }
   source += "];\n";
-  Arena arena;
-  ParseResult parsed = parse(arena, source, SourceType::jsx_module());
-  ASSERT_TRUE(parsed.ok) << parsed.diagnostic.message;
-  PrintOptions options;
-  options.source_map = true;
-  PrintResult r = print_program(*parsed.program, parsed.comments, source, options);
+  PrintResult r = print_with_map(source);
   ASSERT_TRUE(r.ok);
-  size_t key = r.map.find("\"mappings\":\"");
-  ASSERT_NE(key, std::string::npos);
-  std::vector<Segment> segments = decode(std::string_view(r.map).substr(key + 12, r.map.size() - key - 14));
+  std::vector<Segment> segments = segments_of(r.map);
   // Every name on both sides, in order: the k-th letter of the output came from the k-th of the source.
   auto names = [](std::string_view text) {
     std::vector<std::pair<uint32_t, uint32_t>> at;  // line, column
